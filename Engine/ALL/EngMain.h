@@ -1,0 +1,87 @@
+// Start-up glue, the engine clock and the program-wide globals.
+#ifndef ENG_MAIN_H
+#define ENG_MAIN_H
+
+#include <atomic>
+
+#include "EngProgram.h"
+#include "EngTypes.h"
+
+extern EngProgram* eng_main_program;
+extern std::atomic<double> eng_main_current_time;
+// Seconds per frame, despite the name.
+extern float eng_main_frames_per_second;
+// Frames per second.
+extern float eng_main_frame_rate;
+extern EngDeviceType eng_main_device_type;
+
+// ---- Operations the game supplies ----
+// Creates the game's program object and runs its Init; 1 when the program
+// may go on, else 0 with the exit code set.
+char MainCreateAndInitMainProgram(void* param, int argc, char** argv, int* exit_code);
+const char* MainGetGameName();
+EngCreateWindowParms* MainGetCreateWindowParms();
+void MainExitAndDeleteMainProgram(char unused);
+
+// ---- Start-up glue ----
+int EngMainCreateMainProgram(void* param, int argc, char** argv);
+void EngMainCheckInternals();
+char EngMainCreateMainWindow();
+char EngMainCreateMainGraphicsDevice();
+char EngMainDestroyMainWindowAndDevice();
+void EngMainExit(char unused);
+void EngMainShowErrorAndLogFilePopupOnExit();
+void EngMainForceExitOfMainProgramNow(const char* title, const char* text);
+char EngMainIsThisTheMainThread();
+void EngMainCallExit(int status);
+char EngMainIsCurrentDeviceTypeGL();
+char EngMainIsCurrentDeviceTypeDX9();
+char EngMainIsCurrentDeviceTypeDX11();
+
+// The whole run after the platform has started: create the program, the
+// window and the device, run the main loop and exit. Returns the process
+// exit status (0 normal run, quiet stop or signal; 1 window or device
+// creation stopped quietly; -1 failed start).
+int EngMainRunProgram(void* param, int argc, char** argv);
+
+// Records the calling thread as the main thread (done before main runs).
+void EngMainSetMainThread();
+
+// ---- Clock ----
+double EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime();
+double EngMainUpdateCurrentTime();
+
+// ---- Signals ----
+// Installs the SIGINT/SIGTERM handler, which only records the request.
+void EngMainInstallSignalHandling();
+// 1 once an interrupt or termination request has arrived.
+char EngMainSignalReceived();
+// Performs the orderly stop for a received signal and ends the process
+// with status 0; returns only when no signal has arrived.
+void EngMainHandleSignalIfReceived();
+
+// ---- Seams for tests; production code leaves them at their defaults ----
+// A monotonic time source in seconds and microseconds.
+typedef void (*EngMainTimeSourceFunc)(EngInt64* seconds, EngInt32* microseconds);
+void EngMainSetTimeSource(EngMainTimeSourceFunc source);
+// Restarts the clock: the next reading remembers its whole seconds again.
+void EngMainResetClock();
+// The sleep used by the main loops' wait steps and by the engine's sleeps.
+typedef void (*EngMainSleepFunc)(double seconds);
+void EngMainSetSleepFunc(EngMainSleepFunc sleep);
+// Ends the process (default: exit()). Tests replace it to observe the status.
+typedef void (*EngMainProcessExitFunc)(int status);
+void EngMainSetProcessExitFunc(EngMainProcessExitFunc process_exit);
+
+// ---- What the engine core needs of the platform layer ----
+// Installed by the platform layer at start-up; each may be null.
+struct EngPlatformHooks {
+  // Shows a native popup of EngMiscPopupType and returns its answer.
+  int (*show_native_popup)(int type, const char* title, const char* message);
+  void (*register_power_notifications)();
+  void (*deregister_power_notifications)();
+};
+extern EngPlatformHooks eng_platform_hooks;
+void EngMainInstallPlatformHooks(const EngPlatformHooks* hooks);
+
+#endif

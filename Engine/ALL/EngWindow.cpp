@@ -1,0 +1,2 @@
+#include "EngWindow.h"
+EngWindow* eng_main_window = nullptr;

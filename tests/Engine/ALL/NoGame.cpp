@@ -1,0 +1,13 @@
+// The game's side of the engine for test programs that need no program
+// object: nothing is created and every request is refused quietly.
+#include "EngMain.h"
+
+static EngCreateWindowParms no_game_parms;
+
+char MainCreateAndInitMainProgram(void*, int, char**, int* exit_code) {
+  if (exit_code) *exit_code = 0;
+  return 0;
+}
+const char* MainGetGameName() { return "Test"; }
+EngCreateWindowParms* MainGetCreateWindowParms() { return &no_game_parms; }
+void MainExitAndDeleteMainProgram(char) {}

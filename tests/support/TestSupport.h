@@ -1,0 +1,54 @@
+// Small helpers shared by the test programs.
+#ifndef TEST_SUPPORT_H
+#define TEST_SUPPORT_H
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder that is removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+bool FileExists(const std::string& path);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+void RemoveTree(const std::string& path);
+
+// Captures what is written to the standard error (or output) stream
+// between construction and Stop().
+class StreamCapture {
+ public:
+  explicit StreamCapture(int fd = 2);
+  ~StreamCapture();
+  std::string Stop();
+
+ private:
+  int fd_;
+  int saved_;
+  std::string file_;
+  bool stopped_;
+};
+
+// Runs a program with arguments, optionally sending it a signal after
+// `signal_after_seconds`; returns the exit status as the shell shows it
+// (0..255), or 128 + signal when it was killed.
+int RunProgram(const std::string& path, const std::string& args_joined_by_spaces, int send_signal = 0,
+               double signal_after_seconds = 0, std::string* output = nullptr);
+
+// The folder of the running test program.
+std::string ThisProgramDir();
+
+}  // namespace testsupport
+
+#endif
