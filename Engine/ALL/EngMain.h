@@ -72,6 +72,12 @@ void EngMainSetSleepFunc(EngMainSleepFunc sleep);
 // Ends the process (default: exit()). Tests replace it to observe the status.
 typedef void (*EngMainProcessExitFunc)(int status);
 void EngMainSetProcessExitFunc(EngMainProcessExitFunc process_exit);
+// Forgets a received signal (tests that raise one).
+void EngMainClearSignalForTests();
+
+// The sleep and the process end that the engine uses (through the seams).
+void EngMainSleep(double seconds);
+void EngMainEndProcess(int status);
 
 // ---- What the engine core needs of the platform layer ----
 // Installed by the platform layer at start-up; each may be null.
@@ -80,6 +86,9 @@ struct EngPlatformHooks {
   int (*show_native_popup)(int type, const char* title, const char* message);
   void (*register_power_notifications)();
   void (*deregister_power_notifications)();
+  // Runs once the main window exists and before the graphics device is
+  // made (shows the window and gives it the focus); 1 ok, 0 failed.
+  char (*main_window_created)();
 };
 extern EngPlatformHooks eng_platform_hooks;
 void EngMainInstallPlatformHooks(const EngPlatformHooks* hooks);

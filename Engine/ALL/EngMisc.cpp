@@ -401,6 +401,30 @@ char EngMiscIsEmailAddressValid(const char* address, int max_length) {
   return 1;
 }
 
+char EngMiscFormatUsersName(const char* login, char* buffer, int size) {
+  if (!login || !buffer || size < 1) {
+    DebugStandardError(ENG_FUNC, 'BAPA');
+    return 0;
+  }
+  buffer[0] = 0;
+  size_t length = strlen(login);
+  char ascii = 1;
+  char has_capital = 0;
+  for (size_t i = 0; i < length; i++) {
+    unsigned char c = static_cast<unsigned char>(login[i]);
+    if (c >= 0x80) ascii = 0;
+    if (c >= 'A' && c <= 'Z') has_capital = 1;
+  }
+  if (!ascii || length + 1 > static_cast<size_t>(size)) {
+    DebugErrorAlt(ENG_FUNC, "CFStringGetCString() failed.");
+    return 0;
+  }
+  memcpy(buffer, login, length + 1);
+  // A name written all in small letters gets a capital first letter.
+  if (!has_capital && buffer[0] >= 'a' && buffer[0] <= 'z') buffer[0] = static_cast<char>(buffer[0] - 'a' + 'A');
+  return 1;
+}
+
 char EngMiscGetDefaultUsersName(char* buffer, int size) {
   if (!buffer || size < 1) {
     DebugStandardError(ENG_FUNC, 'BAPA');
@@ -412,26 +436,16 @@ char EngMiscGetDefaultUsersName(char* buffer, int size) {
   std::vector<char> scratch(room);
   struct passwd entry;
   struct passwd* found = nullptr;
-  int err = getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found);
+  int err = getpwuid_r(geteuid(), &entry, scratch.data(), scratch.size(), &found);
   while (err == ERANGE && scratch.size() < (1u << 20)) {
     scratch.resize(scratch.size() * 2);
-    err = getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found);
+    err = getpwuid_r(geteuid(), &entry, scratch.data(), scratch.size(), &found);
   }
-  if (err != 0 || !found) {
-    DebugErrorAlt(ENG_FUNC, "Could not look up the user (%d)", err);
+  if (err != 0 || !found || !found->pw_name) {
+    DebugErrorAlt(ENG_FUNC, "Unable to get session dictionary.");
     return 0;
   }
-  // The full name is the first comma-separated field of the GECOS text;
-  // without one the login name is used.
-  std::string name;
-  if (found->pw_gecos) name.assign(found->pw_gecos, strcspn(found->pw_gecos, ","));
-  if (name.empty() && found->pw_name) name = found->pw_name;
-  if (name.empty()) {
-    DebugErrorAlt(ENG_FUNC, "User has no name");
-    return 0;
-  }
-  EngSafeStrcpy(buffer, name.c_str(), static_cast<size_t>(size));
-  return 1;
+  return EngMiscFormatUsersName(found->pw_name, buffer, size);
 }
 
 void EngMiscShowBinary(EngUInt32 value, int bits, char* buffer) {

@@ -40,7 +40,12 @@ const char* EngMiscGetStringFromInt32(int value);
 const char* EngMiscGetVersionAsString(float version);
 char EngMiscIsFilenamePicture(const char* name);
 char EngMiscIsEmailAddressValid(const char* address, int max_length);
+// The login name of the user running the program, ASCII only; a name all
+// in small letters gets a capital first letter.
 char EngMiscGetDefaultUsersName(char* buffer, int size);
+// The rule above applied to a given login name (1 ok; 0 when it is not
+// ASCII or does not fit).
+char EngMiscFormatUsersName(const char* login, char* buffer, int size);
 void EngMiscShowBinary(EngUInt32 value, int bits, char* buffer);
 
 // ---- Four-character codes and colours -------------------------------------

@@ -110,6 +110,8 @@ class EngWindow {
 extern int eng_main_window_width;
 extern int eng_main_window_height;
 extern char eng_main_window_windowed;
+extern int eng_main_window_bitdepth;
+extern int eng_main_window_frequency_GL;
 extern int eng_main_window_aa_GL;
 extern int eng_main_window_ms_type_DX;
 extern int eng_main_window_ms_quality_DX;

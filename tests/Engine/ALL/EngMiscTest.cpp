@@ -483,23 +483,31 @@ TEST(EngMiscStrings, EmailAddresses) {
         << (c.address ? c.address : "null") << " max " << c.max_length;
 }
 
-TEST(EngMiscStrings, DefaultUsersNameComesFromThePasswordDatabase) {
-  struct passwd* pw = getpwuid(getuid());
+TEST(EngMiscStrings, UsersNameIsTheLoginNameCapitalised) {
+  struct Case {
+    const char* login;
+    int size;
+    char result;
+    const char* expected;
+  } cases[] = {
+      {"anna", 32, 1, "Anna"},        {"Anna", 32, 1, "Anna"},    {"mcDonald", 32, 1, "mcDonald"},
+      {"7eleven", 32, 1, "7eleven"},  {"_x", 32, 1, "_x"},        {"anna", 5, 1, "Anna"},
+      {"anna", 4, 0, ""},             {"ren\xe9", 32, 0, ""},     {"", 32, 1, ""},
+  };
+  for (const Case& c : cases) {
+    char buffer[32];
+    memset(buffer, '#', sizeof(buffer));
+    EXPECT_EQ(EngMiscFormatUsersName(c.login, buffer, c.size), c.result) << c.login;
+    EXPECT_STREQ(buffer, c.expected) << c.login;
+  }
+
+  struct passwd* pw = getpwuid(geteuid());
   ASSERT_NE(pw, nullptr);
-  std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-  std::string expected = gecos.substr(0, gecos.find(','));
-  if (expected.empty()) expected = pw->pw_name;
-
+  char expected[256];
+  ASSERT_EQ(EngMiscFormatUsersName(pw->pw_name, expected, sizeof(expected)), 1);
   char buffer[256];
-  memset(buffer, '#', sizeof(buffer));
   ASSERT_EQ(EngMiscGetDefaultUsersName(buffer, sizeof(buffer)), 1);
-  EXPECT_EQ(std::string(buffer), expected.substr(0, sizeof(buffer) - 1));
-
-  char small[3];
-  memset(small, '#', sizeof(small));
-  ASSERT_EQ(EngMiscGetDefaultUsersName(small, sizeof(small)), 1);
-  EXPECT_EQ(std::string(small), expected.substr(0, 2));
-
+  EXPECT_STREQ(buffer, expected);
   EXPECT_EQ(EngMiscGetDefaultUsersName(nullptr, 10), 0);
   EXPECT_EQ(EngMiscGetDefaultUsersName(buffer, 0), 0);
 }
