@@ -56,8 +56,7 @@ int IndexOf(const std::vector<std::string>& v, const std::string& what) {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DebugResetForTests();
-    DebugSetLogFilename(dir.File("log.txt").c_str(), 1);
+    ResetLog();
     TestGameReset();
     TestClockInstall();
     exit_statuses.clear();
@@ -70,6 +69,11 @@ class ProgramTest : public ::testing::Test {
     EngMainSetTimeSource(nullptr);
     EngMainSetSleepFunc(nullptr);
     EngMainClearSignalForTests();
+  }
+  // A fresh log, written into the test's own folder.
+  void ResetLog() {
+    DebugResetForTests();
+    DebugSetLogFilename(dir.File("log.txt").c_str(), 1);
   }
   // Creates the program, its window and its device, as start-up does.
   void StartProgram() {
@@ -138,7 +142,7 @@ TEST_F(ProgramTest, StartupResultsGiveTheirExitStatusesAndPopups) {
     SCOPED_TRACE(c.name);
     TestGameReset();
     TestClockInstall();
-    DebugResetForTests();
+    ResetLog();
     test_game.init_result = c.init;
     test_game.pre_create_window_result = c.pre_create_window;
     test_game.device_create_result = c.device_create;
@@ -164,7 +168,7 @@ TEST_F(ProgramTest, InitResultMapping) {
   } cases[] = {{1, 1, false}, {5, 1, false}, {0, -1, true}, {-1, 0, false}, {-7, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.init));
-    DebugResetForTests();
+    ResetLog();
     test_popups.clear();
     test_game.init_result = c.init;
     EXPECT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), c.created);
@@ -402,7 +406,7 @@ TEST_F(ProgramTest, PopupFromInsideTheTeardownDoesNotStartASecondOne) {
 
 TEST_F(ProgramTest, SetMainLoopTypeAfterTheWindowStillChangesTheKind) {
   StartProgram();
-  DebugResetForTests();
+  ResetLog();
   eng_main_program->SetMainLoopType(ENG_MAIN_LOOP_FULL);
   EXPECT_TRUE(LogContains("Call this before creating a window or device"));
   EXPECT_EQ(eng_main_program->GetMainLoopType(), ENG_MAIN_LOOP_FULL);
