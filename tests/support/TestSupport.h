@@ -40,6 +40,18 @@ class StreamCapture {
   bool stopped_;
 };
 
+// What was written to the standard error stream while `f` ran.
+template <typename F>
+std::string StderrOf(F f) {
+  StreamCapture capture;
+  f();
+  return capture.Stop();
+}
+
+inline bool Has(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
 // Runs a program with arguments, optionally sending it a signal after
 // `signal_after_seconds`; returns the exit status as the shell shows it
 // (0..255), or 128 + signal when it was killed.

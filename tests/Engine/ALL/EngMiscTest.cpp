@@ -17,19 +17,10 @@ extern "C" __attribute__((used, visibility("default"))) const char* __asan_defau
   return "allocator_may_return_null=1";
 }
 
+using testsupport::Has;
+using testsupport::StderrOf;
+
 namespace {
-
-// What the log wrote to the standard error stream while `f` ran.
-template <typename F>
-std::string StderrOf(F f) {
-  testsupport::StreamCapture capture;
-  f();
-  return capture.Stop();
-}
-
-bool Has(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 // Large enough that no allocator can provide it, but not a compile-time
 // constant the compiler could complain about.

@@ -8,18 +8,10 @@
 #include "EngUnicode.h"
 #include "TestSupport.h"
 
+using testsupport::Has;
+using testsupport::StderrOf;
+
 namespace {
-
-template <typename F>
-std::string StderrOf(F f) {
-  testsupport::StreamCapture capture;
-  f();
-  return capture.Stop();
-}
-
-bool Has(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 TEST(EngUnicode, EightBitTextBecomesWideByteForByte) {
   const char text[] = "caf\xE9 \xFF\xA0\x80!";
