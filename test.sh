@@ -24,4 +24,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan -L unit --output-on-failure -j "$JOBS"
 
+echo "== threads, mutexes and the log under ThreadSanitizer =="
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON
+cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread)$' --output-on-failure -j "$JOBS"
+
 echo "test.sh: all tests passed"

@@ -10,6 +10,7 @@ PACKAGES=(
 )
 # Libraries the code links against.
 PACKAGES+=(
+  libglib2.0-dev zlib1g-dev libtomcrypt-dev nlohmann-json3-dev
 )
 # Headless display for the window and end-to-end tests.
 PACKAGES+=(

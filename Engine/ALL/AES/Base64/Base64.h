@@ -1,0 +1,3 @@
+#ifndef BASE64_H
+#define BASE64_H
+#endif

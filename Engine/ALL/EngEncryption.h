@@ -1,0 +1,3 @@
+#ifndef ENGENCRYPTION_H
+#define ENGENCRYPTION_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGFILE_H
+#define ENGFILE_H
+#endif

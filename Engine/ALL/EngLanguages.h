@@ -1,0 +1,3 @@
+#ifndef ENGLANGUAGES_H
+#define ENGLANGUAGES_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGLAYOUTS_H
+#define ENGLAYOUTS_H
+#endif

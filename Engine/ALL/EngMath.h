@@ -1,0 +1,3 @@
+#ifndef ENGMATH_H
+#define ENGMATH_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGMATRIX_H
+#define ENGMATRIX_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGMISCDATE_H
+#define ENGMISCDATE_H
+#endif

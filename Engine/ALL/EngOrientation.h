@@ -1,0 +1,3 @@
+#ifndef ENGORIENTATION_H
+#define ENGORIENTATION_H
+#endif

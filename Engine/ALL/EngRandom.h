@@ -1,0 +1,3 @@
+#ifndef ENGRANDOM_H
+#define ENGRANDOM_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGTHREAD_H
+#define ENGTHREAD_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGTOOLKITHOOKS_H
+#define ENGTOOLKITHOOKS_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGWHICHDEVICE_H
+#define ENGWHICHDEVICE_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef TEXTFILE_H
+#define TEXTFILE_H
+#endif

@@ -1,0 +1,3 @@
+#ifndef ENGJSON_H
+#define ENGJSON_H
+#endif

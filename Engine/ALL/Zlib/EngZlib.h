@@ -1,0 +1,3 @@
+#ifndef ENGZLIB_H
+#define ENGZLIB_H
+#endif

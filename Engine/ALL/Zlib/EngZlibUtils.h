@@ -1,0 +1,3 @@
+#ifndef ENGZLIBUTILS_H
+#define ENGZLIBUTILS_H
+#endif

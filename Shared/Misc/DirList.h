@@ -1,0 +1,3 @@
+#ifndef DIRLIST_H
+#define DIRLIST_H
+#endif

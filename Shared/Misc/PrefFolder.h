@@ -1,0 +1,3 @@
+#ifndef PREFFOLDER_H
+#define PREFFOLDER_H
+#endif
