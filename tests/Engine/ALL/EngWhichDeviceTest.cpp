@@ -1,1 +1,271 @@
+// Device kind, device name, and the toolkit operations that the device-kind
+// setters reach through the toolkit hooks.
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngDebug.h"
+#include "EngOrientation.h"
+#include "EngToolkitHooks.h"
+#include "EngWhichDevice.h"
+#include "TestSupport.h"
+
+using testsupport::Has;
+
+namespace {
+
+bool LogHas(const std::string& text) {
+  for (int i = 0; i < DebugGetNumMessages(); i++) {
+    if (Has(DebugGetMessage(i), text)) return true;
+  }
+  return false;
+}
+
+// Stands in for the toolkit instance: the hooks only pass its address on.
+struct FakeToolkit {
+  int unused;
+};
+FakeToolkit fake_toolkit;
+MWin* const kToolkit = reinterpret_cast<MWin*>(&fake_toolkit);
+
+// What the recording hooks saw, with the device kind at the moment of the
+// call (the toolkit reads it to pick its layout).
+struct HookCall {
+  std::string op;
+  MWin* toolkit;
+  int layout;
+  int tablet_mode_then;
+  int desktop_then;
+};
+std::vector<HookCall> calls;
+
+void RecordSetScreenLayout(MWin* toolkit, EngLayout layout) {
+  calls.push_back({"set_screen_layout", toolkit, static_cast<int>(layout), IS_TABLET(), IS_DESKTOP()});
+}
+
+void RecordUpdateOrientation(MWin* toolkit) {
+  calls.push_back({"update_orientation", toolkit, -100, IS_TABLET(), IS_DESKTOP()});
+}
+
+EngToolkitHooks RecordingLayoutHooks() {
+  EngToolkitHooks hooks = {};
+  hooks.set_screen_layout = RecordSetScreenLayout;
+  hooks.update_orientation = RecordUpdateOrientation;
+  return hooks;
+}
+
+class DeviceKindTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DebugResetForTests();
+    ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
+    EngToolkitInstallHooks(nullptr);
+    EngWhichDeviceSetDesktopMode(nullptr);
+    EngMainSetOrientation(ENG_ORIENTATION_PORTRAIT);
+    calls.clear();
+  }
+  void TearDown() override {
+    EngToolkitInstallHooks(nullptr);
+    EngWhichDeviceSetDesktopMode(nullptr);
+    EngMainSetOrientation(ENG_ORIENTATION_PORTRAIT);
+  }
+
+  testsupport::TempDir dir_;
+};
+
+// ---- Device kind ---------------------------------------------------------------
+
+TEST_F(DeviceKindTest, TheKindFollowsTheSimulationAndReturnsToDesktop) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    int desktop, mobile, tablet, hd_tablet;
+  };
+  const Case cases[] = {
+      {"start", [] {}, 1, 0, 0, 0},
+      {"tablet", [] { EngWhichDeviceSetTabletMode(0, nullptr); }, 0, 1, 1, 0},
+      {"hd tablet", [] { EngWhichDeviceSetTabletMode(1, nullptr); }, 0, 2, 2, 1},
+      {"desktop again", [] { EngWhichDeviceSetDesktopMode(nullptr); }, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    EXPECT_EQ(c.desktop, IS_DESKTOP());
+    EXPECT_EQ(c.mobile, IS_MOBILE());
+    EXPECT_EQ(c.tablet, IS_TABLET());
+    EXPECT_EQ(c.hd_tablet, IS_HD_TABLET());
+    EXPECT_EQ(0, IS_HANDHELD());
+  }
+}
+
+TEST_F(DeviceKindTest, DeviceOrientationGivesTheLayoutForTheDeviceAndOrientation) {
+  const EngOrientation orientations[] = {ENG_ORIENTATION_UNSET, ENG_ORIENTATION_PORTRAIT,
+                                         ENG_ORIENTATION_PORTRAIT_UPSIDE_DOWN, ENG_ORIENTATION_LANDSCAPE_LEFT,
+                                         ENG_ORIENTATION_LANDSCAPE_RIGHT};
+  // Desktop: always layout 0.
+  for (EngOrientation o : orientations) {
+    EngMainSetOrientation(o);
+    EXPECT_EQ(ENG_LAYOUT_DESKTOP, EngWhichDeviceGetDeviceOrientation()) << o;
+  }
+  // Tablet: portrait orientations (below 2) give 3, the others 4.
+  const int tablet_layouts[] = {3, 3, 3, 4, 4};
+  EngWhichDeviceSetTabletMode(1, nullptr);
+  for (int i = 0; i < 5; i++) {
+    EngMainSetOrientation(orientations[i]);
+    EXPECT_EQ(tablet_layouts[i], static_cast<int>(EngWhichDeviceGetDeviceOrientation())) << orientations[i];
+  }
+  EXPECT_FALSE(LogHas("Unknown"));
+
+  // A simulation without a tablet mode is reported and gives 0.
+  ewd_desktop_mode = 1;
+  ewd_tablet_mode = 0;
+  EngMainSetOrientation(ENG_ORIENTATION_LANDSCAPE_LEFT);
+  EXPECT_EQ(ENG_LAYOUT_DESKTOP, EngWhichDeviceGetDeviceOrientation());
+  EXPECT_TRUE(LogHas("( EngWhichDeviceGetDeviceOrientation )"));
+  EXPECT_TRUE(LogHas("Unknown"));
+}
+
+// ---- Device name -----------------------------------------------------------------
+
+TEST_F(DeviceKindTest, DeviceNameIsLinuxAndTheDetailedFormNamesReleaseAndMachine) {
+  EXPECT_STREQ("Linux", EngWhichDeviceGetDeviceName(0));
+
+  struct utsname system;
+  ASSERT_EQ(0, uname(&system));
+  std::string expected = std::string("Linux ") + system.release + " (" + system.machine + ")";
+  expected = expected.substr(0, EWD_DEVICE_RET_STR_SIZE - 1);
+
+  const char* detailed = EngWhichDeviceGetDeviceName(1);
+  EXPECT_EQ(ewd_device_ret_str, detailed);
+  EXPECT_EQ(expected, detailed);
+  EXPECT_LT(strlen(detailed), static_cast<size_t>(EWD_DEVICE_RET_STR_SIZE));
+  // The short form leaves the detailed text where it is.
+  EngWhichDeviceGetDeviceName(0);
+  EXPECT_EQ(expected, ewd_device_ret_str);
+}
+
+// ---- Setters and the toolkit -------------------------------------------------------
+
+TEST_F(DeviceKindTest, DesktopSetterSwitchesAGivenToolkitToLayoutZeroAfterTheFlagsChanged) {
+  EngToolkitHooks hooks = RecordingLayoutHooks();
+  EngToolkitInstallHooks(&hooks);
+  EngWhichDeviceSetTabletMode(1, nullptr);  // no toolkit: nothing is called
+  EXPECT_TRUE(calls.empty());
+
+  EngWhichDeviceSetDesktopMode(kToolkit);
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ("set_screen_layout", calls[0].op);
+  EXPECT_EQ(kToolkit, calls[0].toolkit);
+  EXPECT_EQ(0, calls[0].layout);
+  EXPECT_EQ(1, calls[0].desktop_then);
+  EXPECT_EQ(0, calls[0].tablet_mode_then);
+}
+
+TEST_F(DeviceKindTest, TabletSetterLetsAGivenToolkitPickItsLayoutAfterTheFlagsChanged) {
+  EngToolkitHooks hooks = RecordingLayoutHooks();
+  EngToolkitInstallHooks(&hooks);
+
+  EngWhichDeviceSetTabletMode(0, kToolkit);
+  EngWhichDeviceSetTabletMode(1, kToolkit);
+  ASSERT_EQ(2u, calls.size());
+  for (const HookCall& call : calls) {
+    EXPECT_EQ("update_orientation", call.op);
+    EXPECT_EQ(kToolkit, call.toolkit);
+    EXPECT_EQ(0, call.desktop_then);
+  }
+  EXPECT_EQ(1, calls[0].tablet_mode_then);
+  EXPECT_EQ(2, calls[1].tablet_mode_then);
+
+  calls.clear();
+  EngWhichDeviceSetDesktopMode(nullptr);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DeviceKindTest, SettersWorkWithoutAnInstalledToolkit) {
+  EngWhichDeviceSetTabletMode(1, kToolkit);
+  EXPECT_EQ(2, IS_TABLET());
+  EngWhichDeviceSetDesktopMode(kToolkit);
+  EXPECT_EQ(1, IS_DESKTOP());
+  EXPECT_TRUE(calls.empty());
+}
+
+// ---- The toolkit hooks themselves --------------------------------------------------
+
+struct PopupSeen {
+  MWin* toolkit = nullptr;
+  std::string title, text;
+  MWIN_POPUP_CALLBACK cb = nullptr;
+  void* context = nullptr;
+  int count = 0;
+} popup_seen;
+
+void PopupAnswer(MWin*, char, void*) {}
+
+EngToolkitHooks AnsweringHooks() {
+  EngToolkitHooks hooks = {};
+  hooks.is_on = [](MWin* t) -> char { return t == kToolkit ? 1 : 0; };
+  hooks.popup_is_on = [](MWin*) -> char { return 1; };
+  hooks.popup_ok_cancel = [](MWin* t, const char* title, const char* text, MWIN_POPUP_CALLBACK cb,
+                             void* context) -> char {
+    popup_seen.toolkit = t;
+    popup_seen.title = title ? title : "(null)";
+    popup_seen.text = text;
+    popup_seen.cb = cb;
+    popup_seen.context = context;
+    popup_seen.count++;
+    return 1;
+  };
+  hooks.popup_notice_show_it_and_remove_it = [](MWin* t, const char* title, const char* text) -> char {
+    popup_seen.toolkit = t;
+    popup_seen.title = title ? title : "(null)";
+    popup_seen.text = text;
+    popup_seen.count++;
+    return 1;
+  };
+  return hooks;
+}
+
+TEST_F(DeviceKindTest, ToolkitCallsGiveZeroUntilInstalledAndPassEverythingOnOnceInstalled) {
+  popup_seen = PopupSeen();
+  int context = 0;
+  auto all_calls = [&]() {
+    return std::vector<int>{EngToolkitIsOn(kToolkit), EngToolkitPopupIsOn(kToolkit),
+                            EngToolkitPopupOkCancel(kToolkit, "T", "Open?", PopupAnswer, &context),
+                            EngToolkitPopupNoticeShowItAndRemoveIt(kToolkit, nullptr, "Wait")};
+  };
+
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), all_calls());
+  EngToolkitSetScreenLayout(kToolkit, ENG_LAYOUT_DESKTOP);  // nothing installed: nothing happens
+  EngToolkitUpdateOrientation(kToolkit);
+  EXPECT_EQ(0, popup_seen.count);
+
+  EngToolkitHooks hooks = AnsweringHooks();
+  EngToolkitInstallHooks(&hooks);
+  hooks = EngToolkitHooks{};  // the installed copy is independent of the caller's record
+  EXPECT_EQ((std::vector<int>{1, 1, 1, 1}), all_calls());
+  EXPECT_EQ(2, popup_seen.count);
+  EXPECT_EQ(kToolkit, popup_seen.toolkit);
+  EXPECT_EQ("(null)", popup_seen.title);  // the notice came last, without a title
+  EXPECT_EQ("Wait", popup_seen.text);
+
+  popup_seen = PopupSeen();
+  EXPECT_EQ(1, EngToolkitPopupOkCancel(kToolkit, "Title", "Text \xe9", PopupAnswer, &context));
+  EXPECT_EQ("Title", popup_seen.title);
+  EXPECT_EQ("Text \xe9", popup_seen.text);
+  EXPECT_EQ(&PopupAnswer, popup_seen.cb);
+  EXPECT_EQ(&context, popup_seen.context);
+
+  // No toolkit instance: the operations are not called.
+  popup_seen = PopupSeen();
+  EXPECT_EQ(0, EngToolkitIsOn(nullptr));
+  EXPECT_EQ(0, EngToolkitPopupOkCancel(nullptr, "T", "x", PopupAnswer, nullptr));
+  EXPECT_EQ(0, popup_seen.count);
+
+  EngToolkitInstallHooks(nullptr);
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), all_calls());
+}
+
+}  // namespace
