@@ -18,26 +18,13 @@
 #include <vector>
 
 #include "EngDebug.h"
+#include "EngMath.h"
 
 // ---- Local helpers ----------------------------------------------------------
 
 namespace {
 
 bool HasTag(const char* tag) { return tag && tag[0]; }
-
-// Nearest integer; an exact half rounds toward zero (2.5 -> 2, -2.5 -> -2).
-// The same rule as the maths module's rounding, kept here so that version
-// texts do not depend on that module.
-int RoundHalfTowardZero(float value) {
-  int i = static_cast<int>(value);
-  if (value > 0.0f) {
-    if (value - static_cast<float>(i) > 0.5f) return i + 1;
-  } else {
-    float neg = -value;
-    if (neg - static_cast<float>(static_cast<int>(neg)) > 0.5f) return i - 1;
-  }
-  return i;
-}
 
 // ASCII-only case folding; bytes of 128 and more are left alone.
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -354,11 +341,11 @@ const char* EngMiscGetVersionAsString(float version) {
   // Worked in single precision throughout: 2.42f must come out as "2.42",
   // which it would not in double precision.
   static char buffer[24];
-  float rounded = static_cast<float>(RoundHalfTowardZero(version * 100.0f)) / 100.0f;
+  float rounded = static_cast<float>(EngMathRound(version * 100.0f)) / 100.0f;
   if (rounded == version) {
     snprintf(buffer, sizeof(buffer), "%.2f", static_cast<double>(version));
   } else {
-    int third = RoundHalfTowardZero((version - rounded) * 1000.0f);
+    int third = EngMathRound((version - rounded) * 1000.0f);
     snprintf(buffer, sizeof(buffer), "%.2f.%d", static_cast<double>(rounded), third);
   }
   return buffer;
