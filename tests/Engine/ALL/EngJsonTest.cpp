@@ -1,1 +1,417 @@
+// JSON helpers over the ordered document model, with the rules of the
+// engine's JSON layer (member lookup and type texts, numbers through double,
+// object-only documents, duplicate members refused, the compact 8-bit
+// writer).
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "EngDebug.h"
+#include "EngJson.h"
+#include "EngMath.h"
+#include "EngMisc.h"
+#include "TestSupport.h"
+
+using testsupport::Has;
+
+namespace {
+
+class JsonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DebugResetForTests();
+    ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
+  }
+  bool Logged(const std::string& text) const {
+    for (int i = 0; i < DebugGetNumMessages(); i++)
+      if (Has(DebugGetMessage(i), text)) return true;
+    return false;
+  }
+  std::string AllLogs() const {
+    std::string all;
+    for (int i = 0; i < DebugGetNumMessages(); i++) all += std::string(DebugGetMessage(i)) + "\n";
+    return all;
+  }
+  json::Object Parse(const std::string& text) {
+    json::Object object;
+    EXPECT_EQ(1, EngJsonReadObjectFromString(&object, text.c_str())) << text << "\n" << AllLogs();
+    return object;
+  }
+  std::string Write(const json::Object& object) {
+    char* text = EngJsonWriteObjectToString(object);
+    EXPECT_NE(text, nullptr);
+    std::string out = text ? text : "";
+    EngFree(text, 0, "Test");
+    return out;
+  }
+
+  testsupport::TempDir dir_;
+};
+
+// ---- Numbers -----------------------------------------------------------------------------
+
+enum Getter { kChar, kUChar, kInt8, kUInt8, kInt16, kUInt16, kInt, kUInt, kFloat };
+
+// Reads member "v" with the getter; the result as a double.
+char GetNumber(const json::Object& object, Getter getter, double* value, char report = 1) {
+  char ok = 0;
+  switch (getter) {
+#define ENG_JSON_TEST_GET(kind, type, func) \
+  case kind: {                              \
+    type out = static_cast<type>(99);       \
+    ok = func(object, "v", &out, report);   \
+    *value = out;                           \
+    break;                                  \
+  }
+    ENG_JSON_TEST_GET(kChar, char, EngJsonGetCharFromObjectElement)
+    ENG_JSON_TEST_GET(kUChar, unsigned char, EngJsonGetUnsignedCharFromObjectElement)
+    ENG_JSON_TEST_GET(kInt8, eint8, EngJsonGetEInt8FromObjectElement)
+    ENG_JSON_TEST_GET(kUInt8, euint8, EngJsonGetEUInt8FromObjectElement)
+    ENG_JSON_TEST_GET(kInt16, EngInt16, EngJsonGetEInt16FromObjectElement)
+    ENG_JSON_TEST_GET(kUInt16, euint16, EngJsonGetEUInt16FromObjectElement)
+    ENG_JSON_TEST_GET(kInt, eint, EngJsonGetEIntFromObjectElement)
+    ENG_JSON_TEST_GET(kUInt, euint, EngJsonGetEUIntFromObjectElement)
+    ENG_JSON_TEST_GET(kFloat, float, EngJsonGetFloatFromObjectElement)
+#undef ENG_JSON_TEST_GET
+  }
+  return ok;
+}
+
+// Truncated toward zero, then the low bits of the width.
+TEST_F(JsonTest, IntegerGettersTruncateAndWrap) {
+  struct Case {
+    const char* number;
+    Getter getter;
+    double expected;
+  };
+  const Case cases[] = {
+      {"300", kChar, 44},
+      {"-2.7", kChar, -2},
+      {"2.7", kChar, 2},
+      {"255.9", kUChar, 255},
+      {"-1", kUChar, 255},
+      {"200", kInt8, -56},
+      {"256", kUInt8, 0},
+      {"70000", kInt16, 4464},
+      {"-32769", kInt16, 32767},
+      {"65535.5", kUInt16, 65535},
+      {"65536", kUInt16, 0},
+      {"-2.7", kInt, -2},
+      {"2147483648", kInt, -2147483648.0},
+      {"4294967301", kUInt, 5},
+      {"-1", kUInt, 4294967295.0},
+      {"1e3", kInt, 1000},
+      // Through double: 2^53 + 1 is held as 2^53, whose low 32 bits are 0.
+      {"9007199254740993", kUInt, 0},
+      // Numbers beyond 64 bits give 0.
+      {"1e19", kInt, 0},
+      {"-9.3e18", kInt, 0},
+      {"9223372036854775808", kUInt, 0},
+      {"0.1", kFloat, 0.1f},
+      {"-1e-3", kFloat, -0.001f},
+  };
+  for (const Case& c : cases) {
+    json::Object object = Parse(std::string("{\"v\":") + c.number + "}");
+    double value = -12345;
+    EXPECT_EQ(1, GetNumber(object, c.getter, &value)) << c.number;
+    EXPECT_EQ(c.expected, value) << c.number << " getter " << c.getter;
+  }
+  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogs();
+}
+
+TEST_F(JsonTest, WrongTypesAreABadCastAndClearTheOutput) {
+  const char* values[] = {"null", "true", "false", "\"12\"", "[1]", "{\"a\":1}"};
+  for (const char* value : values) {
+    json::Object object = Parse(std::string("{\"v\":") + value + "}");
+    for (Getter getter : {kChar, kUChar, kInt16, kUInt, kFloat}) {
+      DebugClearLog(0);
+      double result = -12345;
+      EXPECT_EQ(0, GetNumber(object, getter, &result)) << value;
+      EXPECT_EQ(0, result) << value << ": the output is cleared first";
+      EXPECT_TRUE(Logged("Exception <Bad cast> for element <v>")) << value << "\n" << AllLogs();
+    }
+  }
+}
+
+TEST_F(JsonTest, MissingMembersAreReportedOnlyWhenAsked) {
+  json::Object object = Parse("{\"a\":1}");
+  double value = 0;
+  EXPECT_EQ(0, GetNumber(object, kInt, &value, 0));
+  EXPECT_EQ(0, EngJsonDoesElementExistInObject(object, "v", 0));
+  EXPECT_EQ(nullptr, EngJsonGetElementFromObject(object, "v", 0));
+  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogs();
+
+  EXPECT_EQ(0, GetNumber(object, kInt, &value, 1));
+  EXPECT_TRUE(Logged("( EngJsonGetEIntFromObjectElement )    Exception <Object member not found: v> for element <v>"))
+      << AllLogs();
+  DebugClearLog(0);
+  EXPECT_EQ(0, EngJsonDoesElementExistInObject(object, "v", 1));
+  EXPECT_TRUE(Logged("Exception <Object member not found: v> for element <v>"));
+  EXPECT_EQ(1, EngJsonDoesElementExistInObject(object, "a", 1));
+  const json::UnknownElement* element = EngJsonGetElementFromObject(object, "a", 1);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(1, json::GetNumber(*element));
+}
+
+TEST_F(JsonTest, BadArgumentsAreReportedEvenWithoutReport) {
+  json::Object object = Parse("{\"v\":1}");
+  char c = 5;
+  float f = 5;
+  char buffer[8] = "full";
+  Dimension dimension = {};
+  Vector2d vector = {};
+  const char* empty = "";
+  EXPECT_EQ(0, EngJsonGetCharFromObjectElement(object, nullptr, &c, 0));
+  EXPECT_EQ(0, EngJsonGetCharFromObjectElement(object, empty, &c, 0));
+  EXPECT_EQ(0, EngJsonGetCharFromObjectElement(object, "v", nullptr, 0));
+  EXPECT_EQ(0, EngJsonGetFloatFromObjectElement(object, "v", nullptr, 0));
+  EXPECT_EQ(0, EngJsonGetStringFromObjectElement(object, nullptr, buffer, sizeof(buffer), 0));
+  EXPECT_STREQ("", buffer) << "emptied when it has room";
+  EXPECT_EQ(0, EngJsonGetStringFromObjectElement(object, "v", nullptr, 8, 0));
+  EXPECT_EQ(nullptr, EngJsonGetStringFromObjectElement(object, empty, 0));
+  EXPECT_EQ(0, EngJsonDoesElementExistInObject(object, nullptr, 0));
+  EXPECT_EQ(0, EngJsonGetDimensionFromObject(object, "v", nullptr));
+  EXPECT_EQ(0, EngJsonGetVector2dFromObject(object, nullptr, &vector));
+  EXPECT_EQ(0, EngJsonGetDimensionFromObject(object, empty, &dimension));
+  EXPECT_EQ(0, EngJsonGetCharFromObject(object, "v", nullptr));
+  EXPECT_EQ(0, EngJsonReadNumbersFromObject(object, nullptr, &f, nullptr, nullptr, nullptr));
+  EXPECT_EQ(0, EngJsonAddVector2dToObject(object, empty, vector));
+  EXPECT_EQ(0, EngJsonGetObjectFromObject(object, object, nullptr));
+  EXPECT_EQ(0, EngJsonReadObjectFromString(nullptr, "{}"));
+  EXPECT_EQ(0, EngJsonReadObjectFromString(&object, ""));
+  EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, nullptr));
+  EXPECT_EQ(0, EngJsonWriteObjectToFile(object, ""));
+  EXPECT_EQ(19, DebugGetNumMessages()) << AllLogs();
+  for (int i = 0; i < DebugGetNumMessages(); i++) EXPECT_TRUE(Has(DebugGetMessage(i), "Bad parameters.")) << i;
+  EXPECT_EQ(5, c);
+}
+
+// ---- Strings -----------------------------------------------------------------------------
+
+TEST_F(JsonTest, StringsIntoABufferOrByPointer) {
+  json::Object object = Parse("{\"s\":\"hello\",\"n\":3}");
+  char buffer[4] = "zzz";
+  EXPECT_EQ(1, EngJsonGetStringFromObjectElement(object, "s", buffer, sizeof(buffer), 1));
+  EXPECT_STREQ("hel", buffer);
+  char big[16];
+  EXPECT_EQ(1, EngJsonGetStringFromObjectElement(object, "s", big, sizeof(big), 1));
+  EXPECT_STREQ("hello", big);
+
+  strcpy(buffer, "zzz");
+  EXPECT_EQ(0, EngJsonGetStringFromObjectElement(object, "n", buffer, sizeof(buffer), 1));
+  EXPECT_STREQ("", buffer) << "emptied first";
+  EXPECT_TRUE(Logged("Exception <Bad cast> for element <n>"));
+
+  const char* text = EngJsonGetStringFromObjectElement(object, "s", 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ("hello", text);
+  EXPECT_EQ(text, json::GetString(object["s"]).c_str()) << "the document's own text";
+  EXPECT_EQ(nullptr, EngJsonGetStringFromObjectElement(object, "n", 0));
+  EXPECT_EQ(nullptr, EngJsonGetStringFromObjectElement(object, "x", 0));
+}
+
+// ---- Arrays and composite values ---------------------------------------------------------
+
+TEST_F(JsonTest, DimensionAndVectorFromArrays) {
+  struct Case {
+    const char* array;
+    char ok;
+    Dimension expected;  // starting from {-1, -1, -1, -1}
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"[1,2,3,4]", 1, {1, 2, 3, 4}, nullptr},
+      {"[1,2,3]", 1, {1, 2, 3, -1}, nullptr},
+      {"[]", 1, {-1, -1, -1, -1}, nullptr},
+      {"[1.5,-2.25,3,4,5]", 0, {1.5f, -2.25f, 3, 4}, "Error during parse."},
+      {"[1,\"a\",3]", 0, {1, -1, -1, -1}, "json::Exception <d> <Bad cast>"},
+      {"[1,null]", 0, {1, -1, -1, -1}, "json::Exception <d> <Bad cast>"},
+      {"5", 0, {-1, -1, -1, -1}, "json::Exception <d> <Bad cast>"},
+  };
+  for (const Case& c : cases) {
+    DebugClearLog(0);
+    json::Object object = Parse(std::string("{\"d\":") + c.array + "}");
+    Dimension d = {-1, -1, -1, -1};
+    EXPECT_EQ(c.ok, EngJsonGetDimensionFromObject(object, "d", &d)) << c.array;
+    EXPECT_EQ(c.expected.x, d.x) << c.array;
+    EXPECT_EQ(c.expected.y, d.y) << c.array;
+    EXPECT_EQ(c.expected.width, d.width) << c.array;
+    EXPECT_EQ(c.expected.height, d.height) << c.array;
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged)) << c.array << "\n" << AllLogs();
+    } else {
+      EXPECT_EQ(0, DebugGetNumMessages()) << c.array;
+    }
+  }
+  json::Object object = Parse("{\"p\":[7.5,-8],\"q\":[1,2,3]}");
+  Vector2d v = {0, 0};
+  EXPECT_EQ(1, EngJsonGetVector2dFromObject(object, "p", &v));
+  EXPECT_EQ(7.5f, v.x);
+  EXPECT_EQ(-8.0f, v.y);
+  EXPECT_EQ(0, EngJsonGetVector2dFromObject(object, "q", &v));
+  EXPECT_EQ(1.0f, v.x);
+  EXPECT_EQ(2.0f, v.y);
+  EXPECT_TRUE(Logged("Error during parse."));
+  EXPECT_EQ(0, EngJsonGetVector2dFromObject(object, "missing", &v));
+  EXPECT_TRUE(Logged("json::Exception <missing> <Object member not found: missing>"));
+}
+
+TEST_F(JsonTest, NumberReaders) {
+  json::Object object = Parse("{\"five\":[300,-2.7,3,4,5],\"six\":[1,2,3,4,5,6],\"two\":[1.25,2.5],\"four\":[0.1,2,3,4]}");
+  char a = 9, b = 9, c = 9, d = 9, e = 9;
+  EXPECT_EQ(1, EngJsonReadNumbersFromObject(object, "five", &a, &b, &c, &d, &e));
+  EXPECT_EQ(44, a);
+  EXPECT_EQ(-2, b);
+  EXPECT_EQ(5, e);
+  a = b = c = d = e = 9;
+  EXPECT_EQ(1, EngJsonReadNumbersFromObject(object, "five", &a, nullptr, &c, nullptr, &e));
+  EXPECT_EQ(44, a);
+  EXPECT_EQ(9, b);
+  EXPECT_EQ(3, c) << "a null output is skipped, the next one keeps its place";
+  EXPECT_EQ(5, e);
+  EXPECT_EQ(0, EngJsonReadNumbersFromObject(object, "six", &a, &b, &c, &d, &e));
+  EXPECT_EQ(5, e);
+  EXPECT_TRUE(Logged("Error during parse."));
+
+  float f[4] = {9, 9, 9, 9};
+  EXPECT_EQ(1, EngJsonReadNumbersFromObject(object, "two", &f[0], &f[1], &f[2], &f[3]));
+  EXPECT_EQ(1.25f, f[0]);
+  EXPECT_EQ(2.5f, f[1]);
+  EXPECT_EQ(9.0f, f[2]);
+  EXPECT_EQ(0, EngJsonReadNumbersFromObject(object, "five", &f[0], &f[1], &f[2], &f[3]));
+
+  double g[4] = {};
+  EXPECT_EQ(1, EngJsonReadNumbersFromObject(object, "four", &g[0], &g[1], &g[2], &g[3]));
+  EXPECT_EQ(0.1, g[0]);
+  EXPECT_EQ(4.0, g[3]);
+
+  char ch = 7;
+  json::Object numbers = Parse("{\"c\":300,\"n\":-2.7,\"s\":\"x\"}");
+  EXPECT_EQ(1, EngJsonGetCharFromObject(numbers, "c", &ch));
+  EXPECT_EQ(44, ch);
+  EXPECT_EQ(1, EngJsonGetCharFromObject(numbers, "n", &ch));
+  EXPECT_EQ(-2, ch);
+  EXPECT_EQ(0, EngJsonGetCharFromObject(numbers, "s", &ch));
+  EXPECT_EQ(-2, ch) << "untouched on failure";
+  EXPECT_TRUE(Logged("( EngJsonGetCharFromObject )    json::Exception <s> <Bad cast>")) << AllLogs();
+
+  EXPECT_EQ(5u, EngJsonGetArraySize(object["five"]));
+  EXPECT_EQ(0u, EngJsonGetArraySize(json::Array::array()));
+  EXPECT_EQ(0u, EngJsonGetArraySize(numbers));
+}
+
+TEST_F(JsonTest, ObjectsAndVectorsIntoObjects) {
+  json::Object object = Parse("{\"inner\":{\"a\":1,\"b\":[2]},\"n\":4}");
+  json::Object inner;
+  ASSERT_EQ(1, EngJsonGetObjectFromObject(inner, object, "inner"));
+  EXPECT_EQ("{\"a\":1,\"b\":[2]}", Write(inner));
+  EXPECT_EQ(0, EngJsonGetObjectFromObject(inner, object, "n"));
+  EXPECT_TRUE(Logged("Could not get \"n\"."));
+  EXPECT_TRUE(Logged("json::Exception <Bad cast>"));
+  EXPECT_EQ(0, EngJsonGetObjectFromObject(inner, object, "x"));
+  EXPECT_TRUE(Logged("json::Exception <Object member not found: x>"));
+
+  json::Object built;
+  EXPECT_EQ(1, EngJsonAddVector2dToObject(built, "p", Vector2d{1.5f, -2}));
+  EXPECT_EQ(1, EngJsonAddVector2dToObject(built, "q", Vector2d{0, 240}));
+  EXPECT_EQ(1, EngJsonAddVector2dToObject(built, "p", Vector2d{3, 4}));
+  EXPECT_EQ("{\"p\":[3,4],\"q\":[0,240]}", Write(built));
+  json::Object array = json::Array::array();
+  EXPECT_EQ(0, EngJsonAddVector2dToObject(array, "p", Vector2d{3, 4}));
+  EXPECT_TRUE(Logged("json::Exception <p> <Bad cast>"));
+}
+
+// ---- Documents ---------------------------------------------------------------------------
+
+TEST_F(JsonTest, OnlyWellFormedObjectsAreRead) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"[1,2]", "not an object"},
+      {"\"text\"", "not an object"},
+      {"{\"a\":1,\"a\":2}", "Duplicate object member token: a"},
+      {"{\"o\":{\"b\":1,\"c\":2,\"b\":3}}", "Duplicate object member token: b"},
+      {"{\"l\":[{\"k\":1},{\"k\":2,\"k\":3}]}", "Duplicate object member token: k"},
+      {"{\"a\":1,}", "parse error"},
+      {"{\"a\":1} x", "parse error"},
+      {"{\"a\":", "parse error"},
+      {"{\"a\":01}", "parse error"},
+  };
+  for (const Case& c : cases) {
+    DebugClearLog(0);
+    json::Object object = Parse("{\"kept\":true}");
+    EXPECT_EQ(0, EngJsonReadObjectFromString(&object, c.text)) << c.text;
+    EXPECT_TRUE(Logged("json::Exception <")) << c.text;
+    EXPECT_TRUE(Logged(c.logged)) << c.text << "\n" << AllLogs();
+    EXPECT_EQ("{\"kept\":true}", Write(object)) << "a failed read leaves the object as it was";
+  }
+  // The same name in different objects is no duplicate.
+  json::Object object = Parse("{\"a\":{\"a\":1},\"l\":[{\"a\":2},{\"a\":3}]}");
+  EXPECT_EQ(1, EngJsonDoesElementExistInObject(object, "l", 1));
+}
+
+TEST_F(JsonTest, ReadingFiles) {
+  std::string path = dir_.File("Sheet.ttx");
+  testsupport::WriteFile(path, "{\n  \"name\": \"Sheet\",\n  \"frame\": [0, 0, 64, 32]\n}\n");
+  json::Object object;
+  ASSERT_EQ(1, EngJsonReadObjectFromFile(&object, path.c_str()));
+  Dimension d = {};
+  EXPECT_EQ(1, EngJsonGetDimensionFromObject(object, "frame", &d));
+  EXPECT_EQ(64.0f, d.width);
+
+  std::string missing = dir_.File("missing.ttx");
+  EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, missing.c_str()));
+  EXPECT_TRUE(Logged("File does not exist <" + missing + ">"));
+
+  std::string array = dir_.File("array.ttx");
+  testsupport::WriteFile(array, "[1, 2]");
+  EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, array.c_str()));
+  EXPECT_TRUE(Logged("json::Exception <"));
+  EXPECT_TRUE(Logged("> in <" + array + ">"));
+  EXPECT_EQ(1, EngJsonDoesElementExistInObject(object, "name", 0)) << "unchanged by the failed read";
+
+  DebugClearLog(0);
+  EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, dir_.Path().c_str())) << "a folder is not a document";
+  EXPECT_TRUE(Logged("json::Exception <Could not read the file: Is a directory> in <" + dir_.Path() + ">"))
+      << AllLogs();
+}
+
+TEST_F(JsonTest, WriterIsCompactOrderedAndEightBit) {
+  json::Object request;
+  request["ver"] = 1;
+  request["name"] = std::string("Zo\xe9 \"Q\"\\\n\t\r\b\f");
+  request["score"] = 240.0;
+  request["ratio"] = 0.1;
+  request["big"] = 9007199254740993LL;
+  request["flags"] = json::Array::array({true, false, nullptr});
+  request["empty"] = json::Object::object();
+  request["a"] = -1.5e300;
+  std::string expected =
+      "{\"ver\":1,\"name\":\"Zo\xe9 \\\"Q\\\"\\\\\\n\\t\\r\\b\\f\",\"score\":240,\"ratio\":0.10000000000000000555,"
+      "\"big\":9007199254740992,\"flags\":[true,false,null],\"empty\":{},\"a\":-1.5000000000000000788e+300}";
+  EXPECT_EQ(expected, Write(request));
+
+  std::string path = dir_.File("out.json");
+  ASSERT_EQ(1, EngJsonWriteObjectToFile(request, path.c_str()));
+  EXPECT_EQ(expected, testsupport::ReadFile(path));
+  // Rewriting replaces the file.
+  json::Object small = Parse("{\"ver\":1}");
+  ASSERT_EQ(1, EngJsonWriteObjectToFile(small, path.c_str()));
+  EXPECT_EQ("{\"ver\":1}", testsupport::ReadFile(path));
+  json::Object back;
+  ASSERT_EQ(1, EngJsonReadObjectFromFile(&back, path.c_str()));
+  EXPECT_EQ(small, back);
+}
+
+TEST_F(JsonTest, WrittenTextReadsBack) {
+  const char* text = "{\"b\":[1,2.5,{\"c\":\"d\"}],\"a\":{\"x\":null,\"y\":false},\"z\":\"\\u0041\"}";
+  json::Object object = Parse(text);
+  EXPECT_EQ("{\"b\":[1,2.5,{\"c\":\"d\"}],\"a\":{\"x\":null,\"y\":false},\"z\":\"A\"}", Write(object));
+  json::Object again = Parse(Write(object));
+  EXPECT_EQ(object, again);
+}
+
+}  // namespace
