@@ -11,6 +11,7 @@ PACKAGES=(
 # Libraries the code links against.
 PACKAGES+=(
   libglib2.0-dev zlib1g-dev libtomcrypt-dev nlohmann-json3-dev
+  libcurl4-openssl-dev
 )
 # Headless display for the window and end-to-end tests.
 PACKAGES+=(

@@ -1,0 +1,3 @@
+#ifndef ENGINTERNET_H
+#define ENGINTERNET_H
+#endif

@@ -1,0 +1,1 @@
+#include "EngInternet_LINUX.h"

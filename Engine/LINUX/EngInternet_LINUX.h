@@ -1,0 +1,3 @@
+#ifndef ENGINTERNET_LINUX_H
+#define ENGINTERNET_LINUX_H
+#endif

@@ -1,0 +1,1 @@
+#include "EngPersistentStorage_LINUX.h"

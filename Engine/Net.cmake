@@ -1,0 +1,11 @@
+# Network and persistent storage: the HTTP reader over libcurl and the
+# encrypted persistent store.
+find_package(CURL REQUIRED)
+add_library(eng_net STATIC
+  ALL/EngInternet.cpp
+  ALL/EngPersistentStorage.cpp
+  LINUX/EngInternet_LINUX.cpp
+  LINUX/EngPersistentStorage_LINUX.cpp
+)
+target_include_directories(eng_net PUBLIC ALL LINUX)
+target_link_libraries(eng_net PUBLIC eng_core CURL::libcurl)
