@@ -47,3 +47,11 @@ void EngDeviceHooksSwapBuffers(EngDevice* device) {
 void EngDeviceHooksClear(EngDevice* device, float r, float g, float b) {
   if (device && eng_device_hooks.clear) eng_device_hooks.clear(device, r, g, b);
 }
+
+void EngDeviceHooksSetFullViewportSize(EngDevice* device) {
+  if (device && eng_device_hooks.set_full_viewport_size) eng_device_hooks.set_full_viewport_size(device);
+}
+
+void EngDeviceHooksWindowResized(EngDevice* device) {
+  if (device && eng_device_hooks.window_resized) eng_device_hooks.window_resized(device);
+}

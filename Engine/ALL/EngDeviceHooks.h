@@ -25,6 +25,10 @@ struct EngDeviceHooks {
   void (*swap_buffers)(EngDevice* device);
   // Clears colour and depth with the given clear colour.
   void (*clear)(EngDevice* device, float r, float g, float b);
+  // The window's size changed: the device takes the new full viewport.
+  void (*set_full_viewport_size)(EngDevice* device);
+  // The window was resized (after the device was re-created).
+  void (*window_resized)(EngDevice* device);
 };
 
 // The installed operations (all null until a graphics layer installs them).
@@ -45,5 +49,7 @@ char EngDeviceHooksIsReady(EngDevice* device);
 void EngDeviceHooksGoingToBeDestroyed(EngDevice* device);
 void EngDeviceHooksSwapBuffers(EngDevice* device);
 void EngDeviceHooksClear(EngDevice* device, float r, float g, float b);
+void EngDeviceHooksSetFullViewportSize(EngDevice* device);
+void EngDeviceHooksWindowResized(EngDevice* device);
 
 #endif
