@@ -910,7 +910,7 @@ void DebugResetForTests() {
   ScopedLogLock file_lock(DEBUG_LOCK_FILE);
   memset(ed_messages, 0, sizeof(ed_messages));
   ed_num_messages = 0;
-  EngSafeStrcpy(ed_log_filename, DEBUG_DEFAULT_LOG_FILENAME, sizeof(ed_log_filename));
+  // The file name stays: a test that set its own keeps writing there.
   ed_first_open_done = 0;
   ed_add_time_to_logs.store(true);
   ed_exiting.store(false);

@@ -101,7 +101,8 @@ void DebugSetCurrentMemoryAsBase(const char* label);
 void DebugReleaseLocksHeldByThisThread();
 
 // Test support: forgets every state of the current run (ring, file-open
-// flag, exit latch, assertion latches, log name), as at process start.
+// flag, exit latch, assertion latches), as at process start; the log file
+// name stays as it is.
 void DebugResetForTests();
 
 #endif
