@@ -18,6 +18,10 @@ PACKAGES+=(
 PACKAGES+=(
   xvfb xauth xdotool
 )
+# Sound fixtures made by the tests.
+PACKAGES+=(
+  lame sox
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,3 @@
+#ifndef ENGSOUNDAL_H
+#define ENGSOUNDAL_H
+#endif

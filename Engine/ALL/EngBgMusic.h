@@ -1,0 +1,3 @@
+#ifndef ENGBGMUSIC_H
+#define ENGBGMUSIC_H
+#endif

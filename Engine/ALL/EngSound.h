@@ -1,0 +1,3 @@
+#ifndef ENGSOUND_H
+#define ENGSOUND_H
+#endif

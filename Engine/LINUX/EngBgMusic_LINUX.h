@@ -1,0 +1,3 @@
+#ifndef ENGBGMUSIC_LINUX_H
+#define ENGBGMUSIC_LINUX_H
+#endif
