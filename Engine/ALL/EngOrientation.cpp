@@ -197,13 +197,7 @@ char EngMainChangeRatioedPosForOrientation(float x, float y, float* out_x, float
 }
 
 void EngMainApplyWidescreenRatioToXPosAndWidth(float x, float w, float* out_x, float* out_w) {
-  // The window's widescreen ratio, as the window computes it from its size.
-  float ratio = 1.0f;
-  float win_w, win_h;
-  if (WindowSize(&win_w, &win_h)) {
-    ratio = (win_h / win_w) * 1.3333334f;
-    if (ratio > 1.0f) ratio = 1.0f;
-  }
+  float ratio = eng_main_window_x_widescreen_ratio;
   if (ratio == 1.0f) {
     Put(out_x, x);
     Put(out_w, w);

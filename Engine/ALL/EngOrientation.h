@@ -54,7 +54,7 @@ char EngMainChangeMousePosScreenForOrientation(float x, float y, float* out_x, f
 char EngMainChangeRatioedPosForOrientation(float x, float y, float* out_x, float* out_y);
 
 // Narrows a span of the virtual screen around its centre by the window's
-// widescreen ratio r = min(1, 4/3 x height / width): out_w = r w and
+// widescreen ratio r (eng_main_window_x_widescreen_ratio): out_w = r w and
 // out_x = x + (w - r w) / 2; unchanged when r is 1. Null outputs are skipped.
 void EngMainApplyWidescreenRatioToXPosAndWidth(float x, float w, float* out_x, float* out_w);
 

@@ -9,6 +9,7 @@
 #include "EngMisc.h"
 #include "EngOrientation.h"
 #include "EngToolkitHooks.h"
+#include "EngWindow.h"
 
 EngUInt8 ewd_desktop_mode = 0;
 EngInt8 ewd_tablet_mode = 0;
@@ -42,15 +43,23 @@ const char* EngWhichDeviceGetDeviceName(char details) {
   return ewd_device_ret_str;
 }
 
+// The window's variables depend on the device kind (the narrow-screen
+// factor of a mobile layout); the toolkit reads them, so they come first.
+static void UpdateWindowVariables() {
+  if (eng_main_window) eng_main_window->UpdateWindowVariables();
+}
+
 void EngWhichDeviceSetDesktopMode(MWin* toolkit) {
   ewd_desktop_mode = 0;
   ewd_tablet_mode = 0;
+  UpdateWindowVariables();
   if (toolkit) EngToolkitSetScreenLayout(toolkit, ENG_LAYOUT_DESKTOP);
 }
 
 void EngWhichDeviceSetTabletMode(char hd, MWin* toolkit) {
   ewd_desktop_mode = 1;
   ewd_tablet_mode = hd ? 2 : 1;
+  UpdateWindowVariables();
   if (toolkit) EngToolkitUpdateOrientation(toolkit);
 }
 

@@ -32,10 +32,12 @@ char IS_HANDHELD();
 // system, in ewd_device_ret_str (valid until the next such call).
 const char* EngWhichDeviceGetDeviceName(char details);
 
-// Ends any simulation; with a toolkit, switches it to the desktop layout.
+// Ends any simulation, recomputes the main window's variables (when there
+// is a main window) and, with a toolkit, switches it to the desktop layout.
 void EngWhichDeviceSetDesktopMode(MWin* toolkit);
-// Simulates a tablet (`hd`: a high-resolution one); with a toolkit, lets it
-// pick its layout from the orientation.
+// Simulates a tablet (`hd`: a high-resolution one), recomputes the main
+// window's variables and, with a toolkit, lets it pick its layout from the
+// orientation.
 void EngWhichDeviceSetTabletMode(char hd, MWin* toolkit);
 
 // The layout that suits the device: 0 on the desktop; for a simulated tablet

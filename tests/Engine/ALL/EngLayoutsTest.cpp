@@ -37,12 +37,14 @@ class LayoutTest : public ::testing::Test {
     EngMainSetOrientation(ENG_ORIENTATION_PORTRAIT);
     saved_width_ = eng_main_window_width;
     saved_height_ = eng_main_window_height;
+    saved_widescreen_ratio_ = eng_main_window_x_widescreen_ratio;
   }
   void TearDown() override {
     EngWhichDeviceSetDesktopMode(nullptr);
     EngMainSetOrientation(ENG_ORIENTATION_PORTRAIT);
     eng_main_window_width = saved_width_;
     eng_main_window_height = saved_height_;
+    eng_main_window_x_widescreen_ratio = saved_widescreen_ratio_;
   }
   static void Window(int width, int height) {
     eng_main_window_width = width;
@@ -51,6 +53,7 @@ class LayoutTest : public ::testing::Test {
 
   testsupport::TempDir dir_;
   int saved_width_ = 0, saved_height_ = 0;
+  float saved_widescreen_ratio_ = 1.0f;
 };
 
 // ---- Tables -------------------------------------------------------------------------
@@ -378,26 +381,25 @@ TEST_F(LayoutTest, ScreenAndVirtualPositionsTurnTheSameWay) {
 
 TEST_F(LayoutTest, WidescreenRatioNarrowsASpanAroundItsCentre) {
   struct Case {
-    int width, height;
+    float ratio;
     float x, w, out_x, out_w;
   };
   const Case cases[] = {
-      {800, 600, 100, 200, 100, 200},   // 4:3, ratio 1
-      {600, 800, 100, 200, 100, 200},   // portrait, ratio 1
-      {1920, 1080, 0, 640, 80, 480},    // 16:9, ratio 0.75
-      {1920, 1080, 100, 200, 125, 150},
-      {1600, 600, 0, 640, 160, 320},    // ratio 0.5
+      {1.0f, 100, 200, 100, 200},   // 4:3 or taller window
+      {0.75f, 0, 640, 80, 480},     // 16:9
+      {0.75f, 100, 200, 125, 150},
+      {0.5f, 0, 640, 160, 320},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", x " << c.x << ", w " << c.w);
-    Window(c.width, c.height);
+    SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", x " << c.x << ", w " << c.w);
+    eng_main_window_x_widescreen_ratio = c.ratio;
     float x = -1, w = -1;
     EngMainApplyWidescreenRatioToXPosAndWidth(c.x, c.w, &x, &w);
-    EXPECT_NEAR(c.out_x, x, 1e-4);
-    EXPECT_NEAR(c.out_w, w, 1e-4);
+    EXPECT_FLOAT_EQ(c.out_x, x);
+    EXPECT_FLOAT_EQ(c.out_w, w);
     w = -1;
     EngMainApplyWidescreenRatioToXPosAndWidth(c.x, c.w, nullptr, &w);
-    EXPECT_NEAR(c.out_w, w, 1e-4);
+    EXPECT_FLOAT_EQ(c.out_w, w);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "EngOrientation.h"
 #include "EngToolkitHooks.h"
 #include "EngWhichDevice.h"
+#include "EngWindow.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
@@ -39,15 +40,18 @@ struct HookCall {
   int layout;
   int tablet_mode_then;
   int desktop_then;
+  float narrowscreen_then;
 };
 std::vector<HookCall> calls;
 
 void RecordSetScreenLayout(MWin* toolkit, EngLayout layout) {
-  calls.push_back({"set_screen_layout", toolkit, static_cast<int>(layout), IS_TABLET(), IS_DESKTOP()});
+  calls.push_back({"set_screen_layout", toolkit, static_cast<int>(layout), IS_TABLET(), IS_DESKTOP(),
+                   eng_main_window_y_narrowscreen_ratio});
 }
 
 void RecordUpdateOrientation(MWin* toolkit) {
-  calls.push_back({"update_orientation", toolkit, -100, IS_TABLET(), IS_DESKTOP()});
+  calls.push_back({"update_orientation", toolkit, -100, IS_TABLET(), IS_DESKTOP(),
+                   eng_main_window_y_narrowscreen_ratio});
 }
 
 EngToolkitHooks RecordingLayoutHooks() {
@@ -190,6 +194,66 @@ TEST_F(DeviceKindTest, SettersWorkWithoutAnInstalledToolkit) {
   EngWhichDeviceSetDesktopMode(kToolkit);
   EXPECT_EQ(1, IS_DESKTOP());
   EXPECT_TRUE(calls.empty());
+}
+
+// The window variables the engine window computes, kept around a test that
+// changes them.
+class SavedWindowVariables {
+ public:
+  SavedWindowVariables()
+      : width_(eng_main_window_width),
+        height_(eng_main_window_height),
+        x_ratio_(eng_main_window_x_ratio),
+        y_ratio_(eng_main_window_y_ratio),
+        x_ratio_inv_(eng_main_window_x_ratio_inv),
+        y_ratio_inv_(eng_main_window_y_ratio_inv),
+        widescreen_(eng_main_window_x_widescreen_ratio),
+        narrowscreen_(eng_main_window_y_narrowscreen_ratio) {}
+  ~SavedWindowVariables() {
+    eng_main_window_width = width_;
+    eng_main_window_height = height_;
+    eng_main_window_x_ratio = x_ratio_;
+    eng_main_window_y_ratio = y_ratio_;
+    eng_main_window_x_ratio_inv = x_ratio_inv_;
+    eng_main_window_y_ratio_inv = y_ratio_inv_;
+    eng_main_window_x_widescreen_ratio = widescreen_;
+    eng_main_window_y_narrowscreen_ratio = narrowscreen_;
+  }
+
+ private:
+  int width_, height_;
+  float x_ratio_, y_ratio_, x_ratio_inv_, y_ratio_inv_, widescreen_, narrowscreen_;
+};
+
+TEST_F(DeviceKindTest, SettersRecomputeTheMainWindowsVariablesBeforeTheToolkitSeesThem) {
+  SavedWindowVariables saved;
+  EngToolkitHooks hooks = RecordingLayoutHooks();
+  EngToolkitInstallHooks(&hooks);
+  {
+    EngWindow window(nullptr, "Test");
+    eng_main_window = &window;
+    // A portrait window: on the desktop the narrow-screen factor is
+    // width / height; a mobile layout takes 1 instead (0.75 x 4/3 is not
+    // below 0.75).
+    window.UpdateWindowVariables(-1, 600, 800, -1, -1);
+    ASSERT_FLOAT_EQ(0.75f, eng_main_window_y_narrowscreen_ratio);
+
+    EngWhichDeviceSetTabletMode(0, kToolkit);
+    EXPECT_FLOAT_EQ(1.0f, eng_main_window_y_narrowscreen_ratio);
+    EngWhichDeviceSetDesktopMode(kToolkit);
+    EXPECT_FLOAT_EQ(0.75f, eng_main_window_y_narrowscreen_ratio);
+
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_FLOAT_EQ(1.0f, calls[0].narrowscreen_then);
+    EXPECT_FLOAT_EQ(0.75f, calls[1].narrowscreen_then);
+  }
+  EXPECT_EQ(nullptr, eng_main_window);
+
+  // Without a main window the variables stay as they are.
+  eng_main_window_y_narrowscreen_ratio = 0.5f;
+  EngWhichDeviceSetTabletMode(1, nullptr);
+  EngWhichDeviceSetDesktopMode(nullptr);
+  EXPECT_FLOAT_EQ(0.5f, eng_main_window_y_narrowscreen_ratio);
 }
 
 // ---- The toolkit hooks themselves --------------------------------------------------
