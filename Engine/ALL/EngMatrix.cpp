@@ -1,5 +1,7 @@
 #include "EngMatrix.h"
 
+#include "EngOrientation.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -305,11 +307,7 @@ EngMatrix* EngMatrix::SetLookAtMatrixLH(const Vector3d* eye, const Vector3d* tar
   return this;
 }
 
-EngMatrix* EngMatrix::SetOrientationMatrix() {
-  // Only the orientation setter writes the alternative orientation, and it
-  // always writes 0 on the desktop.
-  return SetOrientationMatrix(0);
-}
+EngMatrix* EngMatrix::SetOrientationMatrix() { return SetOrientationMatrix(EngMainGetOrientationAlt()); }
 
 EngMatrix* EngMatrix::SetOrientationMatrix(int orientation_alt) {
   // The sines and cosines of the turns as single precision gives them.
