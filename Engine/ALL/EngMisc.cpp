@@ -489,3 +489,23 @@ void EngSetColourRGBA(ColourRGBA* c, float r, float g, float b, float a) {
   c->b = b;
   c->a = a;
 }
+
+void EngMiscDesaturateColour(ColourRGB* c, float amount) {
+  if (!c || !(amount >= 0.0f && amount <= 1.0f)) {
+    DebugStandardError(ENG_FUNC, 'BAPA');
+    return;
+  }
+  float lowest = c->r < c->g ? c->r : c->g;
+  if (c->b < lowest) lowest = c->b;
+  c->r += (lowest - c->r) * amount;
+  c->g += (lowest - c->g) * amount;
+  c->b += (lowest - c->b) * amount;
+}
+
+const ColourRGB* EngMiscHexColourToRGB(unsigned rgb) {
+  static ColourRGB colour;
+  colour.r = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+  colour.g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+  colour.b = static_cast<float>(rgb & 0xFF) / 255.0f;
+  return &colour;
+}

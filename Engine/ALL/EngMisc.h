@@ -53,6 +53,10 @@ const char* EngGetFourCharIDAsString(euint id);
 euint EngGetFourCharStringAsID(const char* text);
 void EngSetColourRGB(ColourRGB* c, float r, float g, float b);
 void EngSetColourRGBA(ColourRGBA* c, float r, float g, float b, float a);
+// Moves each channel toward the smallest channel by `amount` (0 to 1).
+void EngMiscDesaturateColour(ColourRGB* c, float amount);
+// The colour of 0xRRGGBB, in a shared record.
+const ColourRGB* EngMiscHexColourToRGB(unsigned rgb);
 
 // ---- Popups, closing down and sleeping ------------------------------------
 enum EngMiscPopupType {

@@ -46,7 +46,9 @@ struct ColourRGBA {
   float r, g, b, a;
 };
 
-enum EngOrientation {
+// Fixed underlying types: -1 ("the current layout") and any other 32-bit
+// value can be held without undefined behaviour.
+enum EngOrientation : EngInt32 {
   ENG_ORIENTATION_UNSET = -1,
   ENG_ORIENTATION_PORTRAIT = 0,
   ENG_ORIENTATION_PORTRAIT_UPSIDE_DOWN = 1,
@@ -54,7 +56,8 @@ enum EngOrientation {
   ENG_ORIENTATION_LANDSCAPE_RIGHT = 3,
 };
 
-enum EngLayout {
+enum EngLayout : EngInt32 {
+  ENG_LAYOUT_CURRENT = -1,
   ENG_LAYOUT_DESKTOP = 0,
   ENG_LAYOUT_PHONE_PORTRAIT = 1,
   ENG_LAYOUT_PHONE_LANDSCAPE = 2,

@@ -568,3 +568,25 @@ TEST(EngColours, SettersFillEveryChannel) {
 }
 
 }  // namespace
+
+TEST(EngMiscColours, DesaturateMovesTowardTheSmallestChannel) {
+  ColourRGB c = {1.0f, 0.5f, 0.25f};
+  EngMiscDesaturateColour(&c, 0.5f);
+  EXPECT_FLOAT_EQ(c.r, 0.625f);
+  EXPECT_FLOAT_EQ(c.g, 0.375f);
+  EXPECT_FLOAT_EQ(c.b, 0.25f);
+  ColourRGB before = c;
+  std::string log = StderrOf([&] { EngMiscDesaturateColour(&c, 1.5f); });
+  EXPECT_TRUE(Has(log, "Bad parameters."));
+  EXPECT_EQ(c.r, before.r);
+  EngMiscDesaturateColour(&c, 1.0f);
+  EXPECT_FLOAT_EQ(c.r, 0.25f);
+  EXPECT_FLOAT_EQ(c.g, 0.25f);
+}
+
+TEST(EngMiscColours, HexColourToRGB) {
+  const ColourRGB* c = EngMiscHexColourToRGB(0xFF8000);
+  EXPECT_FLOAT_EQ(c->r, 1.0f);
+  EXPECT_FLOAT_EQ(c->g, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(c->b, 0.0f);
+}
