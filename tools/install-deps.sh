@@ -12,7 +12,8 @@ PACKAGES=(
 PACKAGES+=(
   libglib2.0-dev zlib1g-dev libtomcrypt-dev nlohmann-json3-dev
   libcurl4-openssl-dev
-  libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
+  libopenal-dev libalut-dev libmpg123-dev
+  libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils libx11-dev
 )
 # Headless display for the window and end-to-end tests.
 PACKAGES+=(

@@ -1,6 +1,10 @@
 // The Linux half of the engine window on SDL2.
 #include "EngWindow_LINUX.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <cstring>
 
 #include "EngDebug.h"
@@ -23,6 +27,8 @@ static double eng_window_resize_last_change = 0;
 SDL_Window* EngWindow_GetSDLWindow_LINUX() { return eng_window_sdl; }
 
 const EngWindowGLVisual_LINUX* EngWindow_GetGLVisual_LINUX() { return &eng_window_visual; }
+
+static void EngWindowFitWithoutWindowManager(SDL_Window* window);
 
 // ---- Texts ----------------------------------------------------------------
 
@@ -196,7 +202,46 @@ char EngWindow_EnsureGLVisual_LINUX(const EngWindowGLVisual_LINUX* visual) {
   eng_window_sdl = made;
   eng_window_visual = *visual;
   if (flags & SDL_WINDOW_SHOWN) SDL_RaiseWindow(made);
+  if (flags & SDL_WINDOW_FULLSCREEN) EngWindowFitWithoutWindowManager(made);
   return 1;
+}
+
+// ---- Without a window manager ------------------------------------------------
+
+// Full screen is a request to the window manager; without one the window
+// keeps its size. Then the window itself is given the display's bounds (or,
+// when windowed, the size and place SDL has for it).
+static bool EngWindowHasWindowManager(Display* display) {
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                  &count, &after, &data);
+  bool found = status == Success && data && count > 0;
+  if (data) XFree(data);
+  return found;
+}
+
+static void EngWindowFitWithoutWindowManager(SDL_Window* window) {
+  if (!window) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  if (EngWindowHasWindowManager(display)) return;
+  SDL_Rect r;
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+    int index = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0) return;
+  } else {
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.w, &r.h);
+  }
+  XMoveResizeWindow(display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+  XFlush(display);
 }
 
 // ---- Creation ---------------------------------------------------------------
@@ -264,11 +309,13 @@ char EngWindow::DoCreateWindow_LINUX(EngCreateWindowParms p, char recreate) {
       SDL_SetWindowResizable(eng_window_sdl, SDL_TRUE);
       SDL_SetWindowSize(eng_window_sdl, w, h);
       SDL_SetWindowPosition(eng_window_sdl, x, y);
+      if (!centre) EngWindowFitWithoutWindowManager(eng_window_sdl);
     } else {
       if (SDL_SetWindowFullscreen(eng_window_sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         DebugErrorAlt(ENG_FUNC, "Could not enter full screen: %s", SDL_GetError());
         return 0;
       }
+      EngWindowFitWithoutWindowManager(eng_window_sdl);
     }
   } else {
     if (eng_window_sdl) {
@@ -304,6 +351,7 @@ char EngWindow::DoCreateWindow_LINUX(EngCreateWindowParms p, char recreate) {
       x = vx + vw / 2 - frame_w / 2 + left;
       y = vy + vh / 2 - frame_h / 2 + top;
       SDL_SetWindowPosition(eng_window_sdl, x, y);
+      if (recreate) EngWindowFitWithoutWindowManager(eng_window_sdl);
     }
   } else {
     platform.view_in_full_screen = 1;
@@ -537,6 +585,7 @@ char EngWindow_SetupMainWindowIfNeeded_LINUX() {
   eng_app_delegate_is_ready = 1;
   SDL_ShowWindow(eng_window_sdl);
   SDL_RaiseWindow(eng_window_sdl);
+  if (SDL_GetWindowFlags(eng_window_sdl) & SDL_WINDOW_FULLSCREEN) EngWindowFitWithoutWindowManager(eng_window_sdl);
   if (eng_main_window) eng_main_window->SetShown(1);
   if (eng_window_attach_device_context_LINUX) eng_window_attach_device_context_LINUX();
   return 1;

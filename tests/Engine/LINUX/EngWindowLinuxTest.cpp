@@ -1,1 +1,184 @@
+// The SDL back end of the engine window with a real window on the
+// 1280 x 1024 test display: placement, centring and clipping, the title,
+// desktop full screen and back, the end of a live resize and the cursor.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "GLTestFixture.h"
+
+namespace {
+
+using WindowLinux = GLWindowTest;
+
+int Count(const std::string& what) {
+  return static_cast<int>(std::count(test_trace.begin(), test_trace.end(), what));
+}
+
+struct PlaceCase {
+  const char* name;
+  int x, y, w, h;
+  int expect_x, expect_y, expect_w, expect_h;
+};
+
+TEST_F(WindowLinux, PlacementCentringAndClipping) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  ASSERT_EQ(usable.w, 1280) << "the tests expect a 1280 x 1024 display";
+  ASSERT_EQ(usable.h, 1024);
+  const PlaceCase cases[] = {
+      {"centred", -1, -1, 1024, 768, 128, 128, 1024, 768},
+      {"only both -1 centre", -1, 200, 640, 480, 0, 200, 640, 480},
+      {"given corner", 300, 50, 640, 480, 300, 50, 640, 480},
+      // Cut to the screen's frame before the window is made.
+      {"too large", -1, -1, 2000, 2000, 0, 0, 1280, 1024},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.w, c.h, 1, 0, c.x, c.y);
+    SDL_Window* w = EngWindow_GetSDLWindow_LINUX();
+    ASSERT_NE(w, nullptr);
+    int x = -5, y = -5, width = 0, height = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &width, &height);
+    EXPECT_EQ(x, c.expect_x);
+    EXPECT_EQ(y, c.expect_y);
+    EXPECT_EQ(width, c.expect_w);
+    EXPECT_EQ(height, c.expect_h);
+    EXPECT_EQ(eng_main_window_width, c.expect_w);
+    EXPECT_EQ(eng_main_window_height, c.expect_h);
+    EXPECT_EQ(eng_main_window->GetWindowPos(&x, &y), 1);
+    EXPECT_EQ(x, c.expect_x);
+    EXPECT_EQ(y, c.expect_y);
+    EXPECT_EQ(eng_main_window->GetPlatformPart()->corner_x, c.expect_x);
+    EXPECT_EQ(eng_main_window->GetPlatformPart()->corner_y, c.expect_y);
+    EXPECT_EQ(eng_main_window->GetPlatformPart()->style_mask, 15u);
+    MainExitAndDeleteMainProgram(0);
+    EXPECT_EQ(EngWindow_GetSDLWindow_LINUX(), nullptr);
+  }
+}
+
+TEST_F(WindowLinux, TitleIsTheGamesNameAndTheWindowIsShown) {
+  Start(640, 480);
+  SDL_Window* w = EngWindow_GetSDLWindow_LINUX();
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "Quobe!");
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN);
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+  EXPECT_EQ(eng_main_window->IsShown(), 1);
+  int x = 0, y = 0, w_out = 0, h_out = 0;
+  EXPECT_EQ(EngWindow_GetCurrentScreenDimension(&x, &y, &w_out, &h_out, 0), 1);
+  EXPECT_EQ(w_out, 1280);
+  EXPECT_EQ(h_out, 1024);
+}
+
+TEST_F(WindowLinux, ScreenOfARectangleIsWhereItsCentreLies) {
+  SDL_Rect screen;
+  SDL_Rect on = {1200, 1000, 60, 20};
+  EXPECT_EQ(EngWindow_GetScreenRectIsOn(&on, &screen), 0);
+  EXPECT_EQ(screen.w, 1280);
+  SDL_Rect off = {1270, 0, 40, 40};  // centre at x 1290: on no screen
+  screen = SDL_Rect{1, 1, 1, 1};
+  EXPECT_EQ(EngWindow_GetScreenRectIsOn(&off, &screen), -1);
+  EXPECT_EQ(screen.x, 0);
+  EXPECT_EQ(screen.w, 1280);
+  EXPECT_TRUE(LogHas("Point is not in any screen."));
+}
+
+TEST_F(WindowLinux, ToggleGoesToDesktopFullScreenAndBack) {
+  Start(800, 600, 1, 0, 40, 30);
+  SDL_Window* w = EngWindow_GetSDLWindow_LINUX();
+  ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
+  Pump(0.1);
+  // The only mode of the display is its own.
+  EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  EXPECT_EQ(eng_main_window_windowed, 0);
+  EXPECT_EQ(eng_main_window_width, 1280);
+  EXPECT_EQ(eng_main_window_height, 1024);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->corner_x, 0);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->corner_y, 0);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->style_mask, 0u);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->view_in_full_screen, 1);
+  int x = 1, y = 1;
+  EXPECT_EQ(eng_main_window->GetWindowPos(&x, &y), 0);
+  EXPECT_EQ(x + y, 0);
+  EXPECT_EQ(eng_main_window->GetWindowPos_LINUX(&x, &y), 0);
+  EXPECT_TRUE(LogHas("No window or not in windowed mode"));
+  // The new device draws the whole display.
+  ASSERT_EQ(eng_main_device->IsReady(), 1);
+  EXPECT_EQ(eng_main_device_gl->IsFrameScaled_LINUX(), 0);
+  eng_main_device->SetClearColour(1, 0, 0);
+  eng_main_device->ClearScreenBuffer();
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  SDL_GetWindowSize(w, &x, &y);
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  EXPECT_TRUE(Near(Pixel(1270, 1010), RGBA{255, 0, 0, 255})) << Pixel(1270, 1010) << Pixel(10, 10) << " drawable " << dw << "x" << dh << " window " << x << "x" << y << " vp " << vp[2] << "x" << vp[3];
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // Back to a window: no targets were stored, so the size stays and the
+  // window goes to the corner.
+  ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
+  Pump(0.1);
+  EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN, 0u);
+  EXPECT_EQ(eng_main_window_windowed, 1);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->view_in_full_screen, 0);
+  EXPECT_EQ(eng_main_window->GetWindowPos(&x, &y), 1);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(eng_main_device->IsReady(), 1);
+  EXPECT_EQ(Count("PreDeviceExitCB"), 0);
+}
+
+TEST_F(WindowLinux, BurstOfSizeChangesEndsInOneResize) {
+  Start(640, 480, 1, 0, 10, 10);
+  test_trace.clear();
+  SDL_Window* w = EngWindow_GetSDLWindow_LINUX();
+  SDL_SetWindowSize(w, 700, 500);
+  Pump(0.02);
+  SDL_SetWindowSize(w, 760, 540);
+  Pump(0.02);
+  SDL_SetWindowSize(w, 800, 600);
+  // Still settling: nothing yet.
+  Pump(0.05);
+  EXPECT_EQ(Count("PreCreateGraphicsObjectsCB"), 0);
+  Pump(0.6);
+  EXPECT_EQ(Count("PreCreateGraphicsObjectsCB"), 1);
+  EXPECT_EQ(eng_main_window_width, 800);
+  EXPECT_EQ(eng_main_window_height, 600);
+  ASSERT_EQ(eng_main_device->IsReady(), 1);
+  GLint v[4];
+  glGetIntegerv(GL_VIEWPORT, v);
+  EXPECT_EQ(v[2], 800);
+  EXPECT_EQ(v[3], 600);
+  // The engine's own change of the window does not count as a resize.
+  test_trace.clear();
+  Pump(0.4);
+  EXPECT_EQ(Count("PreCreateGraphicsObjectsCB"), 0);
+}
+
+TEST_F(WindowLinux, CursorWarpIsReportedAsAMove) {
+  Start(640, 480, 1, 0, 100, 100);
+  test_trace.clear();
+  eng_main_window->SetCursorPos(10, 20);
+  eng_main_window->SetCursorPos(10, 20);  // no movement: still reported
+  EXPECT_EQ(Count("InputCB"), 2);
+  Pump(0.05);
+  int x = 0, y = 0;
+  eng_main_window->GetCursorPos(&x, &y);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->last_mouse_x, 10);
+  EXPECT_EQ(eng_main_window->GetPlatformPart()->last_mouse_y, 20);
+  eng_main_window->SetCursorPosRatioed(320, 240);
+  eng_main_window->GetCursorPos(&x, &y);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 240);
+  eng_main_window->TurnOffCursor();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  eng_main_window->TurnOnCursor();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+}  // namespace
