@@ -170,4 +170,259 @@ TEST_F(DeviceGL, ViewportsAndCropsAreGivenFromTheTop) {
   }
 }
 
+// ---- Blending ------------------------------------------------------------------------
+
+// The blend equation for one channel (values 0..1): source factor x source +
+// destination factor x destination, clamped.
+float Factor(GLenum f, float sc, float sa, float dc, float da) {
+  switch (f) {
+    case GL_ZERO: return 0;
+    case GL_ONE: return 1;
+    case GL_SRC_COLOR: return sc;
+    case GL_ONE_MINUS_SRC_COLOR: return 1 - sc;
+    case GL_SRC_ALPHA: return sa;
+    case GL_ONE_MINUS_SRC_ALPHA: return 1 - sa;
+    case GL_DST_COLOR: return dc;
+    case GL_ONE_MINUS_DST_COLOR: return 1 - dc;
+    case GL_DST_ALPHA: return da;
+    case GL_ONE_MINUS_DST_ALPHA: return 1 - da;
+    default: return -1;
+  }
+}
+
+TEST_F(DeviceGL, BlendingTypesMatchTheBlendEquation) {
+  Start(64, 64, 1, 0, 0, 0);
+  EngDevice* d = eng_main_device;
+  const float src[4] = {0.8f, 0.4f, 0.2f, 0.6f};
+  const float dst[4] = {0.2f, 0.5f, 0.9f, 1.0f};
+  for (int type = 0; type < ENG_NUM_BLENDING_TYPES; type++) {
+    SCOPED_TRACE(type);
+    d->DisableBlending();
+    glClearColor(dst[0], dst[1], dst[2], dst[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    d->PrepareFor2D(1);
+    glDisable(GL_TEXTURE_2D);
+    d->EnableBlendingType(type);
+    glColor4f(src[0], src[1], src[2], src[3]);
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    d->RestoreAfter2D();
+    GLenum sf = eng_blending_type_factors[type][0], df = eng_blending_type_factors[type][1];
+    int expected[3];
+    for (int c = 0; c < 3; c++) {
+      float v = Factor(sf, src[c], src[3], dst[c], dst[3]) * src[c] + Factor(df, src[c], src[3], dst[c], dst[3]) * dst[c];
+      v = std::min(1.0f, std::max(0.0f, v));
+      expected[c] = static_cast<int>(std::lround(v * 255.0f));
+    }
+    RGBA got = Pixel(32, 32);
+    EXPECT_TRUE(Near(got, RGBA{expected[0], expected[1], expected[2], 255})) << got << " expected " << expected[0]
+                                                                             << ", " << expected[1] << ", "
+                                                                             << expected[2];
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DeviceGL, BlendFactorsAreSentOnlyWhenTheyChange) {
+  Start(64, 64);
+  EngDevice* d = eng_main_device;
+  d->EnableBlendingType(0);
+  GLint v = 0;
+  glGetIntegerv(GL_BLEND_DST, &v);
+  EXPECT_EQ(v, GL_ONE_MINUS_SRC_ALPHA);
+  // Changed behind the cache's back: the same type is not sent again.
+  glBlendFunc(GL_ONE, GL_ZERO);
+  d->EnableBlendingType(0);
+  glGetIntegerv(GL_BLEND_SRC, &v);
+  EXPECT_EQ(v, GL_ONE);
+  d->EnableBlendingType(19);
+  d->EnableBlendingType(-1);
+  EXPECT_TRUE(LogHas("Invalid Type 19"));
+  EXPECT_TRUE(LogHas("Invalid Type -1"));
+  glGetIntegerv(GL_BLEND_SRC, &v);
+  EXPECT_EQ(v, GL_ONE);
+
+  // A new device receives the factors again, even the same ones.
+  ASSERT_EQ(eng_main_window->RecreateDevice(), 1);
+  d = eng_main_device;
+  glGetIntegerv(GL_BLEND_DST, &v);
+  EXPECT_EQ(v, GL_ONE);  // the reset's own function
+  d->EnableBlendingType(0);
+  glGetIntegerv(GL_BLEND_DST, &v);
+  EXPECT_EQ(v, GL_ONE_MINUS_SRC_ALPHA);
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+// ---- 2D mode and matrices ----------------------------------------------------------------
+
+TEST_F(DeviceGL, TwoDModeSavesAndRestoresTheState) {
+  Start(640, 480);
+  EngDevice* d = eng_main_device;
+  EngMatrix projection;
+  projection.SetPerspectiveMatrix(60, 1.5f, 1, 50);
+  d->SetProjectionMatrixToMatrix(&projection);
+  d->PrepareFor2D(1);
+  d->PrepareFor2D(1);
+  EXPECT_TRUE(LogHas("Already prepared"));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  GLfloat m[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  EXPECT_EQ(m[0], 1.0f);
+  EXPECT_EQ(m[10], 1.0f);
+  EXPECT_EQ(d->PrepareFor2DIfNeeded(1), 0);
+  d->RestoreAfter2D();
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(m[i], projection.m[i]) << i;
+  d->RestoreAfter2D();
+  EXPECT_TRUE(LogHas("Not prepared"));
+  // Lighting already off stays off when leaving.
+  d->TurnOffLighting();
+  EXPECT_EQ(d->PrepareFor2DIfNeeded(1), 1);
+  EXPECT_EQ(d->RestoreAfter2DIfNeeded(), 1);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DeviceGL, TransformsAndTheCountedStack) {
+  Start(640, 480);
+  EngDevice* d = eng_main_device;
+  EngMatrix m;
+  d->SetTransformMatrixRot(0, 0, 1.5707964f);
+  d->GetTransformMatrix(&m);
+  EXPECT_NEAR(m.m[0], 0.0f, 1e-6);
+  EXPECT_NEAR(m.m[1], 1.0f, 1e-6);
+  EXPECT_NEAR(m.m[4], -1.0f, 1e-6);
+  d->SetTransformMatrixXScaleZRotPos(2, 0, 1, 1, 0);
+  d->GetTransformMatrix(&m);
+  EXPECT_FLOAT_EQ(m.m[0], 2.0f);
+  EXPECT_FLOAT_EQ(m.m[12], 1.0f);
+  EXPECT_FLOAT_EQ(m.m[13], 1.0f);
+  d->SetTransformMatrixPosScale(1, 2, 3, 4, 5, 6);
+  d->GetTransformMatrix(&m);
+  EXPECT_FLOAT_EQ(m.m[5], 5.0f);
+  EXPECT_FLOAT_EQ(m.m[14], 3.0f);
+  d->SetTransformMatrixIdentity();
+
+  d->PushTransformMatrix();
+  d->PopTransformMatrix();
+  EXPECT_FALSE(LogHas("Too many pops"));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  d->PopTransformMatrix();
+  EXPECT_TRUE(LogHas("Too many pops"));
+  EXPECT_EQ(eng_main_device_gl->GetPushDepth(), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_STACK_UNDERFLOW));
+
+  // Default perspective with the identity view: the perspective alone.
+  d->UpdatePerspectiveMatrix();
+  EngMatrix expected;
+  expected.SetPerspectiveMatrix(45.0f, 1.0f, 0.01f, 100.0f);
+  GLfloat p[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, p);
+  for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(p[i], expected.m[i]) << i;
+}
+
+// ---- Error check, readiness and anti-aliasing ------------------------------------------------
+
+TEST_F(DeviceGL, ErrorCheckLogsAtMostAHundredMessages) {
+  Start(64, 64);
+  DebugResetForTests();
+  DebugSetLogFilename(dir.File("log2.txt").c_str(), 1);
+  int logged = 0;
+  for (int i = 0; i < 120; i++) {
+    glEnable(0xFFFF);  // invalid enumerant
+    EXPECT_EQ(EngUtilsGL_ErrorCheck("Caller", "Step", 0), 0);
+  }
+  for (int i = 0; i < DebugGetNumMessages(); i++) {
+    if (testsupport::Has(DebugGetMessage(i), "Step : OpenGL error: invalid enumerant")) logged++;
+  }
+  EXPECT_TRUE(LogHas("Step : OpenGL error: invalid enumerant (no more errors)"));
+  // The ring keeps at most 199 messages: count from the file instead.
+  std::string file = testsupport::ReadFile(dir.File("log2.txt"));
+  size_t count = 0;
+  for (size_t at = file.find("OpenGL error"); at != std::string::npos; at = file.find("OpenGL error", at + 1)) count++;
+  EXPECT_EQ(count, 100u);
+  EXPECT_GT(logged, 0);
+  EXPECT_EQ(EngUtilsGL_ErrorCheck("Caller", "Step", 0), 1);
+}
+
+TEST_F(DeviceGL, NotReadyUntilTheWindowIsSetUp) {
+  eng_app_delegate_is_ready = 0;
+  EngCreateWindowParms* p = MainGetCreateWindowParms();
+  p->width = 320;
+  p->height = 240;
+  ASSERT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), 1);
+  ASSERT_EQ(EngMainCreateMainWindow(), 1);
+  ASSERT_EQ(EngMainCreateMainGraphicsDevice(), 1);
+  EXPECT_EQ(eng_main_device->IsReady(), 0);
+  EXPECT_EQ(eng_main_device->BeginRendering(), 0);
+  ASSERT_EQ(EngWindow_SetupMainWindowIfNeeded_LINUX(), 1);
+  EXPECT_EQ(eng_main_device->IsReady(), 1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  eng_main_device->SetClearColour(0, 1, 0);
+  eng_main_device->ClearScreen();
+  EXPECT_TRUE(Near(Pixel(160, 120), RGBA{0, 255, 0, 255}));
+}
+
+TEST_F(DeviceGL, FourSamplesGiveAReadyMultisampledDevice) {
+  Start(320, 240, 1, 4);
+  EXPECT_EQ(eng_main_device->IsReady(), 1);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  EXPECT_EQ(samples, 4);
+  EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(EngWindow_GetGLVisual_LINUX()->samples, 4);
+}
+
+TEST_F(DeviceGL, EightSamplesOnThisRendererEndInThePopup) {
+  EngCreateWindowParms* p = MainGetCreateWindowParms();
+  p->width = 320;
+  p->height = 240;
+  p->anti_aliasing = 8;
+  ASSERT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), 1);
+  ASSERT_EQ(EngMainCreateMainWindow(), 1);
+  ASSERT_EQ(eng_platform_hooks.main_window_created(), 1);
+  EXPECT_EQ(EngMainCreateMainGraphicsDevice(), 0);
+  ASSERT_EQ(test_popups.size(), 1u);
+  EXPECT_EQ(test_popups[0], "Error setting up display context|Try turning off anti-aliasing and restarting.");
+  EXPECT_TRUE(LogHas("Could not find pixel format"));
+  EXPECT_EQ(eng_main_device, nullptr);
+}
+
+// ---- Full screen of another size --------------------------------------------------------------
+
+TEST_F(DeviceGL, FullScreenFrameOfAnotherSizeIsScaledToTheDisplay) {
+  Start(640, 480, 0);
+  ASSERT_EQ(eng_main_window_width, 640);
+  ASSERT_EQ(eng_main_device_gl->IsFrameScaled_LINUX(), 1);
+  EngDevice* d = eng_main_device;
+  // Left half red, right half blue, in the frame's own pixels.
+  d->SetClearColour(0, 0, 1);
+  d->ClearScreenBuffer();
+  d->CropToArea(0, 0, 320, 480);
+  d->SetClearColour(1, 0, 0);
+  d->ClearScreenBuffer();
+  d->TurnOffCrop();
+  eng_main_device_gl->PresentScaledFrame_LINUX();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  unsigned char left[4], right[4];
+  glReadBuffer(GL_BACK);
+  glReadPixels(300, 500, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left);
+  glReadPixels(1000, 500, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, right);
+  EXPECT_EQ(left[0], 255);
+  EXPECT_EQ(left[2], 0);
+  EXPECT_EQ(right[0], 0);
+  EXPECT_EQ(right[2], 255);
+  d->SwapBuffers();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
