@@ -17,6 +17,7 @@
 // the log locks it holds, so that a worker that ends can release them first.
 #include "EngDebug.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -197,6 +198,13 @@ void TimePrefix(double time, int code, char* out, size_t size) {
 // ---- The pipeline ----------------------------------------------------------
 
 // Writes the newest record to the log file (under the file mutex).
+// Removes a log file left by an earlier run. Only a regular file is
+// removed: a log name that points at a device or a folder is never unlinked.
+void RemoveOldLogFile() {
+  struct stat st;
+  if (lstat(ed_log_filename, &st) == 0 && S_ISREG(st.st_mode)) unlink(ed_log_filename);
+}
+
 void AppendLastMessageToFile(const char* time_prefix) {
   const DebugMessage& message = ed_messages[ed_num_messages - 1];
   if (!LogLock(DEBUG_LOCK_FILE)) {
@@ -207,7 +215,7 @@ void AppendLastMessageToFile(const char* time_prefix) {
   FILE* file;
   if (!ed_first_open_done) {
     // The first line of the run starts a fresh file.
-    unlink(ed_log_filename);
+    RemoveOldLogFile();
     file = fopen(ed_log_filename, "w");
     if (file) ed_first_open_done = 1;
   } else {
@@ -831,7 +839,7 @@ char DebugSetLogFilename(const char* name, char delete_old_now) {
     } else {
       EngSafeStrcpy(ed_log_filename, name, sizeof(ed_log_filename));
     }
-    if (!too_long && delete_old_now && !ed_first_open_done) unlink(ed_log_filename);
+    if (!too_long && delete_old_now && !ed_first_open_done) RemoveOldLogFile();
   }
   if (too_long) {
     DebugErrorAlt(ENG_FUNC, "Filename too long");

@@ -3,6 +3,7 @@
 // threads.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -892,3 +893,28 @@ TEST_F(DebugLogTest, AWorkerThatEndsHoldingTheLogStillReleasesIt) {
 }
 
 }  // namespace
+
+TEST_F(DebugLogTest, OnlyARegularFileIsRemovedAsAnOldLog) {
+  // A log name that points at something other than a plain file (a folder,
+  // a link, a device) is never unlinked.
+  std::string folder = dir_.File("folder");
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  std::string target = dir_.File("target.txt");
+  testsupport::WriteFile(target, "old");
+  std::string link = dir_.File("link.txt");
+  ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+  for (const std::string& name : {folder, link}) {
+    SCOPED_TRACE(name);
+    DebugResetForTests();
+    testsupport::StreamCapture err;
+    EXPECT_EQ(1, DebugSetLogFilename(name.c_str(), 1));
+    DebugInfo("first line of a run");
+    err.Stop();
+  }
+  struct stat st;
+  ASSERT_EQ(0, lstat(folder.c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  ASSERT_EQ(0, lstat(link.c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  DebugSetLogFilename(log_path_.c_str(), 0);
+}
