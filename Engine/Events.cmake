@@ -1,0 +1,1 @@
+# The event pump and the program's start-up on SDL2.

@@ -1,0 +1,1 @@
+# Images, textures, quads, triangle lists, image buffers, dimming and lights.

@@ -1,0 +1,1 @@
+# System services, alerts and the native dialog window on GTK, GLib and SDL2.

@@ -1,0 +1,1 @@
+# Tests of images, textures, quads, image buffers and dimming.

@@ -1,0 +1,1 @@
+# Tests of the event pump and the start-up.

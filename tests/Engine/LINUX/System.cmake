@@ -1,0 +1,1 @@
+# Tests of the system services, alerts and the native dialog window.
