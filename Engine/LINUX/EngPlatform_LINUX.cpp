@@ -4,6 +4,7 @@
 
 #include "EngDebug.h"
 #include "EngDeviceGL.h"
+#include "EngEvents_LINUX.h"
 #include "EngMain.h"
 #include "EngWindow_LINUX.h"
 
@@ -22,6 +23,7 @@ char EngPlatformInstall_LINUX() {
     return 0;
   }
   EngWindowInstallBackend_LINUX();
+  EngEvents_Install_LINUX();
   EngDeviceGLInstallHooks();
   eng_platform_hooks.main_window_created = eng_platform_main_window_created;
   return 1;

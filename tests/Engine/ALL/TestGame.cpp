@@ -83,16 +83,23 @@ class TestProgram final : public EngProgram {
     TestTrace("RenderCB");
     if (test_game.on_render) test_game.on_render();
   }
-  char InputCB(EngDesktopInputType, EngInputParm1, EngInputParm2) override {
+  char InputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) override {
     TestTrace("InputCB");
+    if (test_game.on_input) return test_game.on_input(type, p1, p2);
     return 0;
   }
   void OrientationChangedCB(EngOrientation) override { TestTrace("OrientationChangedCB"); }
   void ComputerSleepingCB(char sleeping) override {
     TestTrace(sleeping ? "ComputerSleepingCB(1)" : "ComputerSleepingCB(0)");
   }
-  void WindowActivatedCB(char) override { TestTrace("WindowActivatedCB"); }
-  void WindowWasMinimized(char) override { TestTrace("WindowWasMinimized"); }
+  void WindowActivatedCB(char active) override {
+    TestTrace("WindowActivatedCB");
+    if (test_game.on_window_activated) test_game.on_window_activated(active);
+  }
+  void WindowWasMinimized(char minimised) override {
+    TestTrace("WindowWasMinimized");
+    if (test_game.on_window_minimised) test_game.on_window_minimised(minimised);
+  }
   void WindowResizedCB() override { TestTrace("WindowResizedCB"); }
   void PreDeviceExitCB() override {
     TestTrace("PreDeviceExitCB");

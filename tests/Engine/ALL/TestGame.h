@@ -30,6 +30,13 @@ struct TestGameConfig {
   std::function<void()> on_pre_device_exit;
   // When set, every trace entry is also appended to this file at once.
   std::string trace_file;
+  // When set, InputCB also hands its input here and answers with its result
+  // (unset: 0, the input not taken).
+  std::function<char(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2)> on_input;
+  // When set, receive the arguments of WindowActivatedCB and
+  // WindowWasMinimized.
+  std::function<void(char active)> on_window_activated;
+  std::function<void(char minimised)> on_window_minimised;
 };
 
 extern TestGameConfig test_game;
