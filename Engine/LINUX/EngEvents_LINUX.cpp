@@ -321,6 +321,8 @@ char EngWindow_HandleKeyEvent_LINUX(EngWindow* window, const EngKeyEvent_LINUX* 
 
 // ---- The pump -------------------------------------------------------------------
 
+static const int ENG_EVENTS_MAX_GLIB_DISPATCHES = 64;
+
 // The keysym of the X key event that SDL posted just before the event now
 // being handled; valid only for the next event taken from the queue.
 static char eng_events_x_key_pending = 0;
@@ -463,8 +465,13 @@ char EngWindow_EventsRunLoop_LINUX() {
     if (had_window && !eng_main_window) return 1;
   }
   if (eng_main_window) EngWindow_CheckLiveResizeEnded_LINUX();
-  // Notifications that GLib delivers on the main thread (power events).
-  g_main_context_iteration(nullptr, FALSE);
+  // Notifications that GLib delivers on the main thread (power events,
+  // GTK): what is pending now, never waiting, and never more than a bounded
+  // number of dispatches, so a source that is always ready cannot hold the
+  // pass.
+  for (int i = 0; i < ENG_EVENTS_MAX_GLIB_DISPATCHES && g_main_context_pending(nullptr); i++) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
   return 1;
 }
 

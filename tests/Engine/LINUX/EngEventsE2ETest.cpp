@@ -1,7 +1,7 @@
 // End to end: the test program (started like the game) on the test display
 // gets real key presses from xdotool. Shift+A arrives as key down 65 and key
-// character 65; Ctrl+Q, which the program does not take, quits it with
-// status 0.
+// character 65; Ctrl+Shift+F switches to full screen; Ctrl+Q, which the
+// program does not take, quits it with status 0.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,6 +39,22 @@ TEST(EndToEnd, TypedShiftAAndCtrlQ) {
   EXPECT_EQ(character, down + 2) << "key character right after key down";  // each input is traced twice
   EXPECT_LT(character, up);
   EXPECT_EQ(IndexOf(lines, "input:7,97,0"), -1);
+
+  // Ctrl+Shift+F: the press reaches the program, the release (with the
+  // modifiers still held) switches to full screen, which makes the device
+  // again.
+  ASSERT_EQ(system("xdotool keydown ctrl+shift+f keyup f keyup ctrl+shift"), 0);
+  ASSERT_TRUE(childprocess::WaitForLine(child, trace, "input:6,70,0", 30)) << testsupport::ReadFile(output);
+  lines = childprocess::Lines(trace);
+  int toggled = IndexOf(lines, "input:6,70,0");
+  EXPECT_EQ(IndexOf(lines, "input:5,70,0") + 2, IndexOf(lines, "input:7,70,0"));
+  bool recreated = false;
+  for (int tries = 0; tries < 1500 && !recreated; tries++) {
+    lines = childprocess::Lines(trace);
+    for (size_t i = toggled; i < lines.size(); i++) recreated = recreated || lines[i] == "PostCreateGraphicsObjectsCB";
+    if (!recreated) childprocess::SleepSeconds(0.02);
+  }
+  EXPECT_TRUE(recreated);
 
   ASSERT_EQ(system("xdotool key ctrl+q"), 0);
   EXPECT_EQ(child.Wait(60), 0) << testsupport::ReadFile(output);

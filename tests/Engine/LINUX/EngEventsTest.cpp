@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <X11/keysym.h>
+#include <glib.h>
 
 #include <ostream>
 #include <string>
@@ -526,6 +527,33 @@ TEST_F(Pump, DiscardingInputKeepsWindowEventsAndKeyStates) {
   EXPECT_EQ(activated, (std::vector<int>{0}));
   EXPECT_EQ(eng_key_down['X'], 2);
   EXPECT_EQ(eng_key_down[ENG_KEY_MOUSE_LEFT], 2);
+}
+
+// GLib's notifications (power events) are delivered on the main thread while
+// the program pumps its events.
+TEST_F(Pump, GLibSourcesRunDuringThePass) {
+  Start();
+  int once = 0;
+  g_idle_add(
+      [](gpointer p) -> gboolean {
+        ++*static_cast<int*>(p);
+        return G_SOURCE_REMOVE;
+      },
+      &once);
+  PumpOnce();
+  EXPECT_EQ(once, 1);
+  // A source that is always ready does not hold the pass.
+  int always = 0;
+  guint id = g_idle_add(
+      [](gpointer p) -> gboolean {
+        ++*static_cast<int*>(p);
+        return G_SOURCE_CONTINUE;
+      },
+      &always);
+  PumpOnce();
+  g_source_remove(id);
+  EXPECT_GE(always, 1);
+  EXPECT_LE(always, 64);
 }
 
 TEST_F(Pump, InputBeforeTheWindowExistsIsDropped) {
