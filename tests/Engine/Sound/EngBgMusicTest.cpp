@@ -1,1 +1,545 @@
+// Background music through OpenAL-soft's wave back end: songs are encoded
+// by lame from WAV files the test writes, played, recorded into a WAV file
+// (mono, 16-bit, 44100 Hz) and analysed here. Refusals, position, loops,
+// volume, pause and stop, switching songs, and the worker thread ending
+// cleanly (also under AddressSanitizer).
+//
+// The recording runs in real time: the songs last 0.6 s.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngBgMusic.h"
+#include "EngBgMusic_LINUX.h"
+#include "EngDebug.h"
+#include "EngSound.h"
+#include "TestSupport.h"
+
+using testsupport::Has;
+
+namespace {
+
+// ---- The wave back end, set up before the first OpenAL call ------------------------
+
+struct WaveBackEnd {
+  testsupport::TempDir dir;
+  std::string out;
+  WaveBackEnd() : out(dir.File("capture.wav")) {
+    std::string conf = dir.File("alsoft.conf");
+    testsupport::WriteFile(conf,
+                           "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+                           "[wave]\nfile = " +
+                               out + "\n");
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+  }
+};
+
+WaveBackEnd& BackEnd() {
+  static WaveBackEnd back_end;
+  return back_end;
+}
+
+const WaveBackEnd& back_end_at_start = BackEnd();
+
+// ---- Songs ------------------------------------------------------------------------
+
+void Put16(std::string& s, unsigned v) {
+  s += static_cast<char>(v & 0xff);
+  s += static_cast<char>((v >> 8) & 0xff);
+}
+
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xffff);
+  Put16(s, v >> 16);
+}
+
+struct Segment {
+  double freq;
+  double seconds;
+};
+
+// A 16-bit mono 44100 Hz WAV file of sine segments at amplitude 0.5.
+std::string ToneWavBytes(const std::vector<Segment>& segments) {
+  std::string data;
+  for (const Segment& seg : segments) {
+    size_t n = static_cast<size_t>(std::lround(seg.seconds * 44100));
+    for (size_t i = 0; i < n; i++)
+      Put16(data, static_cast<uint16_t>(
+                      static_cast<int16_t>(std::lround(0.5 * 32767 * std::sin(2 * M_PI * seg.freq * i / 44100)))));
+  }
+  std::string s = "RIFF";
+  Put32(s, static_cast<uint32_t>(36 + data.size()));
+  s += "WAVEfmt ";
+  Put32(s, 16);
+  Put16(s, 1);
+  Put16(s, 1);
+  Put32(s, 44100);
+  Put32(s, 88200);
+  Put16(s, 2);
+  Put16(s, 16);
+  s += "data";
+  Put32(s, static_cast<uint32_t>(data.size()));
+  return s + data;
+}
+
+// ---- Reading and analysing the recording -------------------------------------------
+
+struct Recording {
+  std::vector<float> s;
+  double rate = 44100;
+  double Seconds() const { return s.size() / rate; }
+  size_t At(double t) const {
+    double i = t * rate;
+    if (i < 0) return 0;
+    return i > s.size() ? s.size() : static_cast<size_t>(i);
+  }
+  float Peak(double from, double to) const {
+    float p = 0;
+    for (size_t i = At(from); i < At(to); i++) p = std::max(p, std::fabs(s[i]));
+    return p;
+  }
+  double Frequency(double from, double to) const {
+    size_t a = At(from), b = At(to);
+    if (b <= a + 1) return 0;
+    int crossings = 0;
+    for (size_t i = a + 1; i < b; i++)
+      if (s[i - 1] < 0 && s[i] >= 0) crossings++;
+    return crossings / ((b - a) / rate);
+  }
+  // The tone of each 20 ms step from `from` to `to`: 440, 660 or 880 Hz
+  // (the nearest of them), 0 for silence.
+  std::vector<int> Tones(double from, double to) const {
+    std::vector<int> tones;
+    for (double t = from; t + 0.02 <= to; t += 0.02) {
+      if (Peak(t, t + 0.02) < 0.05) {
+        tones.push_back(0);
+        continue;
+      }
+      double f = Frequency(t, t + 0.02);
+      int best = 440;
+      for (int c : {660, 880})
+        if (std::fabs(f - c) < std::fabs(f - best)) best = c;
+      tones.push_back(best);
+    }
+    return tones;
+  }
+};
+
+Recording ReadRecording(const std::string& path) {
+  Recording r;
+  std::string b = testsupport::ReadFile(path);
+  size_t pos = b.find("data");
+  if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || pos == std::string::npos) return r;
+  for (size_t i = pos + 8; i + 1 < b.size(); i += 2) {
+    int16_t v = static_cast<int16_t>(static_cast<uint8_t>(b[i]) | (static_cast<uint8_t>(b[i + 1]) << 8));
+    r.s.push_back(v / 32768.0f);
+  }
+  return r;
+}
+
+struct Span {
+  double start, end;
+  double Length() const { return end - start; }
+};
+
+// Stretches where the sound is above `threshold`, in 10 ms windows; gaps
+// of up to 20 ms are bridged.
+std::vector<Span> Spans(const Recording& r, float threshold = 0.02f) {
+  std::vector<Span> spans;
+  const double w = 0.01;
+  bool in = false;
+  double start = 0, last_loud = 0;
+  for (double t = 0; t + w <= r.Seconds(); t += w) {
+    bool loud = r.Peak(t, t + w) > threshold;
+    if (loud && !in) {
+      if (!spans.empty() && t - spans.back().end <= 0.02) {
+        start = spans.back().start;
+        spans.pop_back();
+      } else {
+        start = t;
+      }
+      in = true;
+    }
+    if (loud) last_loud = t + w;
+    if (!loud && in) {
+      spans.push_back({start, last_loud});
+      in = false;
+    }
+  }
+  if (in) spans.push_back({start, last_loud});
+  return spans;
+}
+
+std::string Describe(const std::vector<Span>& spans) {
+  std::string s;
+  char buf[64];
+  for (const Span& sp : spans) {
+    snprintf(buf, sizeof(buf), "[%.3f..%.3f] ", sp.start, sp.end);
+    s += buf;
+  }
+  return s.empty() ? "(silence)" : s;
+}
+
+// Runs of equal tones: {tone, steps}, e.g. {{440, 15}, {660, 15}}.
+std::vector<std::pair<int, int>> Runs(const std::vector<int>& tones) {
+  std::vector<std::pair<int, int>> runs;
+  for (int t : tones) {
+    if (!runs.empty() && runs.back().first == t)
+      runs.back().second++;
+    else
+      runs.push_back({t, 1});
+  }
+  return runs;
+}
+
+std::string Describe(const std::vector<std::pair<int, int>>& runs) {
+  std::string s;
+  for (const auto& r : runs) s += std::to_string(r.first) + "x" + std::to_string(r.second) + " ";
+  return s;
+}
+
+// The tones in order, runs shorter than `min_steps` (transitions) left out.
+std::vector<int> ToneOrder(const std::vector<std::pair<int, int>>& runs, int min_steps = 3) {
+  std::vector<int> order;
+  for (const auto& r : runs)
+    if (r.second >= min_steps && (order.empty() || order.back() != r.first)) order.push_back(r.first);
+  return order;
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// ---- The fixture ------------------------------------------------------------------
+
+class EngBgMusicTest : public ::testing::Test {
+ protected:
+  // Songs shared by the tests, made once: 0.3 s at 440 Hz then 0.3 s at
+  // 660 Hz, and 0.6 s at 880 Hz.
+  static void SetUpTestSuite() {
+    songs = new testsupport::TempDir();
+    two_tones = Encode("two_tones", {{440, 0.3}, {660, 0.3}});
+    high = Encode("high", {{880, 0.6}});
+  }
+  static void TearDownTestSuite() {
+    delete songs;
+    songs = nullptr;
+  }
+  static std::string Encode(const std::string& name, const std::vector<Segment>& segments) {
+    std::string wav = songs->File(name + ".wav");
+    std::string mp3 = songs->File(name + ".mp3");
+    testsupport::WriteFile(wav, ToneWavBytes(segments));
+    std::string output;
+    int status = testsupport::RunProgram("/usr/bin/lame", "--quiet -b 128 " + wav + " " + mp3, 0, 0, &output);
+    EXPECT_EQ(0, status) << "lame (installed by tools/install-deps.sh): " << output;
+    return mp3;
+  }
+
+  void SetUp() override {
+    DebugResetForTests();
+    DebugSetLogFilename(dir.File("log.txt").c_str(), 1);
+    EngSoundExit();
+    ASSERT_TRUE(testsupport::FileExists(two_tones));
+    ASSERT_TRUE(testsupport::FileExists(high));
+  }
+  void TearDown() override { EngSoundExit(); }
+
+  void Up() { ASSERT_EQ(1, EngSoundInit(ENG_SOUND_SYSTEM_OPENAL, 0, 1)); }
+  Recording Down() {
+    EngSoundExit();
+    return ReadRecording(BackEnd().out);
+  }
+
+  int LogCount(const std::string& text) {
+    int n = 0;
+    for (int i = 0; i < DebugGetNumMessages(); i++)
+      if (Has(DebugGetMessage(i), text)) n++;
+    return n;
+  }
+  bool LogHas(const std::string& text) { return LogCount(text) > 0; }
+  std::string Log() {
+    std::string s;
+    for (int i = 0; i < DebugGetNumMessages(); i++) s += std::string(DebugGetMessage(i)) + "\n";
+    return s;
+  }
+
+  static testsupport::TempDir* songs;
+  static std::string two_tones;
+  static std::string high;
+  testsupport::TempDir dir;
+};
+
+testsupport::TempDir* EngBgMusicTest::songs = nullptr;
+std::string EngBgMusicTest::two_tones;
+std::string EngBgMusicTest::high;
+
+// ---- Loading ----------------------------------------------------------------------
+
+TEST_F(EngBgMusicTest, LoadFileRefusesBadNamesMissingFilesAndOtherContent) {
+  Up();
+  std::string text = dir.File("notes.mp3");
+  testsupport::WriteFile(text, "these are not MPEG frames\n");
+  std::string wav = dir.File("tone.MP3");
+  testsupport::WriteFile(wav, ToneWavBytes({{440, 0.1}}));
+  std::string ogg = dir.File("song.ogg");
+  testsupport::WriteFile(ogg, testsupport::ReadFile(two_tones));
+  std::string missing = dir.File("missing.mp3");
+  struct Case {
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {nullptr, "Bad parameters."},
+      {"", "Bad parameters."},
+      {missing.c_str(), "File not found: " + missing},
+      {ogg.c_str(), "File is not an mp3 file <" + ogg + ">"},
+      {text.c_str(), "Could not create player [" + text + "]."},
+      {wav.c_str(), "Could not create player [" + wav + "]."},
+  };
+  EngBgMusic music;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DebugResetForTests();
+    EXPECT_EQ(0, music.LoadFile(c.file, 1, 1, 1.0f));
+    EXPECT_TRUE(LogHas(c.text)) << Log();
+    // No player afterwards.
+    EXPECT_EQ(0, music.SetVolume(0.5f));
+    EXPECT_EQ(0.0f, music.GetPlayPosition());
+    EXPECT_EQ(0, music.SetPlayPosition(0.5f));
+    EXPECT_EQ(0, music.Play());
+    EXPECT_EQ(4, LogCount("Not setup.")) << Log();
+  }
+  // "mp3" anywhere in the name, in any case, passes the name test.
+  std::string odd = dir.File("Theme.MP3.wav");
+  testsupport::WriteFile(odd, testsupport::ReadFile(two_tones));
+  EXPECT_EQ(1, music.LoadFile(odd.c_str(), 1, 0, 1.0f));
+  // A good song, then a bad one: the good one is released all the same.
+  DebugResetForTests();
+  EXPECT_EQ(0, music.LoadFile(text.c_str(), 1, 0, 1.0f));
+  EXPECT_TRUE(LogHas("Already setup.")) << Log();
+  EXPECT_EQ(0, music.SetVolume(1.0f));
+  EXPECT_TRUE(LogHas("Not setup.")) << Log();
+}
+
+TEST_F(EngBgMusicTest, WithoutSoundUpNoPlayerIsMade) {
+  EngBgMusic music;
+  EXPECT_EQ(0, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
+  EXPECT_TRUE(LogHas("Sound not setup.")) << Log();
+  EXPECT_TRUE(LogHas("Could not create player [" + two_tones + "].")) << Log();
+  EXPECT_EQ(1, EngBgMusic_CanGetPlayPositionOfSong());
+  EXPECT_EQ(1, EngBgMusic_CanPlayMoreThanOneSongSimultaneously());
+  EXPECT_EQ(0, EngBgMusic_IsMusicPlayingOnDevice());
+  EngBgMusic_Exit();
+}
+
+// ---- Position ---------------------------------------------------------------------
+
+TEST_F(EngBgMusicTest, PositionIsTheFractionPlayed) {
+  Up();
+  EngBgMusic music;
+  // Loaded without playing: it stays at the start.
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 0, 0, 1.0f));
+  Sleep(0.15);
+  EXPECT_EQ(0.0f, music.GetPlayPosition());
+  EXPECT_EQ(1, music.Play());
+  Sleep(0.3);
+  EXPECT_NEAR(0.5, music.GetPlayPosition(), 0.08);
+  music.Exit();
+  DebugResetForTests();
+  EXPECT_EQ(0.0f, music.GetPlayPosition());
+  EXPECT_TRUE(LogHas("Not setup.")) << Log();
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_EQ(1u, spans.size()) << Describe(spans);
+  EXPECT_GT(spans[0].start, 0.13) << "nothing played before Play";
+}
+
+TEST_F(EngBgMusicTest, SetPlayPositionMovesPlayback) {
+  Up();
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 0, 1.0f));
+  // Before playing: a quarter in, 0.15 s of 440 Hz are left.
+  EXPECT_EQ(1, music.SetPlayPosition(0.25f));
+  EXPECT_NEAR(0.25, music.GetPlayPosition(), 0.001);
+  EXPECT_EQ(1, music.Play());
+  Sleep(0.4);
+  // While playing (in the 660 Hz half): back to a quarter.
+  EXPECT_GT(music.GetPlayPosition(), 0.55);
+  EXPECT_EQ(1, music.SetPlayPosition(0.25f));
+  EXPECT_NEAR(0.25, music.GetPlayPosition(), 0.04);
+  Sleep(0.25);
+  music.Exit();
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_EQ(1u, spans.size()) << Describe(spans);
+  auto runs = Runs(r.Tones(spans[0].start, spans[0].end));
+  EXPECT_EQ((std::vector<int>{440, 660, 440, 660}), ToneOrder(runs)) << Describe(runs);
+  // The first run of the song (the first step may straddle its onset).
+  auto first = runs[0].second >= 3 || runs.size() < 2 ? runs[0] : runs[1];
+  EXPECT_EQ(440, first.first) << Describe(runs);
+  EXPECT_NEAR(0.15, first.second * 0.02, 0.045) << "playing started a quarter in: " << Describe(runs);
+}
+
+// ---- Loops ------------------------------------------------------------------------
+
+TEST_F(EngBgMusicTest, ALoopingSongGoesOnPastItsEnd) {
+  Up();
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
+  Sleep(1.5);
+  float position = music.GetPlayPosition();
+  EXPECT_GT(position, 0.3);
+  EXPECT_LT(position, 0.7) << "third time round, about half way";
+  music.Exit();
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_EQ(1u, spans.size()) << Describe(spans);
+  EXPECT_NEAR(1.5, spans[0].Length(), 0.08);
+  auto runs = Runs(r.Tones(spans[0].start, spans[0].end));
+  EXPECT_EQ((std::vector<int>{440, 660, 440, 660, 440}), ToneOrder(runs)) << Describe(runs);
+}
+
+TEST_F(EngBgMusicTest, ASongNotLoopingPlaysTwiceThenStops) {
+  Up();
+  EngBgMusicLinux music;
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 0, 1, 1.0f));
+  EXPECT_EQ(1, music.IsPlaying());
+  Sleep(1.6);
+  EXPECT_EQ(0, music.IsPlaying());
+  EXPECT_EQ(0.0f, music.GetPlayPosition()) << "a song played out is back at its start";
+  // Played again, it starts from the beginning.
+  EXPECT_EQ(1, music.Play());
+  Sleep(0.2);
+  EXPECT_EQ(1, music.IsPlaying());
+  EXPECT_NEAR(0.33, music.GetPlayPosition(), 0.08);
+  music.Exit();
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_EQ(2u, spans.size()) << Describe(spans);
+  EXPECT_NEAR(1.2, spans[0].Length(), 0.06) << Describe(spans);
+  auto runs = Runs(r.Tones(spans[0].start, spans[0].end));
+  EXPECT_EQ((std::vector<int>{440, 660, 440, 660}), ToneOrder(runs)) << Describe(runs);
+  EXPECT_EQ((std::vector<int>{440}), ToneOrder(Runs(r.Tones(spans[1].start, spans[1].end))));
+}
+
+// ---- Volume, pause, stop ----------------------------------------------------------
+
+TEST_F(EngBgMusicTest, VolumeChangesTheLevelWithinZeroToOne) {
+  Up();
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(high.c_str(), 1, 1, 1.0f));
+  const float volumes[] = {1.0f, 0.5f, 2.0f, 0.25f, -1.0f, 1.0f};
+  for (size_t i = 1; i < sizeof(volumes) / sizeof(volumes[0]); i++) {
+    Sleep(0.2);
+    EXPECT_EQ(1, music.SetVolume(volumes[i]));
+  }
+  Sleep(0.2);
+  music.Exit();
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r, 0.01f);
+  ASSERT_FALSE(spans.empty());
+  // Peaks of 10 ms windows from the onset on; each volume must show as a
+  // level held for at least 0.1 s, in the order set (the moments of the
+  // changes in the recording vary by a few tens of ms).
+  std::vector<float> peaks;
+  for (double t = spans[0].start; t + 0.01 <= r.Seconds(); t += 0.01) peaks.push_back(r.Peak(t, t + 0.01));
+  const float full = r.Peak(spans[0].start + 0.02, spans[0].start + 0.12);
+  EXPECT_NEAR(0.5, full, 0.05);
+  // 2.0 is held at 1, below 0 is silence.
+  const float levels[] = {1.0f, 0.5f, 1.0f, 0.25f, 0.0f, 1.0f};
+  size_t at = 0;
+  for (float level : levels) {
+    SCOPED_TRACE(level);
+    size_t run = 0;
+    while (at < peaks.size() && run < 10) {
+      run = std::fabs(peaks[at] - level * full) < 0.04f ? run + 1 : 0;
+      at++;
+    }
+    EXPECT_EQ(10u, run) << "no stretch at this level after the previous one";
+  }
+}
+
+TEST_F(EngBgMusicTest, PauseKeepsThePlaceAndStopGoesBackToTheStart) {
+  Up();
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
+  Sleep(0.2);
+  EXPECT_EQ(1, music.Pause());
+  float paused_at = music.GetPlayPosition();
+  EXPECT_NEAR(0.33, paused_at, 0.08);
+  Sleep(0.2);
+  EXPECT_EQ(paused_at, music.GetPlayPosition());
+  EXPECT_EQ(1, music.Play());
+  Sleep(0.1);
+  EXPECT_GT(music.GetPlayPosition(), paused_at + 0.05);
+  EXPECT_EQ(1, music.Stop());
+  EXPECT_EQ(0.0f, music.GetPlayPosition());
+  Sleep(0.2);
+  EXPECT_EQ(0.0f, music.GetPlayPosition());
+  music.Exit();
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_EQ(2u, spans.size()) << Describe(spans);
+  EXPECT_NEAR(0.2, spans[0].Length(), 0.04);
+  EXPECT_NEAR(0.2, spans[1].start - spans[0].end, 0.04) << "silent while paused";
+  EXPECT_NEAR(0.1, spans[1].Length(), 0.04);
+}
+
+// ---- Switching songs and ending ---------------------------------------------------
+
+TEST_F(EngBgMusicTest, SwitchingSongsPlaysTheNextOne) {
+  Up();
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
+  Sleep(0.2);
+  // As the game does it: Exit, then the next song.
+  music.Exit();
+  ASSERT_EQ(1, music.LoadFile(high.c_str(), 1, 1, 1.0f));
+  Sleep(0.2);
+  // Straight over the playing song.
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
+  EXPECT_TRUE(LogHas("Already setup.")) << Log();
+  Sleep(0.2);
+  music.Exit();
+  music.Exit();  // nothing without a song
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_EQ(1u, spans.size()) << Describe(spans);
+  auto runs = Runs(r.Tones(spans[0].start, spans[0].end));
+  EXPECT_EQ((std::vector<int>{440, 880, 440}), ToneOrder(runs)) << Describe(runs);
+  // Each switch takes a moment (the old worker ends first), no more.
+  EXPECT_LT(spans[0].Length(), 0.8);
+}
+
+TEST_F(EngBgMusicTest, TheWorkerEndsCleanlyWhicheverWayThePlayerGoes) {
+  Up();
+  // Many quick switches while playing.
+  {
+    EngBgMusic music;
+    for (int i = 0; i < 20; i++) ASSERT_EQ(1, music.LoadFile(i % 2 ? high.c_str() : two_tones.c_str(), 1, 1, 0.1f));
+    Sleep(0.06);
+    // The destructor with a song playing.
+  }
+  // The sound system going down while a song plays releases the player.
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 1, 0.1f));
+  Sleep(0.06);
+  EngSoundExit();
+  DebugResetForTests();
+  EXPECT_EQ(0, music.SetVolume(1.0f));
+  EXPECT_TRUE(LogHas("Not setup.")) << Log();
+  // And up again, the same handle plays again.
+  Up();
+  ASSERT_EQ(1, music.LoadFile(high.c_str(), 1, 1, 1.0f));
+  Sleep(0.1);
+  EXPECT_GT(music.GetPlayPosition(), 0.0f);
+  EXPECT_FALSE(LogHas("AL Error")) << Log();
+}
+
+}  // namespace
