@@ -14,6 +14,7 @@ PACKAGES+=(
   libcurl4-openssl-dev
   libopenal-dev libalut-dev libmpg123-dev
   libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils libx11-dev
+  libjpeg62-turbo-dev libstb-dev
 )
 # Headless display for the window and end-to-end tests.
 PACKAGES+=(

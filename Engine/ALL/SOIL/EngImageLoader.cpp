@@ -1,0 +1,228 @@
+// The image loader to memory over stb_image, the JPEG content test and the
+// alpha from brightness. stb_image is compiled here, privately: its functions
+// are static to this file, so no other part of the program sees them.
+#include "EngImageLoader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngMisc.h"
+
+// ---- stb_image, private to this file -----------------------------------------------
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS ENG_IMAGE_MAX_SIDE
+#define STBI_MALLOC(size) malloc(size)
+#define STBI_REALLOC(ptr, size) realloc(ptr, size)
+#define STBI_FREE(ptr) free(ptr)
+// The library's one global, under a name of ours so that no other copy of the
+// library in the program can clash with it.
+#define stbi__g_failure_reason eng_image_loader_stbi_failure_reason
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#pragma GCC diagnostic ignored "-Wshift-negative-value"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+// ---- Failure text ----------------------------------------------------------------------
+
+static const char* eil_last_result = "SOIL initialized";
+
+const char* SOIL_last_result() { return eil_last_result ? eil_last_result : ""; }
+
+void EngImageLoaderSetLastResult(const char* text) { eil_last_result = text ? text : ""; }
+
+// ---- Content test ------------------------------------------------------------------------
+
+char EngImageLoaderIsJpegData(const unsigned char* data, size_t size) {
+  if (!data || size == 0) return 0;
+  stbi__context s;
+  stbi__start_mem(&s, data, size > 0x7fffffff ? 0x7fffffff : static_cast<int>(size));
+  return stbi__jpeg_test(&s) ? 1 : 0;
+}
+
+char EngImageLoaderIsJpegFile(const char* file) {
+  if (!file || !file[0]) return 0;
+  FILE* f = fopen(file, "rb");
+  if (!f) return 0;
+  // The start-of-image marker may follow any number of fill bytes; the first
+  // few kilobytes are more than any real file has.
+  unsigned char head[4096];
+  size_t n = fread(head, 1, sizeof(head), f);
+  fclose(f);
+  return EngImageLoaderIsJpegData(head, n);
+}
+
+// ---- Loading to memory ------------------------------------------------------------------------
+
+// Bytes of zeros after the file's bytes. A decoder that wants more bytes than
+// the file has reads into them (the library hands out zeros there anyway), so
+// its position ends beyond the file's end: the file was truncated. The library
+// asks for at most one row of pixels at a time, and a row is at most
+// ENG_IMAGE_MAX_SIDE x 4 bytes.
+#define EIL_GUARD_BYTES (ENG_IMAGE_MAX_SIDE * 4 + 64)
+
+// The whole file followed by the guard; null with the reason set on failure.
+static unsigned char* EngImageLoaderReadFileWithGuard(const char* file, size_t* size) {
+  FILE* f = fopen(file, "rb");
+  if (!f) {
+    eil_last_result = "Unable to open file";
+    return nullptr;
+  }
+  long length = -1;
+  if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
+  if (length < 0 || fseek(f, 0, SEEK_SET) != 0) {
+    fclose(f);
+    eil_last_result = "Unable to read file";
+    return nullptr;
+  }
+  if (length == 0 || static_cast<unsigned long>(length) > 0x7fffffffUL - EIL_GUARD_BYTES) {
+    fclose(f);
+    eil_last_result = length == 0 ? "Empty file" : "File too large";
+    return nullptr;
+  }
+  size_t bytes = static_cast<size_t>(length);
+  unsigned char* data = static_cast<unsigned char*>(malloc(bytes + EIL_GUARD_BYTES));
+  if (!data) {
+    fclose(f);
+    eil_last_result = "Out of memory";
+    return nullptr;
+  }
+  size_t got = fread(data, 1, bytes, f);
+  fclose(f);
+  if (got != bytes) {
+    free(data);
+    eil_last_result = "Unable to read file";
+    return nullptr;
+  }
+  memset(data + bytes, 0, EIL_GUARD_BYTES);
+  *size = bytes;
+  return data;
+}
+
+unsigned char* SOIL_load_OGL_texture_to_memory(const char* file, int force_channels, unsigned int flags, int* width,
+                                               int* height, int* channels) {
+  if (flags & SOIL_FLAG_DDS_LOAD_DIRECT) {
+    eil_last_result = "SOIL_load_OGL_texture_to_memory(): SOIL_FLAG_DDS_LOAD_DIRECT not supported";
+    return nullptr;
+  }
+  if (!file || !file[0]) {
+    eil_last_result = "No file name";
+    return nullptr;
+  }
+  if (force_channels < 0 || force_channels > 4) {
+    eil_last_result = "Unsupported number of channels";
+    return nullptr;
+  }
+  size_t size = 0;
+  unsigned char* bytes = EngImageLoaderReadFileWithGuard(file, &size);
+  if (!bytes) return nullptr;
+
+  int w = 0, h = 0, n = 0;
+  stbi__context s;
+  stbi__start_mem(&s, bytes, static_cast<int>(size + EIL_GUARD_BYTES));
+  eng_image_loader_stbi_failure_reason = nullptr;
+  unsigned char* img = stbi__load_and_postprocess_8bit(&s, &w, &h, &n, force_channels);
+  bool truncated = img && s.img_buffer > bytes + size;
+  free(bytes);
+  if (!img) {
+    // Some of the library's reasons are built from the file's bytes and may
+    // come out empty.
+    const char* reason = eng_image_loader_stbi_failure_reason;
+    eil_last_result = reason && reason[0] ? reason : "Corrupt or truncated image";
+    return nullptr;
+  }
+  if (truncated) {
+    free(img);
+    eil_last_result = "Image data ends early (truncated file)";
+    return nullptr;
+  }
+  if (static_cast<size_t>(w) * static_cast<size_t>(h) > ENG_IMAGE_MAX_PIXELS) {
+    free(img);
+    eil_last_result = "Image too large";
+    return nullptr;
+  }
+  if (force_channels >= 1 && force_channels <= 4) n = force_channels;
+
+  if ((flags & SOIL_FLAG_MULTIPLY_ALPHA) && (n == 2 || n == 4)) {
+    // Colour times alpha, rounded to nearest: alpha 255 keeps every colour,
+    // alpha 0 makes it 0, 255 at alpha 128 becomes 128.
+    size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    unsigned char* p = img;
+    for (size_t i = 0; i < count; i++, p += n) {
+      unsigned a = p[n - 1];
+      for (int c = 0; c < n - 1; c++) {
+        unsigned t = p[c] * a + 128u;
+        p[c] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
+      }
+    }
+  }
+  if (width) *width = w;
+  if (height) *height = h;
+  if (channels) *channels = n;
+  eil_last_result = "Image loaded";
+  return img;
+}
+
+// ---- Alpha from brightness -----------------------------------------------------------------------
+
+static int eil_alpha_from_file_messages = 0;
+static int eil_unknown_alpha_messages = 0;
+
+void EngTexture_ResetAlphaMessageCountsForTests() {
+  eil_alpha_from_file_messages = 0;
+  eil_unknown_alpha_messages = 0;
+}
+
+unsigned char EngTexture_GetPixelAlphaFromBrightness(char alpha_type, unsigned char r, unsigned char g,
+                                                     unsigned char b) {
+  unsigned char brightest = r > g ? (r > b ? r : b) : (g > b ? g : b);
+  unsigned char darkest = r < g ? (r < b ? r : b) : (g < b ? g : b);
+  switch (alpha_type) {
+    case ENG_ALPHA_OPAQUE:
+      return 255;
+    case ENG_ALPHA_TRANSPARENT:
+      return 0;
+    case ENG_ALPHA_FROM_FILE:
+    case ENG_ALPHA_FROM_FILE_2:
+      if (eil_alpha_from_file_messages < 20) {
+        eil_alpha_from_file_messages++;
+        DebugErrorAlt(ENG_FUNC, "Alpha from file specified");
+      }
+      return 0;
+    case ENG_ALPHA_BRIGHTEST:
+      return brightest;
+    case ENG_ALPHA_DARK_CUT:
+      if (brightest < 32) return 0;
+      if (brightest < 64) return static_cast<unsigned char>((brightest - 32) * 8);
+      return 255;
+    case ENG_ALPHA_DARK_SOFT:
+      if (brightest < 32) return static_cast<unsigned char>(brightest * 8);
+      return 255;
+    case ENG_ALPHA_INV_DARKEST:
+      return static_cast<unsigned char>(255 - darkest);
+    case ENG_ALPHA_LIGHT_CUT:
+      if (darkest < 192) return 255;
+      if (darkest <= 223) return static_cast<unsigned char>((223 - darkest) * 8);
+      return 0;
+    case ENG_ALPHA_LIGHT_SOFT:
+      if (darkest < 224) return 255;
+      return static_cast<unsigned char>((255 - darkest) * 8);
+    default:
+      if (eil_unknown_alpha_messages < 5) {
+        eil_unknown_alpha_messages++;
+        DebugErrorAlt(ENG_FUNC, "Unknown alpha type %d", alpha_type);
+      }
+      return 0;
+  }
+}
