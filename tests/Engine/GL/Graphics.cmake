@@ -1,10 +1,16 @@
 # Tests of images, textures, quads, image buffers and dimming.
 # test_eng_graphics needs nothing but the file system: decoders, the scaler,
 # textures in memory, the image buffer, triangle-list data, the dim and light
-# records. It makes its own image files.
+# records. test_eng_graphics_gl draws on a real window under X and reads the
+# back buffer before the swap. Both make their own image files.
 
 quobe_add_test(test_eng_graphics LABEL unit
   SOURCES EngImageDecodeTest.cpp EngTextureLoadTest.cpp EngTgaTest.cpp EngTriangleListTest.cpp
           EngDimLightsTest.cpp ${TEST_GAME}
   LIBS eng_graphics PkgConfig::STB)
 target_include_directories(test_eng_graphics PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
+
+quobe_add_test(test_eng_graphics_gl LABEL gl
+  SOURCES EngGraphicsGLTest.cpp ${TEST_GAME}
+  LIBS eng_graphics PkgConfig::STB)
+target_include_directories(test_eng_graphics_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
