@@ -234,6 +234,41 @@ TEST_F(TextureLoadWithDevice, PowerOfTwoConversionScalesAndKeepsTheDecodedSize) 
   EXPECT_EQ(m.px[0], 255);
 }
 
+TEST_F(TextureLoadWithDevice, LuminanceOptionKeepsSingleChannelsAndReloadsOthers) {
+  gl->power_of_two_textures = 0;
+  EXPECT_EQ(EngTextureGL_GetTypeFromNumChannels(1), -1);
+  EXPECT_TRUE(LogHas("Invalid num channels 1"));
+  eng_main_device = &device;
+  gl->SupportLuminanceOnlyTextures(1);
+  EXPECT_EQ(EngTextureGL_GetTypeFromNumChannels(1), GL_LUMINANCE);
+  EXPECT_EQ(EngTextureGL_GetTypeFromNumChannels(2), GL_LUMINANCE_ALPHA);
+  EXPECT_EQ(EngTextureGL_GetTypeFromNumChannels(5), -1);
+
+  std::string grey = Write("grey.jpg", imgfix::Jpeg(8, 4, 1, imgfix::Solid(8, 4, 1, 99)));
+  std::string grey_png = Write("grey.png", imgfix::Png(8, 4, 1, imgfix::Solid(8, 4, 1, 42)));
+  std::string grey_alpha = Write("ga.png", imgfix::Png(2, 1, 2, imgfix::Pixels{200, 128, 10, 255}));
+  EngTexture a, b, c, d;
+  ASSERT_EQ(a.LoadFromFileToMemory(grey.c_str(), 0, 0, 1, nullptr), 1);
+  EXPECT_EQ(InMemory(a).ch, 1);
+  ASSERT_EQ(b.LoadFromFileToMemory(grey_png.c_str(), 0, 0, 1, nullptr), 1);
+  EXPECT_EQ(InMemory(b).ch, 1);
+  EXPECT_EQ(InMemory(b).px[0], 42);
+  // Alpha wanted: four channels from the loader, premultiplied.
+  ASSERT_EQ(c.LoadFromFileToMemory(grey_alpha.c_str(), 1, 2, 1, nullptr), 1);
+  Memory m = InMemory(c);
+  EXPECT_EQ(m.ch, 4);
+  EXPECT_EQ(std::vector<unsigned char>(m.px.begin(), m.px.begin() + 4), (std::vector<unsigned char>{100, 100, 100, 128}));
+  // Two channels without alpha wanted: decoded again as RGB.
+  EXPECT_EQ(DebugGetNumMessages(), 2);
+  ASSERT_EQ(d.LoadFromFileToMemory(grey_alpha.c_str(), 0, 0, 1, nullptr), 1);
+  EXPECT_TRUE(LogHas("Unsupported num channels <2>. Loading again..."));
+  m = InMemory(d);
+  EXPECT_EQ(m.ch, 3);
+  EXPECT_EQ(m.px[0], 200);  // three channels are never premultiplied
+  gl->SupportLuminanceOnlyTextures(0);
+  eng_main_device = nullptr;
+}
+
 TEST_F(TextureLoad, EmptyImagesShrinkingAndFastPadding) {
   EngTexture t;
   int w = 100, h = 50;
