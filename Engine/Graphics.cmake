@@ -23,3 +23,6 @@ add_library(eng_graphics STATIC
 target_include_directories(eng_graphics PUBLIC ALL/Jpeg ALL/SOIL)
 target_include_directories(eng_graphics PRIVATE ${STB_INCLUDE_DIRS})
 target_link_libraries(eng_graphics PUBLIC eng_platform JPEG::JPEG)
+include(Fonts.cmake)
+include(Pictures.cmake)
+include(Particles.cmake)

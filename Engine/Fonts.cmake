@@ -1,0 +1,1 @@
+# Fonts: sources added to the graphics library.

@@ -1,0 +1,1 @@
+# Particles: sources added to the graphics library.

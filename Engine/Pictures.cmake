@@ -1,0 +1,1 @@
+# Pictures: sources added to the graphics library.
