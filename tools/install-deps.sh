@@ -15,6 +15,7 @@ PACKAGES+=(
   libopenal-dev libalut-dev libmpg123-dev
   libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils libx11-dev
   libjpeg62-turbo-dev libstb-dev
+  libfreetype-dev ttf-bitstream-vera
 )
 # Headless display for the window and end-to-end tests.
 PACKAGES+=(

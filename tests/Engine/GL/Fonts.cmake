@@ -1,1 +1,16 @@
-# Tests of Fonts.
+# Tests of fonts: sheets, measuring, layout and the text-drawing state.
+# test_eng_fonts needs no display: the sheets are built without an OpenGL
+# context (nothing is uploaded) and the pen and the layout are checked by
+# their numbers. test_eng_fonts_gl draws on a real window under X and reads
+# the back buffer before the swap. Both use the installed Bitstream Vera
+# Bold (ttf-bitstream-vera).
+
+quobe_add_test(test_eng_fonts LABEL unit
+  SOURCES EngFontTest.cpp EngFontLayoutTest.cpp ${TEST_GAME}
+  LIBS eng_graphics)
+target_include_directories(test_eng_fonts PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
+
+quobe_add_test(test_eng_fonts_gl LABEL gl
+  SOURCES EngFontGLTest.cpp ${TEST_GAME}
+  LIBS eng_graphics)
+target_include_directories(test_eng_fonts_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
