@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "EngDebug.h"
+#include "EngFile.h"
 #include "EngMisc.h"
 #include "EngResModes.h"
-#include "EngWindow_LINUX.h"
 
 // ---- The display's own source -------------------------------------------
 
@@ -168,7 +168,13 @@ char EngResModes::GetWindowedModeDetails_GL(int* width, int* height, int* bits, 
   if (bits) *bits = windowed_mode->bits_per_pixel;
   if (refresh) *refresh = windowed_mode->refresh_rate_count == 1 ? windowed_mode->refresh_rates[0] : 0;
   int w = windowed_mode->width, h = windowed_mode->height;
-  EngWindow_GetCurrentScreenDimension(nullptr, nullptr, &w, &h, 1);
+  // The usable area of the main window's screen; when it cannot be read the
+  // display's own mode stands.
+  int desktop_w = 0, desktop_h = 0;
+  if (EngMiscGetDesktopDimensions(nullptr, nullptr, &desktop_w, &desktop_h, 1, 1)) {
+    w = desktop_w;
+    h = desktop_h;
+  }
   if (width) *width = w;
   if (height) *height = h;
   return 1;

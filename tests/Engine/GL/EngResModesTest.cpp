@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngDebug.h"
+#include "EngFile.h"
 #include "EngMain.h"
 #include "EngResModes.h"
 #include "TestSupport.h"
@@ -90,6 +91,55 @@ TEST_F(ResModes, AtMostNineteenRatesInTheDisplaysOrderThenSorted) {
   ASSERT_EQ(m->refresh_rate_count, 19);
   EXPECT_EQ(m->refresh_rates[0], 82);  // the first 19 offered: 100 down to 82
   EXPECT_EQ(m->refresh_rates[18], 100);
+}
+
+TEST_F(ResModes, EachDepthInOrderOfWidthThenHeight) {
+  source_modes = {{1280, 1024, 32, 60}, {1280, 800, 16, 60},  {640, 480, 32, 60},  {1280, 720, 16, 60},
+                  {800, 600, 16, 60},   {1280, 720, 32, 60},  {640, 480, 16, 60},  {1280, 720, 24, 60},
+                  {800, 600, 15, 60}};
+  EngResModes modes;
+  // 15 bits are too few; 24 sorts between 16 and 32.
+  const std::vector<std::string> expected = {"640x480x16 60",   "800x600x16 60",   "1280x720x16 60",
+                                             "1280x800x16 60",  "1280x720x24 60",  "640x480x32 60",
+                                             "1280x720x32 60",  "1280x1024x32 60"};
+  EXPECT_EQ(All(modes), expected);
+}
+
+TEST_F(ResModes, AtMost512ModesTheFirstOnesOffered) {
+  for (int i = 0; i < 600; i++) source_modes.push_back({2000 - i, 1000, 32, 60});
+  // A further rate for a listed mode still counts once the list is full.
+  source_modes.push_back({2000, 1000, 32, 75});
+  EngResModes modes;
+  ASSERT_EQ(modes.GetNumModes(), 512);
+  EXPECT_EQ(Describe(modes.GetMode(0)), "1489x1000x32 60");
+  EXPECT_EQ(Describe(modes.GetMode(511)), "2000x1000x32 60 75");
+}
+
+char FakeDesktop(int* x, int* y, int* width, int* height, char visible_only, char current_screen) {
+  if (!visible_only || !current_screen) return 0;  // windows get the usable area of their screen
+  if (x) *x = 0;
+  if (y) *y = 0;
+  if (width) *width = 1680;
+  if (height) *height = 1020;
+  return 1;
+}
+
+TEST_F(ResModes, WindowedDetailsTakeTheUsableAreaOfTheWindowsScreen) {
+  source_modes = {{1024, 768, 32, 60}};
+  source_current = {1920, 1080, 32, 60};
+  EngResModes modes;
+  int w = 0, h = 0, bits = 0, refresh = -1;
+  // Without a desktop query the display's own mode stands, never a zero size.
+  EXPECT_EQ(modes.GetWindowedModeDetails(&w, &h, &bits, &refresh), 1);
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+  EXPECT_EQ(bits, 32);
+  EXPECT_EQ(refresh, 60);
+  EngMiscSetDesktopDimensionsFunc(FakeDesktop);
+  EXPECT_EQ(modes.GetWindowedModeDetails(&w, &h, nullptr, nullptr), 1);
+  EngMiscSetDesktopDimensionsFunc(nullptr);
+  EXPECT_EQ(w, 1680);
+  EXPECT_EQ(h, 1020);
 }
 
 TEST_F(ResModes, WindowedModeWithoutTheCurrentModeIsTheDefault) {
