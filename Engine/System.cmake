@@ -1,1 +1,10 @@
 # System services, alerts and the native dialog window on GTK, GLib and SDL2.
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+target_sources(eng_platform PRIVATE
+  LINUX/EngAlerts_LINUX.cpp
+  LINUX/EngPowerEvents_LINUX.cpp
+  LINUX/EngSystem_LINUX.cpp
+  ../Shared/Misc/Various.cpp
+)
+target_link_libraries(eng_platform PUBLIC PkgConfig::GTK3 PkgConfig::GIO)

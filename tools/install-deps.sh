@@ -14,12 +14,17 @@ PACKAGES+=(
   libcurl4-openssl-dev
   libopenal-dev libalut-dev libmpg123-dev
   libsdl2-dev libglew-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils libx11-dev
+  libgtk-3-dev
   libjpeg62-turbo-dev libstb-dev
   libfreetype-dev ttf-bitstream-vera
 )
 # Headless display for the window and end-to-end tests.
 PACKAGES+=(
   xvfb xauth xdotool
+)
+# Clipboard exchange and a private message bus for the system-service tests.
+PACKAGES+=(
+  xclip dbus dbus-x11 libglib2.0-bin
 )
 # Sound fixtures made by the tests.
 PACKAGES+=(

@@ -6,6 +6,7 @@
 #include "EngDeviceGL.h"
 #include "EngEvents_LINUX.h"
 #include "EngMain.h"
+#include "EngSystem_LINUX.h"
 #include "EngWindow_LINUX.h"
 
 static char eng_platform_main_window_created() { return EngWindow_SetupMainWindowIfNeeded_LINUX(); }
@@ -26,6 +27,7 @@ char EngPlatformInstall_LINUX() {
   EngEvents_Install_LINUX();
   EngDeviceGLInstallHooks();
   eng_platform_hooks.main_window_created = eng_platform_main_window_created;
+  EngSystemInstall_LINUX();
   return 1;
 }
 

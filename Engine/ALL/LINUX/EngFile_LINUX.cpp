@@ -65,8 +65,18 @@ static char SpecialFolder(GUserDirectory which, const char* what, ENG_CHAR* buff
   return CopyPath(folder, buffer, size, func);
 }
 
+// The desktop folder; a desktop that does not exist (a server, a fresh
+// account) is replaced by the download folder, then by the home folder, so
+// that files put "on the desktop" land in a real folder.
 char EngMiscGetDesktopDirectory_LINUX(ENG_CHAR* buffer, int size) {
-  return SpecialFolder(G_USER_DIRECTORY_DESKTOP, "Desktop", buffer, size, ENG_FUNC);
+  const char* candidates[] = {g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP),
+                              g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), g_get_home_dir()};
+  for (const char* folder : candidates) {
+    if (folder && folder[0] && g_file_test(folder, G_FILE_TEST_IS_DIR)) return CopyPath(folder, buffer, size, ENG_FUNC);
+  }
+  DebugErrorAlt(ENG_FUNC, "No %s folder known", "Desktop");
+  if (buffer && size > 0) buffer[0] = 0;
+  return 0;
 }
 
 char EngMiscGetDocumentsDirectory_LINUX(ENG_CHAR* buffer, int size) {
