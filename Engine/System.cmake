@@ -5,6 +5,9 @@ target_sources(eng_platform PRIVATE
   LINUX/EngAlerts_LINUX.cpp
   LINUX/EngPowerEvents_LINUX.cpp
   LINUX/EngSystem_LINUX.cpp
+  MWin/SWin.cpp
+  MWin/LINUX/SWin_LINUX.cpp
   ../Shared/Misc/Various.cpp
 )
+target_include_directories(eng_platform PUBLIC MWin MWin/LINUX)
 target_link_libraries(eng_platform PUBLIC PkgConfig::GTK3 PkgConfig::GIO)

@@ -3,7 +3,7 @@
 // callback's state machine, a PrepareForSleep from a private bus, a missing
 // system bus), opening web pages (the VariousGoOnline matrix, the address
 // checks, the real GIO launch of a recording browser), the clipboard's
-// checks and alerts when nothing can be shown.
+// checks, alerts and the dialog window when nothing can be shown.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
@@ -22,6 +22,7 @@
 #include "EngSystem_LINUX.h"
 #include "EngToolkitHooks.h"
 #include "EngWindow.h"
+#include "SWin.h"
 #include "SystemTestSupport.h"
 #include "TestGame.h"
 #include "TestSupport.h"
@@ -619,7 +620,7 @@ TEST_F(GoOnline, TheDefaultBrowserGetsTheAddressAsOneArgument) {
   unlink(mimeapps.c_str());
 }
 
-// ---- Clipboard and alerts without a display ----------------------------------
+// ---- Clipboard, alerts and the dialog window without a display ----------------------------------
 
 TEST_F(SystemTest, ClipboardChecksItsParameters) {
   EXPECT_EQ(VariousAreClipboardFunctionsImplemented(), 1);
@@ -648,6 +649,48 @@ TEST_F(SystemTest, AlertsWithoutAnyDisplayAreLoggedAndAnswerNo) {
   DebugResetForTests();
   EngMisc_ShowNativePopup_LINUX(ENG_POPUP_ERROR, "Error", "Text");
   EXPECT_TRUE(LogHas("<Error> <Text>"));
+}
+
+TEST_F(SystemTest, DialogWindowWithoutAPlatformWindow) {
+  SWin win;
+  SWinCreateInfo info = {};
+  EXPECT_EQ(win.CreateMainWindow(nullptr), 0);
+  EXPECT_TRUE(LogHas("No info specified"));
+  EXPECT_EQ(win.AddMenuColumn("File"), 0);
+  EXPECT_EQ(win.AddMenuRow(0, "Quit", 7), 1);
+  EXPECT_EQ(win.AddMenuRow(3, "Bad", 8), 0);
+  info.x = -1;
+  info.y = -1;
+  info.width = 400;
+  info.height = 90;
+  // Made all the same: the later calls report the missing native window.
+  EXPECT_EQ(win.CreateMainWindow(&info), 1);
+  EXPECT_TRUE(LogHas("No window."));
+  EXPECT_EQ(win.IsCreated(), 1);
+  EXPECT_FLOAT_EQ(win.GetWidth(), 400);
+  EXPECT_FLOAT_EQ(win.GetHeight(), 60);
+  EXPECT_EQ(win.CreateMainWindow(&info), 0);
+  EXPECT_TRUE(LogHas("Window already created"));
+  EXPECT_EQ(win.AddMenuColumn("Late"), -1);
+  EXPECT_TRUE(LogHas("Call before creating window."));
+  DebugResetForTests();
+  EXPECT_EQ(win.AddPushButtonToWindow(10, 10, 100, 20, "Close", nullptr), -1);
+  EXPECT_TRUE(LogHas("Not setup."));
+  EXPECT_EQ(win.GetNumButtons(), 0);
+  DebugResetForTests();
+  EXPECT_EQ(win.ProcessAnyWindowsMessages(), 0);
+  EXPECT_TRUE(LogHas("Not setup."));
+  char text[8];
+  EXPECT_EQ(win.GetButtonText(0, text, sizeof(text)), 0);
+  win.DestroyMainWindow();
+  DebugResetForTests();
+  win.DestroyMainWindow();
+  EXPECT_EQ(win.ProcessAnyWindowsMessages(), 0);
+  win.QuitWindowLoop();
+  EXPECT_EQ(win.AddButtonToWindow(SWIN_BUTTON_TEXT, 0, 0, 10, 10, "x"), -1);
+  EXPECT_TRUE(LogHas("No window"));
+  int w = 0;
+  EXPECT_EQ(win.GetSize(&w, nullptr), 0);
 }
 
 }  // namespace

@@ -8,6 +8,6 @@ quobe_add_test(test_eng_system LABEL unit
 target_include_directories(test_eng_system PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_eng_system_display LABEL gl
-  SOURCES EngSystemDisplayTest.cpp ${TEST_GAME}
+  SOURCES EngSystemDisplayTest.cpp SWinTest.cpp ${TEST_GAME}
   LIBS eng_platform)
 target_include_directories(test_eng_system_display PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
