@@ -888,6 +888,9 @@ TEST_F(UserFolderTest, SubFolderPathsFailRatherThanOverflow) {
 }
 
 TEST_F(UserFolderTest, UserAndCurrentFolders) {
+  // The desktop folder is used when it exists (the fallback when it does
+  // not is tested with the system services).
+  g_mkdir_with_parents(g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP), 0700);
   char buffer[1024];
   ASSERT_EQ(1, EngMiscGetDesktopDirectory(buffer, sizeof(buffer)));
   EXPECT_STREQ(g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP), buffer);

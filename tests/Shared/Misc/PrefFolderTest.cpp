@@ -179,6 +179,7 @@ TEST_F(PrefFolderTest, SubFolders) {
 TEST_F(PrefFolderTest, DesktopFolder) {
   const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
   ASSERT_NE(nullptr, desktop);
+  g_mkdir_with_parents(desktop, 0700);
   EXPECT_STREQ(desktop, PrefFolderGetDesktopFolder());
   EXPECT_EQ(std::string(desktop) + "/Update.zip", PrefFolderGetDesktopFolderWithFileAppended("Update.zip"));
   EXPECT_EQ(std::string(desktop), PrefFolderGetDesktopSubFolder("..", 0));
