@@ -1,0 +1,1 @@
+# The resolution settings module and its start-up dialog.
