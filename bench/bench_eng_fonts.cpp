@@ -5,7 +5,9 @@
 // word-wrapped in one box and as 100 aligned lines. Run it under X (Xvfb with
 // Mesa's software OpenGL will do: DISPLAY, LIBGL_ALWAYS_SOFTWARE=1,
 // LP_NUM_THREADS=2). The font is the installed Bitstream Vera Bold, or the
-// file given as the first argument.
+// file given as the first argument. Last, the CPU time of one animated text
+// line per frame: the game's "GAME  OVER" (fade-in, letters in the wind, a
+// move) ticked and drawn under its camera.
 #include <GL/glew.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include "EngMain.h"
 #include "EngPlatform_LINUX.h"
 #include "EngWindow.h"
+#include "TextEffects.h"
 
 // ---- The smallest game: a program object and its window parameters ----
 
@@ -168,6 +171,42 @@ int main(int argc, char** argv) {
          lines_cpu * 1000.0 / frames);
   printf("the same 100-line layout measured only (nothing drawn): %.3f ms CPU per frame (mean of %d frames)\n",
          measure_cpu * 1000.0 / frames, frames);
+
+  // One animated line, as the game shows it after losing.
+  TextEffects te;
+  te.SetFont(&font);
+  te.SetFontScale(0.8f, 1.44f, 0.9f);
+  te.SetString("GAME  OVER");
+  te.SetTextColour(0.525f, 0.004f, 0.067f);
+  te.AddFadeInEffect(2.0f, 0);
+  te.AddLettersInWindEffect(1.0f, 1.0f);
+  te.AddMoveEffect(0.0f, 0.0f, 1.0f, 1.0f)->SetTimes(0.0, 60.0, 0.0);
+  eng_main_frames_per_second = 1.0f / 60.0f;
+  double tick_cpu = 0, render_cpu = 0;
+  for (int frame = 0; frame < warm_up + frames; frame++) {
+    EngMainUpdateCurrentTime();
+    d->BeginRendering();
+    d->ClearScreen();
+    d->PrepareFor2D(1);
+    double c0 = ThreadCpu();
+    te.Tick();
+    double c1 = ThreadCpu();
+    te.RenderWithSetup();
+    double c2 = ThreadCpu();
+    d->RestoreAfter2D();
+    d->EndRendering();
+    glFinish();
+    d->SwapBuffers();
+    if (frame >= warm_up) {
+      tick_cpu += c1 - c0;
+      render_cpu += c2 - c1;
+    }
+    if ((frame & 15) == 0) eng_main_window->GetWindowEvents();
+  }
+  printf("one animated text line (\"GAME  OVER\", 10 letters, fade-in, letters in the wind, move): %.3f ms CPU per "
+         "frame (tick %.3f ms, drawing under its camera %.3f ms; mean of %d frames)\n",
+         (tick_cpu + render_cpu) * 1000.0 / frames, tick_cpu * 1000.0 / frames, render_cpu * 1000.0 / frames, frames);
+  te.Exit();
 
   font.Destroy();
   EngMainExit(1);
