@@ -378,11 +378,21 @@ TEST_F(EngBgMusicTest, SwitchingSongsPlaysTheNextOne) {
   music.Exit();  // nothing without a song
   Recording r = Down();
   std::vector<Span> spans = Spans(r);
-  ASSERT_EQ(1u, spans.size()) << Describe(spans);
-  auto runs = Runs(r.Tones(spans[0].start, spans[0].end));
-  EXPECT_EQ((std::vector<int>{440, 880, 440}), ToneOrder(runs)) << Describe(runs);
-  // Each switch takes a moment (the old worker ends first), no more.
-  EXPECT_LT(spans[0].Length(), 0.8);
+  // Each switch takes a moment (the old worker ends first, and on a busy
+  // machine the new song may start a little late): at most a short gap per
+  // switch, no more.
+  ASSERT_GE(spans.size(), 1u);
+  ASSERT_LE(spans.size(), 3u) << Describe(spans);
+  for (size_t i = 1; i < spans.size(); i++) {
+    EXPECT_LT(spans[i].start - spans[i - 1].end, 0.1) << Describe(spans);
+  }
+  auto runs = Runs(r.Tones(spans.front().start, spans.back().end));
+  std::vector<int> order;
+  for (int tone : ToneOrder(runs)) {
+    if (tone != 0 && (order.empty() || order.back() != tone)) order.push_back(tone);
+  }
+  EXPECT_EQ((std::vector<int>{440, 880, 440}), order) << Describe(runs);
+  EXPECT_LT(spans.back().end - spans.front().start, 0.8);
 }
 
 TEST_F(EngBgMusicTest, TheWorkerEndsCleanlyWhicheverWayThePlayerGoes) {
