@@ -36,6 +36,10 @@ class TestProgram final : public EngProgram {
  public:
   char InitCB(int, char**) override {
     TestTrace("InitCB");
+    if (test_game.on_init) {
+      char result = test_game.on_init();
+      if (result < 1) return result;
+    }
     if (test_game.init_result > 0) SetMainLoopType(test_game.loop_type);
     return test_game.init_result;
   }

@@ -28,6 +28,9 @@ struct TestGameConfig {
   std::function<void()> on_render;
   std::function<void()> on_pump;
   std::function<void()> on_pre_device_exit;
+  // When set, InitCB calls it (after recording itself) and passes on a
+  // result below 1 at once, as the game does with its start-up dialog.
+  std::function<char()> on_init;
   // When set, every trace entry is also appended to this file at once.
   std::string trace_file;
   // When set, InputCB also hands its input here and answers with its result
