@@ -72,7 +72,7 @@ void SWinDlgController::windowButtonPressed(int tag) {
 
 char SWin::CreateMainWindow_LINUX(SWinCreateInfo* info) {
   if (modal_session) {
-    DbgErrorForCocoa("|%s|Session already active.", ENG_FUNC);
+    DebugErrorAlt(ENG_FUNC, "Session already active.");
     return 0;
   }
   int frame_w = 200, frame_h = 200;
@@ -83,7 +83,7 @@ char SWin::CreateMainWindow_LINUX(SWinCreateInfo* info) {
   SWinDlgController* made = new SWinDlgController();
   made->setParent(this);
   if (!made->windowDidLoad(static_cast<int>(x), static_cast<int>(y), frame_w, frame_h)) {
-    DbgErrorForCocoa("|%s|No window.", ENG_FUNC);
+    DebugErrorAlt(ENG_FUNC, "No window.");
     delete made;
     return 0;
   }
@@ -160,7 +160,7 @@ char SWin::AddButtonToWindow_LINUX(SWinButton* button, int index, int bx, int by
       break;
     }
     default:
-      DbgErrorForCocoa("|%s|Type %d not implemented yet.", ENG_FUNC, static_cast<int>(button->type));
+      DebugErrorAlt(ENG_FUNC, "Type %d not implemented yet.", static_cast<int>(button->type));
       return 0;
   }
   gtk_widget_set_size_request(placed, bw, bh);
@@ -181,7 +181,7 @@ char SWin::SetButtonText_LINUX(SWinButton* button, const char* text) {
     gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(control)), utf8.c_str(), -1);
     return 1;
   }
-  DbgErrorForCocoa("|%s|Type %d not implemented yet.", ENG_FUNC, static_cast<int>(button->type));
+  DebugErrorAlt(ENG_FUNC, "Type %d not implemented yet.", static_cast<int>(button->type));
   return 0;
 }
 
@@ -200,7 +200,7 @@ char SWin::GetButtonText_LINUX(SWinButton* button, char* buffer, int size) {
     g_free(text);
     return 1;
   }
-  DbgErrorForCocoa("|%s|Type %d not implemented yet.", ENG_FUNC, static_cast<int>(button->type));
+  DebugErrorAlt(ENG_FUNC, "Type %d not implemented yet.", static_cast<int>(button->type));
   return 0;
 }
 
@@ -227,7 +227,7 @@ char SWin::SetButtonTextAlign_LINUX(SWinButton* button, SWinTextAlign align) {
       gtk_text_view_set_justification(GTK_TEXT_VIEW(control), justify);
       return 1;
     default:
-      DbgErrorForCocoa("|%s|Type %d not implemented yet.", ENG_FUNC, static_cast<int>(button->type));
+      DebugErrorAlt(ENG_FUNC, "Type %d not implemented yet.", static_cast<int>(button->type));
       return 0;
   }
 }

@@ -585,7 +585,7 @@ void ResWindowController::setupOtherLists() {
     if (m.sound_list) {
       FillOffOnList(soundListPopupButton);
     } else {
-      DbgErrorForCocoa("|%s|Update sounds not included functionality.", ENG_FUNC);
+      DebugErrorAlt(ENG_FUNC, "Update sounds not included functionality.");
     }
   }
   // 2. Music, in the card-texture slot.
@@ -593,9 +593,7 @@ void ResWindowController::setupOtherLists() {
     if (!m.sound_list) {
       DebugStandardError(ENG_FUNC, 'NIMP');
     } else if (m.card_texture_list) {
-      DbgErrorForCocoa(
-          "|%s|Add music functionality (inc musicNoteClicked() and musicOnOrOffSelected() buttons and connections).",
-          ENG_FUNC);
+      DebugErrorAlt(ENG_FUNC, "Add music functionality (inc musicNoteClicked() and musicOnOrOffSelected() buttons and connections).");
     } else {
       r_music_uses_ctex = 1;
       EngGuiSetStaticTextString_LINUX(cardTexLabel, "Music");
@@ -619,7 +617,7 @@ void ResWindowController::setupOtherLists() {
     if (m.card_texture_list) {
       FillTextureList(cardTexListPopupButton, m.card_texture_options);
     } else if (!r_music_uses_ctex) {
-      DbgErrorForCocoa("|%s|Update card tex not included functionality.", ENG_FUNC);
+      DebugErrorAlt(ENG_FUNC, "Update card tex not included functionality.");
     }
     if (m.card_texture_label[0]) EngGuiSetStaticTextString_LINUX(cardTexLabel, m.card_texture_label);
   }
@@ -630,7 +628,7 @@ void ResWindowController::setTexts() {}
 // The record's full-screen mode becomes the closest one the display has.
 static void ResolutionEnsureCurrentFullScreenSettingsOk() {
   if (!r_res_modes) {
-    DbgErrorForCocoa("|%s|No modes.", ENG_FUNC);
+    DebugErrorAlt(ENG_FUNC, "No modes.");
     return;
   }
   if (!r_res_modes->IsSetup()) return;
@@ -702,7 +700,7 @@ void ResWindowController::activateButtons() {
     EngGuiSetPopupControlCurrentSelection_LINUX(modeListPopupButton, found);
     FillRateList(r_res_modes->GetMode(found));
   } else {
-    DbgErrorForCocoa("|%s|Internal Error", ENG_FUNC);
+    DebugErrorAlt(ENG_FUNC, "Internal Error");
     if (entries > 0 && EngGuiGetPopupControlCurrentSelection_LINUX(modeListPopupButton) < 0) {
       EngGuiSetPopupControlCurrentSelection_LINUX(modeListPopupButton, 0);
     }
@@ -728,7 +726,7 @@ void ResWindowController::activateButtons() {
 void ResWindowController::resModeChanged(bool rate_list_caused) {
   if (!modeListPopupButton || !freqListPopupButton) return;
   if (!r_res_modes) {
-    DbgErrorForCocoa("|%s|No modes.", ENG_FUNC);
+    DebugErrorAlt(ENG_FUNC, "No modes.");
     return;
   }
   int selected = EngGuiGetPopupControlCurrentSelection_LINUX(modeListPopupButton);
@@ -862,13 +860,13 @@ char ResolutionDoDialog_LINUX() {
 
     delete r_res_modes;
     r_res_modes = new EngResModes();
-    if (!r_res_modes->IsSetup()) DbgErrorForCocoa("|%s|Could not get any resolution modes", ENG_FUNC);
+    if (!r_res_modes->IsSetup()) DebugErrorAlt(ENG_FUNC, "Could not get any resolution modes");
 
     char interface_file[RESOLUTION_NAME_SIZE + 8];
     snprintf(interface_file, sizeof(interface_file), "%s.ui", res_module_info.dialog_file);
     ResWindowController* controller = EngSystemStartGtk_LINUX() ? new ResWindowController(interface_file) : nullptr;
     if (!controller || !controller->window) {
-      DbgErrorForCocoa("|%s|No window.", ENG_FUNC);
+      DebugErrorAlt(ENG_FUNC, "No window.");
       delete controller;
       delete r_res_modes;
       r_res_modes = nullptr;
