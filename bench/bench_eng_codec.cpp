@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "EngMisc.h"
 #include "EngZlibUtils.h"
-
-static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 // Runs `work` `count` times; returns the mean time of one run in seconds.
 template <typename Work>
@@ -96,6 +95,6 @@ int main() {
   printf("chain text of 4 KB: %zu characters\n", text_length);
   if (failures) printf("FAILURES: %d\n", failures);
 
-  nftw(folder, RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+  nftw(folder, bench::RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
   return failures ? 1 : 0;
 }

@@ -8,20 +8,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngMisc.h"
 #include "TestGame.h"
 
-using Clock = std::chrono::steady_clock;
-
-static double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 static double slept_seconds = 0;
 static void MeasuredSleep(double seconds) {
   auto t0 = Clock::now();
   EngMiscCallPlatformSleepFunc(seconds);
-  slept_seconds += Seconds(t0, Clock::now());
+  slept_seconds += Seconds(t0);
 }
 
 int main() {
@@ -40,7 +40,7 @@ int main() {
   const int messages = 20000;
   auto t0 = Clock::now();
   for (int i = 0; i < messages; i++) DebugInfo("Benchmark message number %d with some text", i);
-  double log_seconds = Seconds(t0, Clock::now());
+  double log_seconds = Seconds(t0);
 
   // The loop: test game with a ready device, trivial callbacks, real clock.
   TestGameReset();
@@ -55,7 +55,7 @@ int main() {
   slept_seconds = 0;
   auto t1 = Clock::now();
   for (int i = 0; i < passes; i++) eng_main_program->DoConstantFrameRateTick();
-  double loop_seconds = Seconds(t1, Clock::now());
+  double loop_seconds = Seconds(t1);
   EngMainExit(1);
 
   dup2(saved_stderr, 2);

@@ -5,60 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "DirList.h"
 #include "EngDebug.h"
 #include "EngLanguages.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
-
-void WriteText(const std::string& path, const std::string& text) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) {
-    fprintf(stderr, "cannot write %s\n", path.c_str());
-    exit(1);
-  }
-  fwrite(text.data(), 1, text.size(), f);
-  fclose(f);
-}
-
-// The median of `runs` timings of `body`, in seconds.
-template <typename F>
-double Median(int runs, F body) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; i++) {
-    Clock::time_point start = Clock::now();
-    body();
-    times.push_back(Seconds(start));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-}  // namespace
-
 int main() {
-  const char* base = getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/bench-eng-files-XXXXXX";
-  std::vector<char> name(templ.begin(), templ.end());
-  name.push_back(0);
-  if (!mkdtemp(name.data())) {
-    perror("mkdtemp");
-    return 1;
-  }
-  const std::string folder = name.data();
+  const std::string folder = bench::MakeTempFolder("bench-eng-files");
+  if (folder.empty()) return 1;
   DebugSetLogFilename((folder + "/log.txt").c_str(), 1);
 
   // A language file of 2,000 lines: the header, then tokens with one to
@@ -76,15 +35,15 @@ int main() {
     if (i % 7 == 0) file += "#Third";
     file += "\n";
   }
-  WriteText(texts + "/English.txt", file);
+  bench::WriteFileOrExit(texts + "/English.txt", file);
 
   int loaded = 0;
-  double load = Median(21, [&] {
+  double load = bench::Median(21, [&] {
     EngLanguagesExit();
     if (EngLanguagesInit(texts.c_str(), "English", 1) && EngLanguagesInitFinished()) loaded++;
   });
   int found = 0;
-  double lookups = Median(5, [&] {
+  double lookups = bench::Median(5, [&] {
     for (const std::string& token : tokens)
       if (EngLanguagesGetString(token.c_str())[0]) found++;
   });
@@ -94,9 +53,9 @@ int main() {
   const int kFiles = 1000;
   const std::string listed = folder + "/Listed";
   mkdir(listed.c_str(), 0777);
-  for (int i = 0; i < kFiles; i++) WriteText(listed + "/Player " + std::to_string(i) + ".dat", "x");
+  for (int i = 0; i < kFiles; i++) bench::WriteFileOrExit(listed + "/Player " + std::to_string(i) + ".dat", "x");
   int names = 0;
-  double listing = Median(21, [&] {
+  double listing = bench::Median(21, [&] {
     DirList list;
     if (!list.OpenDir(listed.c_str(), nullptr, nullptr, 1) || !list.PrepareToGetFilenamesInDir()) return;
     for (const char* n = list.GetNextFilenameInDir(); n[0]; n = list.GetNextFilenameInDir()) names++;
@@ -111,6 +70,6 @@ int main() {
   printf("DirList over a folder of %d files: %.3f ms (median of 21; %d names per listing)\n", kFiles, listing * 1e3,
          names / 21);
 
-  nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  bench::RemoveFolder(folder);
   return 0;
 }

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+#include "BenchGame.h"
+#include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
@@ -26,35 +28,6 @@
 #include "EngPlatform_LINUX.h"
 #include "EngWindow.h"
 #include "TextEffects.h"
-
-// ---- The smallest game: a program object and its window parameters ----
-
-class BenchProgram final : public EngProgram {};
-static BenchProgram* bench_program = nullptr;
-static EngCreateWindowParms bench_parms;
-
-char MainCreateAndInitMainProgram(void* param, int argc, char** argv, int* exit_code) {
-  bench_program = new BenchProgram();
-  if (bench_program->Init(param, argc, argv) > 0) return 1;
-  *exit_code = -1;
-  return 0;
-}
-const char* MainGetGameName() { return "Quobe!"; }
-EngCreateWindowParms* MainGetCreateWindowParms() { return &bench_parms; }
-void MainExitAndDeleteMainProgram(char) {
-  if (!bench_program) return;
-  bench_program->Exit(1);
-  delete bench_program;
-  bench_program = nullptr;
-}
-
-static double Seconds(clockid_t id) {
-  struct timespec ts;
-  clock_gettime(id, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-static double Wall() { return Seconds(CLOCK_MONOTONIC); }
-static double ThreadCpu() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
 
 static char CreateGameFont(EngFont* font, const char* file) {
   _EngFontCreationEffects e{};
@@ -72,25 +45,14 @@ static char CreateGameFont(EngFont* font, const char* file) {
 
 int main(int argc, char** argv) {
   const char* file = argc > 1 ? argv[1] : "/usr/share/fonts/truetype/ttf-bitstream-vera/VeraBd.ttf";
-  if (!getenv("DISPLAY")) {
-    fprintf(stderr, "bench_eng_fonts: no DISPLAY\n");
-    return 1;
-  }
-  char folder_template[] = "/tmp/bench_eng_fonts_XXXXXX";
-  const char* folder = mkdtemp(folder_template);
-  if (!folder) return 1;
-  const std::string log = std::string(folder) + "/log.txt";
+  if (!bench::HaveDisplay("bench_eng_fonts")) return 1;
+  const std::string folder = bench::MakeTempFolder("bench_eng_fonts");
+  if (folder.empty()) return 1;
+  const std::string log = folder + "/log.txt";
   DebugSetLogFilename(log.c_str(), 1);
 
-  if (!EngPlatformInstall_LINUX()) return 1;
-  EngWindowSetDefaultParms(&bench_parms);
-  bench_parms.width = 640;
-  bench_parms.height = 480;
-  if (EngMainCreateMainProgram(nullptr, 0, nullptr) != 1) return 1;
-  if (EngMainCreateMainWindow() != 1) return 1;
-  if (!eng_platform_hooks.main_window_created || eng_platform_hooks.main_window_created() != 1) return 1;
-  if (EngMainCreateMainGraphicsDevice() != 1) return 1;
-  EngDevice* d = eng_main_device;
+  EngDevice* d = BenchStartGame(640, 480, 0, nullptr);
+  if (!d) return 1;
   EngFontShowCharWarnings(0);
 
   // Building the game's font: one to warm the caches, then the timed runs.
@@ -99,13 +61,13 @@ int main(int argc, char** argv) {
   int sheets = 0;
   for (int i = 0; i <= builds; i++) {
     EngFont font;
-    double w0 = Wall(), c0 = ThreadCpu();
+    double w0 = bench::Wall(), c0 = bench::ThreadCpu();
     if (!CreateGameFont(&font, file)) {
       fprintf(stderr, "bench_eng_fonts: could not build the font from %s\n", file);
       return 1;
     }
     glFinish();
-    double w1 = Wall(), c1 = ThreadCpu();
+    double w1 = bench::Wall(), c1 = bench::ThreadCpu();
     if (i > 0) {
       build_wall += w1 - w0;
       build_cpu += c1 - c0;
@@ -139,14 +101,14 @@ int main(int argc, char** argv) {
     EngFontPrepareForDrawing(1);
     font.SetScale(0.8f, 0.8f);
     const float line_h = font.GetFontHeight(1);
-    double c0 = ThreadCpu();
+    double c0 = bench::ThreadCpu();
     font.DrawMultilineText(10, 0, 620, line_h * 101, 0, 0, text.c_str(), 1, 0, nullptr, nullptr, &lines_out,
                            &all_fit);
-    double c1 = ThreadCpu();
+    double c1 = bench::ThreadCpu();
     for (int l = 0; l < 100; l++) font.DrawStringAlign(320, l * line_h, 1, 0, line40[l].c_str(), 0);
-    double c2 = ThreadCpu();
+    double c2 = bench::ThreadCpu();
     font.DrawMultilineText(10, 0, 620, line_h * 101, 0, 0, text.c_str(), 0, 0, nullptr, nullptr, nullptr, nullptr);
-    double c3 = ThreadCpu();
+    double c3 = bench::ThreadCpu();
     EngFontRestoreAfterDrawing();
     d->EndRendering();
     glFinish();
@@ -188,11 +150,11 @@ int main(int argc, char** argv) {
     d->BeginRendering();
     d->ClearScreen();
     d->PrepareFor2D(1);
-    double c0 = ThreadCpu();
+    double c0 = bench::ThreadCpu();
     te.Tick();
-    double c1 = ThreadCpu();
+    double c1 = bench::ThreadCpu();
     te.RenderWithSetup();
-    double c2 = ThreadCpu();
+    double c2 = bench::ThreadCpu();
     d->RestoreAfter2D();
     d->EndRendering();
     glFinish();
@@ -211,7 +173,6 @@ int main(int argc, char** argv) {
   font.Destroy();
   EngMainExit(1);
   EngPlatformUninstall_LINUX();
-  unlink(log.c_str());
-  rmdir(folder);
+  bench::RemoveFolder(folder);
   return 0;
 }

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchGame.h"
+#include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
@@ -23,34 +25,6 @@
 #include "EngTexture.h"
 #include "EngWindow.h"
 #include "ImageFixtures.h"
-
-// ---- The smallest game: a program object and its window parameters ----
-
-class BenchProgram final : public EngProgram {};
-static BenchProgram* bench_program = nullptr;
-static EngCreateWindowParms bench_parms;
-
-char MainCreateAndInitMainProgram(void* param, int argc, char** argv, int* exit_code) {
-  bench_program = new BenchProgram();
-  if (bench_program->Init(param, argc, argv) > 0) return 1;
-  *exit_code = -1;
-  return 0;
-}
-const char* MainGetGameName() { return "Quobe!"; }
-EngCreateWindowParms* MainGetCreateWindowParms() { return &bench_parms; }
-void MainExitAndDeleteMainProgram(char) {
-  if (!bench_program) return;
-  bench_program->Exit(1);
-  delete bench_program;
-  bench_program = nullptr;
-}
-
-static double Seconds(clockid_t id) {
-  struct timespec ts;
-  clock_gettime(id, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-static double Wall() { return Seconds(CLOCK_MONOTONIC); }
 
 // A picture with some detail (gradients and a ripple), so that the encoders
 // have real work and the decoders too.
@@ -76,22 +50,22 @@ static LoadTimes TimeLoads(const std::string& file, char want_alpha, char alpha_
   LoadTimes t = {0, 0, 0};
   for (int i = 0; i < runs; i++) {
     EngTexture tex;
-    double a = Wall();
+    double a = bench::Wall();
     if (!tex.LoadFromFile(file.c_str(), want_alpha, alpha_type)) {
       fprintf(stderr, "bench_eng_graphics: could not load %s\n", file.c_str());
       exit(1);
     }
     glFinish();
-    t.load_ms += (Wall() - a) * 1000.0;
+    t.load_ms += (bench::Wall() - a) * 1000.0;
   }
   for (int i = 0; i < runs; i++) {
     EngTexture tex;
-    double a = Wall();
+    double a = bench::Wall();
     tex.LoadFromFileToMemory(file.c_str(), want_alpha, alpha_type, 1, nullptr);
-    double b = Wall();
+    double b = bench::Wall();
     tex.LoadFromTextureInMemory(nullptr);
     glFinish();
-    double c = Wall();
+    double c = bench::Wall();
     t.decode_ms += (b - a) * 1000.0;
     t.upload_ms += (c - b) * 1000.0;
   }
@@ -102,34 +76,19 @@ static LoadTimes TimeLoads(const std::string& file, char want_alpha, char alpha_
 }
 
 int main(int argc, char** argv) {
-  if (!getenv("DISPLAY")) {
-    fprintf(stderr, "bench_eng_graphics: no DISPLAY\n");
-    return 1;
-  }
-  char folder_template[] = "/tmp/bench_eng_graphics_XXXXXX";
-  const char* folder = mkdtemp(folder_template);
-  if (!folder) return 1;
-  DebugSetLogFilename((std::string(folder) + "/log.txt").c_str(), 1);
-  std::string jpeg = std::string(folder) + "/photo.jpg";
-  std::string png = std::string(folder) + "/alpha.png";
+  if (!bench::HaveDisplay("bench_eng_graphics")) return 1;
+  const std::string folder = bench::MakeTempFolder("bench_eng_graphics");
+  if (folder.empty()) return 1;
+  DebugSetLogFilename((folder + "/log.txt").c_str(), 1);
+  std::string jpeg = folder + "/photo.jpg";
+  std::string png = folder + "/alpha.png";
   std::string jpeg_bytes = imgfix::Jpeg(512, 512, 3, Picture(512, 512, 3), 90);
   std::string png_bytes = imgfix::Png(512, 512, 4, Picture(512, 512, 4));
-  FILE* f = fopen(jpeg.c_str(), "wb");
-  fwrite(jpeg_bytes.data(), 1, jpeg_bytes.size(), f);
-  fclose(f);
-  f = fopen(png.c_str(), "wb");
-  fwrite(png_bytes.data(), 1, png_bytes.size(), f);
-  fclose(f);
+  bench::WriteFileOrExit(jpeg, jpeg_bytes);
+  bench::WriteFileOrExit(png, png_bytes);
 
-  if (!EngPlatformInstall_LINUX()) return 1;
-  EngWindowSetDefaultParms(&bench_parms);
-  bench_parms.width = 640;
-  bench_parms.height = 480;
-  if (EngMainCreateMainProgram(nullptr, argc, argv) != 1) return 1;
-  if (EngMainCreateMainWindow() != 1) return 1;
-  if (!eng_platform_hooks.main_window_created || eng_platform_hooks.main_window_created() != 1) return 1;
-  if (EngMainCreateMainGraphicsDevice() != 1) return 1;
-  EngDevice* d = eng_main_device;
+  EngDevice* d = BenchStartGame(640, 480, argc, argv);
+  if (!d) return 1;
 
   // Loads: one of each to warm the caches, then the timed runs.
   const int runs = 20;
@@ -148,18 +107,18 @@ int main(int argc, char** argv) {
     d->ClearScreen();
     d->PrepareFor2D(1);
     d->EnableBlendingType(7);
-    double c0 = Seconds(CLOCK_THREAD_CPUTIME_ID), p0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w0 = Wall();
+    double c0 = bench::ThreadCpu(), p0 = bench::ProcessCpu(), w0 = bench::Wall();
     for (int i = 0; i < quads; i++) {
       quad.PositionRatioed(static_cast<float>((i * 37) % 600), static_cast<float>((i * 53) % 440), 40.0f, 40.0f);
       quad.SetColour(1.0f, (i % 10) / 10.0f, 1.0f, 1.0f);
       quad.Draw();
     }
-    double c1 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    double c1 = bench::ThreadCpu();
     d->DisableBlending();
     d->RestoreAfter2D();
     d->EndRendering();
     glFinish();
-    double p1 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w1 = Wall();
+    double p1 = bench::ProcessCpu(), w1 = bench::Wall();
     d->SwapBuffers();
     if (frame >= warm_up) {
       draw_thread_cpu += c1 - c0;
@@ -183,9 +142,6 @@ int main(int argc, char** argv) {
   quad.Destroy();
   EngMainExit(1);
   EngPlatformUninstall_LINUX();
-  unlink(jpeg.c_str());
-  unlink(png.c_str());
-  unlink((std::string(folder) + "/log.txt").c_str());
-  rmdir(folder);
+  bench::RemoveFolder(folder);
   return 0;
 }

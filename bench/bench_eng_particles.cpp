@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "BenchGame.h"
+#include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
@@ -26,36 +28,6 @@
 #include "EngTexture.h"
 #include "EngWindow.h"
 #include "ImageFixtures.h"
-
-// ---- The smallest game: a program object and its window parameters ----
-
-class BenchProgram final : public EngProgram {};
-static BenchProgram* bench_program = nullptr;
-static EngCreateWindowParms bench_parms;
-
-char MainCreateAndInitMainProgram(void* param, int argc, char** argv, int* exit_code) {
-  bench_program = new BenchProgram();
-  if (bench_program->Init(param, argc, argv) > 0) return 1;
-  *exit_code = -1;
-  return 0;
-}
-const char* MainGetGameName() { return "Quobe!"; }
-EngCreateWindowParms* MainGetCreateWindowParms() { return &bench_parms; }
-void MainExitAndDeleteMainProgram(char) {
-  if (!bench_program) return;
-  bench_program->Exit(1);
-  delete bench_program;
-  bench_program = nullptr;
-}
-
-static double Seconds(clockid_t id) {
-  struct timespec ts;
-  clock_gettime(id, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-static double ThreadCpu() { return Seconds(CLOCK_THREAD_CPUTIME_ID); }
-static double ProcessCpu() { return Seconds(CLOCK_PROCESS_CPUTIME_ID); }
-static double Wall() { return Seconds(CLOCK_MONOTONIC); }
 
 // A soft round spot, white with falling alpha, 64 x 64.
 static imgfix::Pixels Spot(int size) {
@@ -112,30 +84,16 @@ static void FillParms(EngParticleSystemParms* p, int index, EngTexture* texture)
 }
 
 int main(int argc, char** argv) {
-  if (!getenv("DISPLAY")) {
-    fprintf(stderr, "bench_eng_particles: no DISPLAY\n");
-    return 1;
-  }
-  char folder_template[] = "/tmp/bench_eng_particles_XXXXXX";
-  const char* folder = mkdtemp(folder_template);
-  if (!folder) return 1;
-  DebugSetLogFilename((std::string(folder) + "/log.txt").c_str(), 1);
-  std::string png = std::string(folder) + "/spot.png";
+  if (!bench::HaveDisplay("bench_eng_particles")) return 1;
+  const std::string folder = bench::MakeTempFolder("bench_eng_particles");
+  if (folder.empty()) return 1;
+  DebugSetLogFilename((folder + "/log.txt").c_str(), 1);
+  std::string png = folder + "/spot.png";
   std::string png_bytes = imgfix::Png(64, 64, 4, Spot(64));
-  FILE* f = fopen(png.c_str(), "wb");
-  if (!f) return 1;
-  fwrite(png_bytes.data(), 1, png_bytes.size(), f);
-  fclose(f);
+  bench::WriteFileOrExit(png, png_bytes);
 
-  if (!EngPlatformInstall_LINUX()) return 1;
-  EngWindowSetDefaultParms(&bench_parms);
-  bench_parms.width = 640;
-  bench_parms.height = 480;
-  if (EngMainCreateMainProgram(nullptr, argc, argv) != 1) return 1;
-  if (EngMainCreateMainWindow() != 1) return 1;
-  if (!eng_platform_hooks.main_window_created || eng_platform_hooks.main_window_created() != 1) return 1;
-  if (EngMainCreateMainGraphicsDevice() != 1) return 1;
-  EngDevice* d = eng_main_device;
+  EngDevice* d = BenchStartGame(640, 480, argc, argv);
+  if (!d) return 1;
 
   EngTexture spot;
   if (!spot.LoadFromFile(png.c_str(), 1, 2)) {
@@ -163,8 +121,8 @@ int main(int argc, char** argv) {
     d->BeginRendering();
     d->ClearScreen();
     d->PrepareFor2D(1);
-    double p0 = ProcessCpu(), w0 = Wall();
-    double t0 = ThreadCpu();
+    double p0 = bench::ProcessCpu(), w0 = bench::Wall();
+    double t0 = bench::ThreadCpu();
     for (int i = 0; i < kSystems; i++) {
       clocks[i] += frame_time;
       if (systems[i].TickUpdate(clocks[i], 0) == 0) {
@@ -174,13 +132,13 @@ int main(int argc, char** argv) {
         recreated++;
       }
     }
-    double t1 = ThreadCpu();
+    double t1 = bench::ThreadCpu();
     for (int i = 0; i < kSystems; i++) systems[i].Render();
-    double t2 = ThreadCpu();
+    double t2 = bench::ThreadCpu();
     d->RestoreAfter2D();
     d->EndRendering();
     glFinish();
-    double p1 = ProcessCpu(), w1 = Wall();
+    double p1 = bench::ProcessCpu(), w1 = bench::Wall();
     d->SwapBuffers();
     if (frame >= warm_up) {
       tick_cpu += t1 - t0;
@@ -207,8 +165,6 @@ int main(int argc, char** argv) {
   spot.Destroy();
   EngMainExit(1);
   EngPlatformUninstall_LINUX();
-  unlink(png.c_str());
-  unlink((std::string(folder) + "/log.txt").c_str());
-  rmdir(folder);
+  bench::RemoveFolder(folder);
   return 0;
 }

@@ -21,17 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "EngBgMusic_LINUX.h"
 #include "EngDebug.h"
 #include "EngSound.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 void Put16(std::string& s, unsigned v) {
   s += static_cast<char>(v & 0xff);
@@ -66,13 +61,7 @@ void WriteToneWav(const std::string& path, double seconds, double freq, unsigned
   s += "data";
   Put32(s, static_cast<uint32_t>(data.size()));
   s += data;
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) {
-    fprintf(stderr, "cannot write %s\n", path.c_str());
-    exit(1);
-  }
-  fwrite(s.data(), 1, s.size(), f);
-  fclose(f);
+  bench::WriteFileOrExit(path, s);
 }
 
 // Runs lame on a WAV file; true when it made the MP3.
@@ -88,18 +77,6 @@ bool Encode(const std::string& wav, const std::string& mp3) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-template <typename F>
-double Median(int runs, F body) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; i++) {
-    Clock::time_point start = Clock::now();
-    body();
-    times.push_back(Seconds(start));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 double ProcessCpuSeconds() {
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
@@ -107,26 +84,13 @@ double ProcessCpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-double ThreadCpuSeconds() {
-  struct timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 }  // namespace
 
 int main() {
   // A sound card is not needed: the null back end, before the first call.
   setenv("ALSOFT_DRIVERS", "null", 1);
-  const char* base = getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/bench-eng-sound-XXXXXX";
-  std::vector<char> name(templ.begin(), templ.end());
-  name.push_back(0);
-  if (!mkdtemp(name.data())) {
-    perror("mkdtemp");
-    return 1;
-  }
-  const std::string folder = name.data();
+  const std::string folder = bench::MakeTempFolder("bench-eng-sound");
+  if (folder.empty()) return 1;
   DebugSetLogFilename((folder + "/log.txt").c_str(), 1);
 
   // Twenty effects of 0.1 s to 1.05 s, mono apart from every fifth.
@@ -142,15 +106,15 @@ int main() {
     effects.push_back(path);
   }
 
-  Clock::time_point start = Clock::now();
+  bench::Clock::time_point start = bench::Clock::now();
   if (!EngSoundInit(ENG_SOUND_SYSTEM_OPENAL, 0, 1)) {
     fprintf(stderr, "OpenAL could not be brought up\n");
     return 1;
   }
-  double init = Seconds(start);
+  double init = bench::Seconds(start);
 
   int loaded = 0;
-  double load = Median(11, [&] {
+  double load = bench::Median(11, [&] {
     std::vector<std::unique_ptr<EngSound>> sounds;
     for (const std::string& path : effects) {
       sounds.emplace_back(new EngSound(path.c_str(), 0, "effect"));
@@ -172,20 +136,20 @@ int main() {
     printf("Music: skipped (lame not found at /usr/bin/lame; tools/install-deps.sh installs it)\n");
   } else {
     EngBgMusicLinux music;
-    double load_song = Median(5, [&] { music.LoadFile(mp3.c_str(), 1, 0, 1.0f); });
+    double load_song = bench::Median(5, [&] { music.LoadFile(mp3.c_str(), 1, 0, 1.0f); });
     music.Play();
     // Past the start, then a measured stretch of 10 s.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const double kPlay = 10.0;
     double worker0 = music.GetWorkerCpuSeconds();
     double process0 = ProcessCpuSeconds();
-    double main0 = ThreadCpuSeconds();
-    Clock::time_point t0 = Clock::now();
+    double main0 = bench::ThreadCpu();
+    bench::Clock::time_point t0 = bench::Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(kPlay));
-    double wall = Seconds(t0);
+    double wall = bench::Seconds(t0);
     double worker = music.GetWorkerCpuSeconds() - worker0;
     double process = ProcessCpuSeconds() - process0;
-    double main_thread = ThreadCpuSeconds() - main0;
+    double main_thread = bench::ThreadCpu() - main0;
     float position = music.GetPlayPosition();
     music.Exit();
     printf(
@@ -200,6 +164,6 @@ int main() {
         process * 100 / wall, main_thread * 1e3);
   }
   EngSoundExit();
-  nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  bench::RemoveFolder(folder);
   return 0;
 }
