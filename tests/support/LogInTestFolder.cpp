@@ -2,19 +2,13 @@
 // the working folder, in the program's own test folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "EngDebug.h"
+#include "TestLog.h"
 
 namespace {
 class LogInTestFolder : public ::testing::Environment {
  public:
-  void SetUp() override {
-    const char* folder = getenv("QUOBE_TEST_TMP");
-    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/ErrorLog.txt";
-    DebugSetLogFilename(name.c_str(), 1);
-  }
+  void SetUp() override { DebugSetLogFilename(testsupport::ProgramLogFile().c_str(), 1); }
 };
 const ::testing::Environment* log_in_test_folder = ::testing::AddGlobalTestEnvironment(new LogInTestFolder);
 }  // namespace

@@ -15,9 +15,12 @@
 #include "EngEncryption.h"
 #include "EngFile.h"
 #include "EngMisc.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 namespace {
 
@@ -88,16 +91,6 @@ class EncryptionTest : public ::testing::Test {
   }
   void TearDown() override { EngEncryptionSetIVSource(nullptr); }
 
-  bool Logged(const std::string& text) const {
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) return true;
-    return false;
-  }
-  std::string AllLogs() const {
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++) all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
-  }
   std::vector<std::string> FilesInDir() const {
     std::vector<std::string> names;
     DIR* d = opendir(dir_.Path().c_str());
@@ -138,7 +131,7 @@ TEST_F(EncryptionTest, KeyTextOfOneToSixteenCharacters) {
   for (const Case& c : cases) {
     DebugClearLog(0);
     EXPECT_EQ(c.ok, EngEncryptionInit(c.key)) << (c.key ? c.key : "null");
-    EXPECT_EQ(!c.ok, Logged("Invalid password")) << (c.key ? c.key : "null");
+    EXPECT_EQ(!c.ok, LogHas("Invalid password")) << (c.key ? c.key : "null");
   }
   // A 16-character key text is the whole key (openssl vector).
   ASSERT_EQ(1, EngEncryptionInit("K3y-Of-16-Chars!"));
@@ -157,7 +150,7 @@ TEST_F(EncryptionTest, KeyIsNeverLogged) {
   EngEncryptionInit("Secret-Key-Text-Too-Long");
   char data[4] = "abc";
   EngEncryptionDecrypt(data, 0);
-  EXPECT_FALSE(Logged("Secret-Key")) << AllLogs();
+  EXPECT_FALSE(LogHas("Secret-Key")) << LogText();
 }
 
 // ---- AES in memory -----------------------------------------------------------------------
@@ -239,7 +232,7 @@ TEST_F(EncryptionTest, NoVectorNoEncryption) {
   EngEncryptionSetIVSource(FailingIV);
   const char data[] = "never written with a weak vector";
   EXPECT_EQ(nullptr, EngEncryptionEncrypt(data, sizeof(data)));
-  EXPECT_TRUE(Logged("Could not get an initialisation vector"));
+  EXPECT_TRUE(LogHas("Could not get an initialisation vector"));
   EXPECT_EQ(0, EngEncryptionEncryptAndWriteToFile(dir_.File("f.dat").c_str(), data, sizeof(data)));
   EXPECT_TRUE(FilesInDir().empty());
   // Null restores the system's source.
@@ -259,7 +252,7 @@ TEST_F(EncryptionTest, InvalidDataIsRefused) {
   EXPECT_EQ(nullptr, EngEncryptionDecryptData(buffer, 16, &length));
   EXPECT_EQ(0u, length);
   EXPECT_EQ(nullptr, EngEncryptionDecryptData(nullptr, 20, &length));
-  EXPECT_TRUE(Logged("Invalid data"));
+  EXPECT_TRUE(LogHas("Invalid data"));
 }
 
 // ---- Encrypted files ---------------------------------------------------------------------
@@ -329,7 +322,7 @@ TEST_F(EncryptionTest, FilesOfAnotherSizeAreRefused) {
     std::string out(45, '?');
     EXPECT_EQ(0, EngEncryptionReadFromFileAndDecrypt(path.c_str(), &out[0], 45)) << c.name;
     EXPECT_EQ(std::string(45, '?'), out) << c.name;
-    EXPECT_TRUE(Logged("( EERFD )    Bad size in file <" + path + ">")) << c.name << "\n" << AllLogs();
+    EXPECT_TRUE(LogHas("( EERFD )    Bad size in file <" + path + ">")) << c.name << "\n" << LogText();
     EXPECT_EQ(0, EngEncryptionCheckEncryptedFileSizeOk(path.c_str(), 45)) << c.name;
   }
   // The right size reads.
@@ -507,7 +500,7 @@ TEST_F(BlowfishBufferTest, ShortDataOrKeyIsRefusedUntouched) {
       }
       EXPECT_EQ(0, result) << c.name << " " << form;
       EXPECT_STREQ("untouched data!!", data) << c.name << " " << form;
-      EXPECT_TRUE(Logged(std::string(name) + "    " + c.text)) << c.name << " " << form << "\n" << AllLogs();
+      EXPECT_TRUE(LogHas(std::string(name) + "    " + c.text)) << c.name << " " << form << "\n" << LogText();
     }
   }
 }

@@ -21,31 +21,20 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMisc.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::FileExists;
 using testsupport::Has;
+using testsupport::LogCount;
+using testsupport::LogHas;
+using testsupport::LogText;
 using testsupport::ReadFile;
 using testsupport::StderrOf;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
 namespace {
-
-int LogCount(const std::string& text) {
-  int count = 0;
-  for (int i = 0; i < DebugGetNumMessages(); i++)
-    if (Has(DebugGetMessage(i), text)) count++;
-  return count;
-}
-
-bool Logged(const std::string& text) { return LogCount(text) > 0; }
-
-std::string AllLogged() {
-  std::string all;
-  for (int i = 0; i < DebugGetNumMessages(); i++) all += std::string(DebugGetMessage(i)) + "\n";
-  return all;
-}
 
 // The names in a folder (DirList is tested on its own elsewhere; here a
 // plain listing of what is left behind).
@@ -128,7 +117,7 @@ TEST_F(EngFileTest, HandleStateFollowsOpenAndClose) {
     }  // the destructor closes and so flushes
     EXPECT_EQ("7-x", ReadFile(File("b")));
   }
-  EXPECT_EQ("", AllLogged());
+  EXPECT_EQ("", LogText());
 }
 
 TEST_F(EngFileTest, OpenFailuresAreReportedWhereEachOperationReportsThem) {
@@ -163,11 +152,11 @@ TEST_F(EngFileTest, OpenFailuresAreReportedWhereEachOperationReportsThem) {
     EXPECT_EQ(0, result) << c.name;
     EXPECT_EQ(0, file.IsOpen()) << c.name;
     if (!c.text) {
-      EXPECT_EQ(0, DebugGetNumMessages()) << c.name << ": " << AllLogged();
+      EXPECT_EQ(0, DebugGetNumMessages()) << c.name << ": " << LogText();
       continue;
     }
     EXPECT_TRUE(Has(err, c.text)) << c.name << ": " << err;
-    EXPECT_EQ(c.stderr_only ? 0 : 1, LogCount(c.text)) << c.name << ": " << AllLogged();
+    EXPECT_EQ(c.stderr_only ? 0 : 1, LogCount(c.text)) << c.name << ": " << LogText();
   }
 }
 
@@ -176,7 +165,7 @@ TEST_F(EngFileTest, OpeningAnOpenHandleReportsAndClosesTheFirstStream) {
   ASSERT_EQ(1, file.OpenForWriting(File("first").c_str(), 0));
   ASSERT_EQ(1, file.Write("1234", 4));
   ASSERT_EQ(1, file.OpenForWriting(File("second").c_str(), 0));
-  EXPECT_TRUE(Logged("File was already opened [" + File("second") + "]")) << AllLogged();
+  EXPECT_TRUE(LogHas("File was already opened [" + File("second") + "]")) << LogText();
   EXPECT_EQ("1234", ReadFile(File("first")));  // closed, so flushed
   ASSERT_EQ(1, file.Write("5", 1));
   file.Close();
@@ -212,9 +201,9 @@ TEST_F(EngFileTest, ReadIsAllOrNothing) {
     char buffer[32] = {};
     EXPECT_EQ(c.result, file.Read(buffer, c.count, c.report)) << c.name;
     if (c.text)
-      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
     else
-      EXPECT_EQ(0, DebugGetNumMessages()) << c.name << ": " << AllLogged();
+      EXPECT_EQ(0, DebugGetNumMessages()) << c.name << ": " << LogText();
   }
   ResetLog();
   EngFile file;
@@ -222,7 +211,7 @@ TEST_F(EngFileTest, ReadIsAllOrNothing) {
   char buffer[32] = {};
   EXPECT_EQ(6u, file.FRead(buffer, 6));
   EXPECT_EQ(4u, file.FRead(buffer, 10));  // short, not reported
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(EngFileTest, MisuseOfReadAndWriteIsReported) {
@@ -261,7 +250,7 @@ TEST_F(EngFileTest, MisuseOfReadAndWriteIsReported) {
   for (const Case& c : cases) {
     ResetLog();
     EXPECT_EQ(0, c.run()) << c.name;
-    EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+    EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
   }
   writing.Close();
   EXPECT_EQ("", ReadFile(File("w")));  // nothing reached the file
@@ -276,7 +265,7 @@ TEST_F(EngFileTest, ReadLineKeepsLineFeedsAndStopsAtTheEnd) {
   while (file.ReadLine(line, sizeof(line))) got.push_back(line);
   EXPECT_EQ((std::vector<std::string>{"one\n", "two-lon", "g-line\n", "last"}), got);
   EXPECT_EQ(1, file.IsAtEnd());
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(EngFileTest, ShortWriteFailsInBothModes) {
@@ -311,7 +300,7 @@ TEST_F(EngFileTest, CloseReportsDataThatCouldNotBeWritten) {
   ASSERT_EQ(1, file.OpenForWriting("/dev/full", 0));
   EXPECT_EQ(1, file.Write("0123456789", 10));
   EXPECT_EQ(0, file.Close());
-  EXPECT_EQ(1, LogCount("Could not close file")) << AllLogged();
+  EXPECT_EQ(1, LogCount("Could not close file")) << LogText();
   EXPECT_EQ(0, file.IsOpen());
 }
 
@@ -324,7 +313,7 @@ TEST_F(EngFileTest, PrintfWritesTheWholeResultWhateverItsLength) {
   EXPECT_EQ(1, file.Printf("%05d|%s", 42, "end"));
   file.Close();
   EXPECT_EQ("<" + long_text + ">00042|end", ReadFile(File("p")));
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(EngFileTest, PrintfOnSeveralThreadsKeepsEachThreadsText) {
@@ -371,7 +360,7 @@ TEST_F(EngFileTest, PositioningAndSize) {
   EXPECT_EQ('0', c);
   ASSERT_EQ(1, file.MoveToEnd());
   EXPECT_EQ(10u, file.GetPosition());
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 
   EngFile writer;
   ASSERT_EQ(1, writer.OpenForAppending(path.c_str(), 0));
@@ -403,11 +392,11 @@ TEST_F(EngFileTest, ExistenceAndFolders) {
     ResetLog();
     EXPECT_EQ(c.result, EngFileExists(c.path.c_str(), c.report)) << c.name;
     if (c.text)
-      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
     else
-      EXPECT_EQ(0, DebugGetNumMessages()) << c.name << ": " << AllLogged();
+      EXPECT_EQ(0, DebugGetNumMessages()) << c.name << ": " << LogText();
   }
-  EXPECT_TRUE(Logged("( EngFileExists )    No filename specified")) << AllLogged();
+  EXPECT_TRUE(LogHas("( EngFileExists )    No filename specified")) << LogText();
 
   EXPECT_EQ(1, EngFileDirectoryExists(dir_.Path().c_str()));
   EXPECT_EQ(0, EngFileDirectoryExists(file.c_str()));
@@ -417,7 +406,7 @@ TEST_F(EngFileTest, ExistenceAndFolders) {
   EXPECT_EQ(0, EngFileCreateDirectory(File("new").c_str(), 0));  // exists already
   EXPECT_EQ(0, DebugGetNumMessages());
   EXPECT_EQ(0, EngFileCreateDirectory(File("new").c_str(), 1));
-  EXPECT_TRUE(Logged("Failed to create directory <" + File("new") + ">")) << AllLogged();
+  EXPECT_TRUE(LogHas("Failed to create directory <" + File("new") + ">")) << LogText();
   EXPECT_EQ(1, EngFileDeleteDirectory(File("new").c_str()));
   EXPECT_FALSE(FileExists(File("new")));
 }
@@ -426,7 +415,7 @@ TEST_F(EngFileTest, WholeFileReadsAndSizes) {
   const std::string path = Make("five", "abcde");
   EXPECT_EQ(5u, EngFileGetFileSize(path.c_str(), 0));
   EXPECT_EQ(0u, EngFileGetFileSize(File("none").c_str(), 0));
-  EXPECT_TRUE(Logged("Could not open file <" + File("none") + ">"));
+  EXPECT_TRUE(LogHas("Could not open file <" + File("none") + ">"));
 
   struct Case {
     const char* name;
@@ -451,14 +440,14 @@ TEST_F(EngFileTest, WholeFileReadsAndSizes) {
       EXPECT_EQ("abcde", std::string(buffer, 5)) << c.name;
     } else {
       EXPECT_EQ(std::string(8, '#'), std::string(buffer, 8)) << c.name << ": nothing read";
-      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
     }
   }
   // Every path closed the file it opened: it can be deleted and is gone.
   EXPECT_EQ(1, EngFileDelete(path.c_str(), 1));
   EXPECT_EQ(0, EngFileDelete(path.c_str(), 0));
   EXPECT_EQ(0, EngFileDelete(path.c_str(), 1));
-  EXPECT_EQ(1, LogCount("Deletion failed.")) << AllLogged();
+  EXPECT_EQ(1, LogCount("Deletion failed.")) << LogText();
   EXPECT_EQ(1, EngFileDeleteIfExists(path.c_str(), 1));
 }
 
@@ -471,9 +460,9 @@ TEST_F(EngFileTest, WriteMemoryContentsReplacesTheFileWhole) {
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 0777);  // the replaced file keeps its permissions
   EXPECT_EQ(0, EngFileWriteMemoryContentsToFile(File("no/folder/x").c_str(), 0, "new", 3));
-  EXPECT_TRUE(Logged("Could not open file.")) << AllLogged();
+  EXPECT_TRUE(LogHas("Could not open file.")) << LogText();
   EXPECT_EQ(0, EngFileWriteMemoryContentsToFile(path.c_str(), 0, "new", 0));
-  EXPECT_TRUE(Logged("Bad parameters.")) << AllLogged();
+  EXPECT_TRUE(LogHas("Bad parameters.")) << LogText();
   EXPECT_EQ((std::set<std::string>{"mem"}), Names(dir_.Path()));
 
   EXPECT_GT(EngFileGetLastModifiedTime(path.c_str()), 1600000000u);
@@ -509,7 +498,7 @@ TEST_F(EngFileTest, CopyFile) {
     if (c.result) {
       EXPECT_EQ(ReadFile(source), ReadFile(c.target)) << c.name;
     } else {
-      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
       if (c.old_target) {
         EXPECT_EQ(c.old_target, ReadFile(c.target)) << c.name;
       }
@@ -518,11 +507,11 @@ TEST_F(EngFileTest, CopyFile) {
   }
   ResetLog();
   EXPECT_EQ(0, EngFileCopyFile(source.c_str(), File("keep.dat").c_str(), 1));
-  EXPECT_TRUE(Logged("( EngFileCopyFile )    File <" + File("keep.dat") + "> exists")) << AllLogged();
+  EXPECT_TRUE(LogHas("( EngFileCopyFile )    File <" + File("keep.dat") + "> exists")) << LogText();
   EXPECT_EQ(0, EngFileCopyFile(File("none").c_str(), File("x").c_str(), 0));
-  EXPECT_TRUE(Logged("File <" + File("none") + "> does not exist"));
+  EXPECT_TRUE(LogHas("File <" + File("none") + "> does not exist"));
   EXPECT_EQ(0, EngFileCopyFile("", File("x").c_str(), 0));
-  EXPECT_TRUE(Logged("Invalid parameters"));
+  EXPECT_TRUE(LogHas("Invalid parameters"));
   // No temporary file is left anywhere.
   EXPECT_EQ((std::set<std::string>{"src.dat", "new.dat", "old.dat", "keep.dat", "folder"}), Names(dir_.Path()));
   EXPECT_TRUE(Names(File("folder")).empty());
@@ -536,9 +525,7 @@ TEST_F(EngFileTest, FailedCopyKeepsTheOldTarget) {
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 0);
     if (EngFileCopyFile(source.c_str(), target.c_str(), 0) != 0) return 1;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), "File was not copied: <")) return 0;
-    return 2;
+    return LogHas("File was not copied: <") ? 0 : 2;
   });
   EXPECT_EQ(0, status);
   EXPECT_EQ("the old target", ReadFile(target));
@@ -586,7 +573,7 @@ TEST_F(EngFileTest, MoveFile) {
       unlink(File(c.lands).c_str());
     } else {
       EXPECT_EQ(0, result) << c.name;
-      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+      EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
       EXPECT_EQ("payload", ReadFile(source)) << c.name;
       if (c.existing) {
         EXPECT_EQ("already here", ReadFile(File(c.existing))) << c.name;
@@ -598,9 +585,9 @@ TEST_F(EngFileTest, MoveFile) {
   ResetLog();
   WriteFile(File("folder/src.txt"), "already here");
   EXPECT_EQ(0, EngFileMoveFile(Make("src.txt", "payload").c_str(), File("folder").c_str()));
-  EXPECT_TRUE(Logged("File <" + File("folder/src.txt") + "> exists")) << AllLogged();
+  EXPECT_TRUE(LogHas("File <" + File("folder/src.txt") + "> exists")) << LogText();
   EXPECT_EQ(0, EngFileMoveFile(File("none").c_str(), File("x").c_str()));
-  EXPECT_TRUE(Logged("File <" + File("none") + "> does not exist"));
+  EXPECT_TRUE(LogHas("File <" + File("none") + "> does not exist"));
 }
 
 TEST_F(EngFileTest, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
@@ -631,13 +618,13 @@ TEST_F(EngFileTest, RenameDirectory) {
   WriteFile(File("old/a"), "A");
   mkdir(File("taken").c_str(), 0777);
   EXPECT_EQ(0, EngFileRenameDirectory(File("old").c_str(), File("taken").c_str()));
-  EXPECT_TRUE(Logged("File <" + File("taken") + "> exists"));
+  EXPECT_TRUE(LogHas("File <" + File("taken") + "> exists"));
   EXPECT_EQ(0, EngFileRenameDirectory(File("none").c_str(), File("new").c_str()));
-  EXPECT_TRUE(Logged("File <" + File("none") + "> does not exist"));
+  EXPECT_TRUE(LogHas("File <" + File("none") + "> does not exist"));
   EXPECT_EQ(0, EngFileRenameDirectory(nullptr, File("new").c_str()));
-  EXPECT_TRUE(Logged("Invalid parameters"));
+  EXPECT_TRUE(LogHas("Invalid parameters"));
   EXPECT_EQ(0, EngFileRenameDirectory(File("old").c_str(), File("none/new").c_str()));
-  EXPECT_TRUE(Logged("Dir was not renamed: <"));
+  EXPECT_TRUE(LogHas("Dir was not renamed: <"));
   ASSERT_EQ(1, EngFileRenameDirectory(File("old").c_str(), File("new").c_str()));
   EXPECT_EQ("A", ReadFile(File("new/a")));
   EXPECT_FALSE(FileExists(File("old")));
@@ -667,7 +654,7 @@ TEST_F(EngFileTest, RenameDirectoryAcrossFileSystemsCopiesTheTree) {
   WriteFile(File("odd/a"), "A");
   ASSERT_EQ(0, mkfifo(File("odd/pipe").c_str(), 0600));
   EXPECT_EQ(0, EngFileRenameDirectory(File("odd").c_str(), File("odd2").c_str()));
-  EXPECT_TRUE(Logged("Dir was not renamed: <")) << AllLogged();
+  EXPECT_TRUE(LogHas("Dir was not renamed: <")) << LogText();
   EXPECT_EQ((std::set<std::string>{"a", "pipe"}), Names(File("odd")));
   EXPECT_EQ((std::set<std::string>{"new", "odd"}), Names(dir_.Path()));
 }
@@ -726,7 +713,7 @@ TEST_F(EngFileTest, ExtensionAndBasename) {
     } else {
       EXPECT_EQ(nullptr, extension) << c.name;
       EXPECT_EQ(nullptr, base) << c.name;
-      EXPECT_EQ(2, LogCount(c.text)) << c.name << ": " << AllLogged();
+      EXPECT_EQ(2, LogCount(c.text)) << c.name << ": " << LogText();
     }
   }
   EXPECT_EQ(nullptr, EngMiscGetExtensionFromFilename(nullptr));
@@ -763,7 +750,7 @@ TEST_F(EngFileTest, FilenameInPath) {
         EXPECT_EQ(0, DebugGetNumMessages());
       } else {
         EXPECT_EQ(nullptr, name) << c.path;
-        EXPECT_EQ(report ? 1 : 0, LogCount(c.text)) << c.path << ": " << AllLogged();
+        EXPECT_EQ(report ? 1 : 0, LogCount(c.text)) << c.path << ": " << LogText();
       }
     }
   }
@@ -802,7 +789,7 @@ TEST_F(EngFileTest, RootFolderFromPath) {
         EXPECT_EQ(c.path, root) << "the path itself";
     } else {
       EXPECT_EQ(nullptr, root) << c.path;
-      EXPECT_EQ(1, LogCount(c.text)) << c.path << ": " << AllLogged();
+      EXPECT_EQ(1, LogCount(c.text)) << c.path << ": " << LogText();
     }
   }
   EXPECT_EQ(nullptr, EngMiscGetRootFolderFromPath("a/b", nullptr, nullptr));
@@ -884,7 +871,7 @@ TEST_F(UserFolderTest, SubFolderPathsFailRatherThanOverflow) {
   EXPECT_EQ(0, EngMiscGetUserApplicationDataSubDirectory("", buffer, sizeof(buffer)));
   EXPECT_EQ(0, EngMiscGetUserApplicationDataSubDirectory("x", nullptr, 64));
   EXPECT_EQ(0, EngMiscCreateUserApplicationDataSubSubDirectoryIfNeeded("x", "", buffer, sizeof(buffer)));
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(UserFolderTest, UserAndCurrentFolders) {
@@ -903,9 +890,9 @@ TEST_F(UserFolderTest, UserAndCurrentFolders) {
   char small[2];
   EXPECT_EQ(0, EngMiscGetCurrentDirectory(small, sizeof(small)));
   EXPECT_EQ(0, EngMiscGetDesktopDirectory(small, sizeof(small)));
-  EXPECT_TRUE(Logged("Could not get path")) << AllLogged();
+  EXPECT_TRUE(LogHas("Could not get path")) << LogText();
   EngMiscOutputCurrentDirectory();
-  EXPECT_TRUE(Logged(std::string("CWD: <") + cwd + ">")) << AllLogged();
+  EXPECT_TRUE(LogHas(std::string("CWD: <") + cwd + ">")) << LogText();
 }
 
 char FakeDesktop(int* x, int* y, int* width, int* height, char visible_only, char current_screen) {
@@ -919,7 +906,7 @@ char FakeDesktop(int* x, int* y, int* width, int* height, char visible_only, cha
 TEST_F(UserFolderTest, DesktopDimensionsComeFromTheInstalledQuery) {
   IDimension d = {};
   EXPECT_EQ(0, EngMiscGetDesktopDimensions(&d, 1, 0));
-  EXPECT_TRUE(Logged("No desktop query installed"));
+  EXPECT_TRUE(LogHas("No desktop query installed"));
   EngMiscSetDesktopDimensionsFunc(FakeDesktop);
   ASSERT_EQ(1, EngMiscGetDesktopDimensions(&d, 1, 1));
   EXPECT_EQ(100, d.x);
@@ -929,7 +916,7 @@ TEST_F(UserFolderTest, DesktopDimensionsComeFromTheInstalledQuery) {
   EXPECT_EQ(1, EngMiscGetDesktopDimensions(nullptr, nullptr, &width, nullptr, 0, 0));
   EXPECT_EQ(1920, width);
   EXPECT_EQ(0, EngMiscGetDesktopDimensions(nullptr, 0, 0));
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
   EngMiscSetDesktopDimensionsFunc(nullptr);
 }
 

@@ -11,9 +11,12 @@
 #include "EngJson.h"
 #include "EngMath.h"
 #include "EngMisc.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 namespace {
 
@@ -23,19 +26,9 @@ class JsonTest : public ::testing::Test {
     DebugResetForTests();
     ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
   }
-  bool Logged(const std::string& text) const {
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) return true;
-    return false;
-  }
-  std::string AllLogs() const {
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++) all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
-  }
   json::Object Parse(const std::string& text) {
     json::Object object;
-    EXPECT_EQ(1, EngJsonReadObjectFromString(&object, text.c_str())) << text << "\n" << AllLogs();
+    EXPECT_EQ(1, EngJsonReadObjectFromString(&object, text.c_str())) << text << "\n" << LogText();
     return object;
   }
   std::string Write(const json::Object& object) {
@@ -117,7 +110,7 @@ TEST_F(JsonTest, IntegerGettersTruncateAndWrap) {
     EXPECT_EQ(1, GetNumber(object, c.getter, &value)) << c.number;
     EXPECT_EQ(c.expected, value) << c.number << " getter " << c.getter;
   }
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogs();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(JsonTest, WrongTypesAreABadCastAndClearTheOutput) {
@@ -129,7 +122,7 @@ TEST_F(JsonTest, WrongTypesAreABadCastAndClearTheOutput) {
       double result = -12345;
       EXPECT_EQ(0, GetNumber(object, getter, &result)) << value;
       EXPECT_EQ(0, result) << value << ": the output is cleared first";
-      EXPECT_TRUE(Logged("Exception <Bad cast> for element <v>")) << value << "\n" << AllLogs();
+      EXPECT_TRUE(LogHas("Exception <Bad cast> for element <v>")) << value << "\n" << LogText();
     }
   }
 }
@@ -140,14 +133,14 @@ TEST_F(JsonTest, MissingMembersAreReportedOnlyWhenAsked) {
   EXPECT_EQ(0, GetNumber(object, kInt, &value, 0));
   EXPECT_EQ(0, EngJsonDoesElementExistInObject(object, "v", 0));
   EXPECT_EQ(nullptr, EngJsonGetElementFromObject(object, "v", 0));
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogs();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 
   EXPECT_EQ(0, GetNumber(object, kInt, &value, 1));
-  EXPECT_TRUE(Logged("( EngJsonGetEIntFromObjectElement )    Exception <Object member not found: v> for element <v>"))
-      << AllLogs();
+  EXPECT_TRUE(LogHas("( EngJsonGetEIntFromObjectElement )    Exception <Object member not found: v> for element <v>"))
+      << LogText();
   DebugClearLog(0);
   EXPECT_EQ(0, EngJsonDoesElementExistInObject(object, "v", 1));
-  EXPECT_TRUE(Logged("Exception <Object member not found: v> for element <v>"));
+  EXPECT_TRUE(LogHas("Exception <Object member not found: v> for element <v>"));
   EXPECT_EQ(1, EngJsonDoesElementExistInObject(object, "a", 1));
   const json::UnknownElement* element = EngJsonGetElementFromObject(object, "a", 1);
   ASSERT_NE(element, nullptr);
@@ -182,7 +175,7 @@ TEST_F(JsonTest, BadArgumentsAreReportedEvenWithoutReport) {
   EXPECT_EQ(0, EngJsonReadObjectFromString(&object, ""));
   EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, nullptr));
   EXPECT_EQ(0, EngJsonWriteObjectToFile(object, ""));
-  EXPECT_EQ(19, DebugGetNumMessages()) << AllLogs();
+  EXPECT_EQ(19, DebugGetNumMessages()) << LogText();
   for (int i = 0; i < DebugGetNumMessages(); i++) EXPECT_TRUE(Has(DebugGetMessage(i), "Bad parameters.")) << i;
   EXPECT_EQ(5, c);
 }
@@ -201,7 +194,7 @@ TEST_F(JsonTest, StringsIntoABufferOrByPointer) {
   strcpy(buffer, "zzz");
   EXPECT_EQ(0, EngJsonGetStringFromObjectElement(object, "n", buffer, sizeof(buffer), 1));
   EXPECT_STREQ("", buffer) << "emptied first";
-  EXPECT_TRUE(Logged("Exception <Bad cast> for element <n>"));
+  EXPECT_TRUE(LogHas("Exception <Bad cast> for element <n>"));
 
   const char* text = EngJsonGetStringFromObjectElement(object, "s", 1);
   ASSERT_NE(text, nullptr);
@@ -239,7 +232,7 @@ TEST_F(JsonTest, DimensionAndVectorFromArrays) {
     EXPECT_EQ(c.expected.width, d.width) << c.array;
     EXPECT_EQ(c.expected.height, d.height) << c.array;
     if (c.logged) {
-      EXPECT_TRUE(Logged(c.logged)) << c.array << "\n" << AllLogs();
+      EXPECT_TRUE(LogHas(c.logged)) << c.array << "\n" << LogText();
     } else {
       EXPECT_EQ(0, DebugGetNumMessages()) << c.array;
     }
@@ -252,9 +245,9 @@ TEST_F(JsonTest, DimensionAndVectorFromArrays) {
   EXPECT_EQ(0, EngJsonGetVector2dFromObject(object, "q", &v));
   EXPECT_EQ(1.0f, v.x);
   EXPECT_EQ(2.0f, v.y);
-  EXPECT_TRUE(Logged("Error during parse."));
+  EXPECT_TRUE(LogHas("Error during parse."));
   EXPECT_EQ(0, EngJsonGetVector2dFromObject(object, "missing", &v));
-  EXPECT_TRUE(Logged("json::Exception <missing> <Object member not found: missing>"));
+  EXPECT_TRUE(LogHas("json::Exception <missing> <Object member not found: missing>"));
 }
 
 TEST_F(JsonTest, NumberReaders) {
@@ -272,7 +265,7 @@ TEST_F(JsonTest, NumberReaders) {
   EXPECT_EQ(5, e);
   EXPECT_EQ(0, EngJsonReadNumbersFromObject(object, "six", &a, &b, &c, &d, &e));
   EXPECT_EQ(5, e);
-  EXPECT_TRUE(Logged("Error during parse."));
+  EXPECT_TRUE(LogHas("Error during parse."));
 
   float f[4] = {9, 9, 9, 9};
   EXPECT_EQ(1, EngJsonReadNumbersFromObject(object, "two", &f[0], &f[1], &f[2], &f[3]));
@@ -294,7 +287,7 @@ TEST_F(JsonTest, NumberReaders) {
   EXPECT_EQ(-2, ch);
   EXPECT_EQ(0, EngJsonGetCharFromObject(numbers, "s", &ch));
   EXPECT_EQ(-2, ch) << "untouched on failure";
-  EXPECT_TRUE(Logged("( EngJsonGetCharFromObject )    json::Exception <s> <Bad cast>")) << AllLogs();
+  EXPECT_TRUE(LogHas("( EngJsonGetCharFromObject )    json::Exception <s> <Bad cast>")) << LogText();
 
   EXPECT_EQ(5u, EngJsonGetArraySize(object["five"]));
   EXPECT_EQ(0u, EngJsonGetArraySize(json::Array::array()));
@@ -307,10 +300,10 @@ TEST_F(JsonTest, ObjectsAndVectorsIntoObjects) {
   ASSERT_EQ(1, EngJsonGetObjectFromObject(inner, object, "inner"));
   EXPECT_EQ("{\"a\":1,\"b\":[2]}", Write(inner));
   EXPECT_EQ(0, EngJsonGetObjectFromObject(inner, object, "n"));
-  EXPECT_TRUE(Logged("Could not get \"n\"."));
-  EXPECT_TRUE(Logged("json::Exception <Bad cast>"));
+  EXPECT_TRUE(LogHas("Could not get \"n\"."));
+  EXPECT_TRUE(LogHas("json::Exception <Bad cast>"));
   EXPECT_EQ(0, EngJsonGetObjectFromObject(inner, object, "x"));
-  EXPECT_TRUE(Logged("json::Exception <Object member not found: x>"));
+  EXPECT_TRUE(LogHas("json::Exception <Object member not found: x>"));
 
   json::Object built;
   EXPECT_EQ(1, EngJsonAddVector2dToObject(built, "p", Vector2d{1.5f, -2}));
@@ -319,7 +312,7 @@ TEST_F(JsonTest, ObjectsAndVectorsIntoObjects) {
   EXPECT_EQ("{\"p\":[3,4],\"q\":[0,240]}", Write(built));
   json::Object array = json::Array::array();
   EXPECT_EQ(0, EngJsonAddVector2dToObject(array, "p", Vector2d{3, 4}));
-  EXPECT_TRUE(Logged("json::Exception <p> <Bad cast>"));
+  EXPECT_TRUE(LogHas("json::Exception <p> <Bad cast>"));
 }
 
 // ---- Documents ---------------------------------------------------------------------------
@@ -344,8 +337,8 @@ TEST_F(JsonTest, OnlyWellFormedObjectsAreRead) {
     DebugClearLog(0);
     json::Object object = Parse("{\"kept\":true}");
     EXPECT_EQ(0, EngJsonReadObjectFromString(&object, c.text)) << c.text;
-    EXPECT_TRUE(Logged("json::Exception <")) << c.text;
-    EXPECT_TRUE(Logged(c.logged)) << c.text << "\n" << AllLogs();
+    EXPECT_TRUE(LogHas("json::Exception <")) << c.text;
+    EXPECT_TRUE(LogHas(c.logged)) << c.text << "\n" << LogText();
     EXPECT_EQ("{\"kept\":true}", Write(object)) << "a failed read leaves the object as it was";
   }
   // The same name in different objects is no duplicate.
@@ -364,19 +357,19 @@ TEST_F(JsonTest, ReadingFiles) {
 
   std::string missing = dir_.File("missing.ttx");
   EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, missing.c_str()));
-  EXPECT_TRUE(Logged("File does not exist <" + missing + ">"));
+  EXPECT_TRUE(LogHas("File does not exist <" + missing + ">"));
 
   std::string array = dir_.File("array.ttx");
   testsupport::WriteFile(array, "[1, 2]");
   EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, array.c_str()));
-  EXPECT_TRUE(Logged("json::Exception <"));
-  EXPECT_TRUE(Logged("> in <" + array + ">"));
+  EXPECT_TRUE(LogHas("json::Exception <"));
+  EXPECT_TRUE(LogHas("> in <" + array + ">"));
   EXPECT_EQ(1, EngJsonDoesElementExistInObject(object, "name", 0)) << "unchanged by the failed read";
 
   DebugClearLog(0);
   EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, dir_.Path().c_str())) << "a folder is not a document";
-  EXPECT_TRUE(Logged("json::Exception <Could not read the file: Is a directory> in <" + dir_.Path() + ">"))
-      << AllLogs();
+  EXPECT_TRUE(LogHas("json::Exception <Could not read the file: Is a directory> in <" + dir_.Path() + ">"))
+      << LogText();
 }
 
 TEST_F(JsonTest, WriterIsCompactOrderedAndEightBit) {

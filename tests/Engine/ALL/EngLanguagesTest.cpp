@@ -15,9 +15,12 @@
 #include "EngDebug.h"
 #include "EngLanguages.h"
 #include "EngMisc.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogCount;
+using testsupport::LogText;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -44,17 +47,6 @@ class EngLanguagesTest : public ::testing::Test {
   void ResetLog() {
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 1);
-  }
-  int LogCount(const std::string& text) {
-    int count = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) count++;
-    return count;
-  }
-  std::string AllLogged() {
-    std::string all;
-    for (int i = 0; i < DebugGetNumMessages(); i++) all += std::string(DebugGetMessage(i)) + "\n";
-    return all;
   }
   void Write(const std::string& name, const std::string& bytes) { WriteFile(dir_.File("CommonTexts/" + name), bytes); }
   // English only, with the given lines after the header, loaded.
@@ -185,7 +177,7 @@ TEST_F(EngLanguagesTest, ScanFindsLanguageFilesAndTheDefault) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, names);
   EXPECT_STREQ("", EngLanguagesGetLanguageNameNative(99));
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(EngLanguagesTest, ScanFailures) {
@@ -212,7 +204,7 @@ TEST_F(EngLanguagesTest, ScanFailures) {
     ResetLog();
     EngLanguagesExit();
     EXPECT_EQ(c.result, EngLanguagesInit(c.folder, c.default_language, 0)) << c.name;
-    EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << AllLogged();
+    EXPECT_EQ(1, LogCount(c.text)) << c.name << ": " << LogText();
     EXPECT_EQ(c.result, EngLanguagesIsSetup()) << c.name;
   }
   // The language with the incomplete header stays, with an empty name.
@@ -261,7 +253,7 @@ TEST_F(EngLanguagesTest, MissingTokensGiveTheEmptyTextAndAreReportedOnce) {
   ResetLog();
   EXPECT_STREQ("", EngLanguagesGetString("Nope"));
   EXPECT_STREQ("", EngLanguagesGetString("Nope"));
-  EXPECT_EQ(1, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(1, DebugGetNumMessages()) << LogText();
   EXPECT_EQ(1, LogCount("Token <Nope:0> not found"));
   EXPECT_STREQ("", EngLanguagesGetString("A", 2));
   EXPECT_EQ(1, LogCount("Invalid sub text num 2 for token <A>"));
@@ -277,7 +269,7 @@ TEST_F(EngLanguagesTest, MissingTokensGiveTheEmptyTextAndAreReportedOnce) {
   EXPECT_EQ(0, EngLangTokenExists("A", 2));
   EXPECT_EQ(1, EngLangTokenExists("A", 1));
   EXPECT_EQ(-1, EngLanguagesGetTokenNumForToken("Nope", 0));  // without fallback: silent
-  EXPECT_EQ(0, DebugGetNumMessages()) << AllLogged();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
   EXPECT_EQ(-1, EngLanguagesGetTokenNumForToken("Nope", 1));
   EXPECT_EQ(1, LogCount("Token not found [Nope]."));
   EXPECT_EQ(-1, EngLanguagesGetTokenNumForToken("", 1));
@@ -318,11 +310,11 @@ TEST_F(EngLanguagesTest, MissingTranslationFallsBackToEnglishOnce) {
 
   ResetLog();
   EXPECT_STREQ("Only in English", EngLanguagesGetString("OnlyEnglish"));
-  EXPECT_EQ(1, LogCount("Token <OnlyEnglish:0> not translated")) << AllLogged();
+  EXPECT_EQ(1, LogCount("Token <OnlyEnglish:0> not translated")) << LogText();
   EXPECT_EQ(1, LogCount("Loading english texts"));
   int logged = DebugGetNumMessages();
   EXPECT_STREQ("Only in English", EngLanguagesGetString("OnlyEnglish"));
-  EXPECT_EQ(logged, DebugGetNumMessages()) << "the second lookup is silent: " << AllLogged();
+  EXPECT_EQ(logged, DebugGetNumMessages()) << "the second lookup is silent: " << LogText();
   EXPECT_EQ(1, EngLangTokenExists("OnlyEnglish"));  // now in the current table
 
   // Missing from English too: reported once, then silent.
@@ -498,7 +490,7 @@ TEST_F(EngLanguagesTest, TranslationReportListsWhatIsMissingExtraAndDoubled) {
   int previous = -1;
   for (const char* text : expected_in_order) {
     int at = index_of(text);
-    EXPECT_GT(at, previous) << text << "\n" << AllLogged();
+    EXPECT_GT(at, previous) << text << "\n" << LogText();
     if (at >= 0) previous = at;
   }
   EXPECT_EQ(-1, index_of("Same=same"));

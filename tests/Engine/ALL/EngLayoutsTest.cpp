@@ -9,9 +9,11 @@
 #include "EngOrientation.h"
 #include "EngWhichDevice.h"
 #include "EngWindow.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
@@ -20,13 +22,6 @@ namespace {
 const int kCurrent = -1;
 EngLayout L(int layout) { return static_cast<EngLayout>(layout); }
 EngOrientation O(int orientation) { return static_cast<EngOrientation>(orientation); }
-
-bool LogHas(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    if (Has(DebugGetMessage(i), text)) return true;
-  }
-  return false;
-}
 
 class LayoutTest : public ::testing::Test {
  protected:

@@ -11,38 +11,15 @@
 #include "EngDebug.h"
 #include "EngMath.h"
 #include "EngRandom.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
-using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
-// Keeps the log in a folder of its own and reads the ring.
-class MathLogTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetLog(); }
-  // The log goes back to the program's own test folder.
-  void TearDown() override {
-    DebugResetForTests();
-    const char* folder = getenv("QUOBE_TEST_TMP");
-    DebugSetLogFilename((std::string(folder && *folder ? folder : "/tmp") + "/ErrorLog.txt").c_str(), 0);
-  }
-
-  // An empty ring, the log file in this test's folder.
-  void ResetLog() {
-    DebugResetForTests();
-    ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
-  }
-
-  static bool Logged(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      if (Has(DebugGetMessage(i), text)) return true;
-    }
-    return false;
-  }
-
-  testsupport::TempDir dir_;
-};
+// Keeps the log in a folder of its own.
+class MathLogTest : public testsupport::OwnLogTest {};
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
@@ -89,9 +66,9 @@ TEST_F(MathLogTest, TruncateKeepsThreePlacesAndReportsOtherCounts) {
   // 1.0625 x 1000 is an exact half: toward zero.
   EXPECT_FLOAT_EQ(1.062f, EngMathTruncateFloat(1.0625f, 3));
   EXPECT_FLOAT_EQ(-1.062f, EngMathTruncateFloat(-1.0625f, 3));
-  EXPECT_FALSE(Logged("not implemented yet"));
+  EXPECT_FALSE(LogHas("not implemented yet"));
   EXPECT_EQ(1.23456f, EngMathTruncateFloat(1.23456f, 2));
-  EXPECT_TRUE(Logged("Num decimal places = 2 not implemented yet"));
+  EXPECT_TRUE(LogHas("Num decimal places = 2 not implemented yet"));
 }
 
 TEST(EngMathSigns, SignsAndAbsoluteValues) {
@@ -139,11 +116,11 @@ TEST_F(MathLogTest, ClosestPowerOfTwoNotBelow) {
                         {256, 256}, {257, 512},   {1000, 1024},     {0x40000001u, 0x80000000u},
                         {0x80000000u, 0x80000000u}};
   for (const Case& c : cases) EXPECT_EQ(c.expected, EngMathGetClosestPowerOf2Max(c.n)) << c.n;
-  EXPECT_FALSE(Logged("too large"));
+  EXPECT_FALSE(LogHas("too large"));
   // No 32-bit power of two is large enough: refused rather than looping.
   EXPECT_EQ(0u, EngMathGetClosestPowerOf2Max(0x80000001u));
   EXPECT_EQ(0u, EngMathGetClosestPowerOf2Max(UINT_MAX));
-  EXPECT_TRUE(Logged("too large"));
+  EXPECT_TRUE(LogHas("too large"));
 }
 
 // ---- Logarithmic mapping --------------------------------------------------------------
@@ -157,10 +134,10 @@ TEST_F(MathLogTest, LogarithmicMappingWarnsOutsideZeroToOneButStillMaps) {
   EXPECT_EQ(0, DebugGetNumMessages());
 
   EXPECT_NEAR(3.718, EngMathGetLogarithmicValueRangeZeroToOne(2.0f), 0.001);
-  EXPECT_TRUE(Logged("Warning: Value is > 1.0."));
-  EXPECT_FALSE(Logged("Warning: Value is negative."));
+  EXPECT_TRUE(LogHas("Warning: Value is > 1.0."));
+  EXPECT_FALSE(LogHas("Warning: Value is negative."));
   EXPECT_NEAR((std::exp(-1.0) - 1.0) / e_minus_1, EngMathGetLogarithmicValueRangeZeroToOne(-1.0f), 1e-6);
-  EXPECT_TRUE(Logged("Warning: Value is negative."));
+  EXPECT_TRUE(LogHas("Warning: Value is negative."));
 }
 
 TEST(EngMathLogarithmic, DoubleFormMapsItsOwnResultAgain) {
@@ -378,7 +355,7 @@ TEST_F(MathLogTest, DimensionVarsFillCentresEdgesAndHalves) {
   EXPECT_EQ(0, EngMathFillDimensionVars(&v, nullptr));
   EXPECT_EQ(0, EngMathFillDimensionVars2(static_cast<IDimensionVars2*>(nullptr), &id));
   EXPECT_EQ(2, DebugGetNumMessages());
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
 }
 
 TEST_F(MathLogTest, PointInAreaIncludesTheTopLeftEdgesOnly) {
@@ -401,7 +378,7 @@ TEST_F(MathLogTest, PointInAreaIncludesTheTopLeftEdgesOnly) {
   EXPECT_EQ(0, EngMathIsPointInArea(nullptr, &area));
   EXPECT_EQ(0, EngMathIsPointInArea(25.0f, 40.0f, nullptr));
   EXPECT_EQ(3, DebugGetNumMessages());
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
 }
 
 }  // namespace

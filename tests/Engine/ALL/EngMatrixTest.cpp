@@ -9,39 +9,17 @@
 
 #include "EngDebug.h"
 #include "EngMatrix.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
 const float kPi = 3.14159265f;
 
-class MatrixLogTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetLog(); }
-  // The log goes back to the program's own test folder.
-  void TearDown() override {
-    DebugResetForTests();
-    const char* folder = getenv("QUOBE_TEST_TMP");
-    DebugSetLogFilename((std::string(folder && *folder ? folder : "/tmp") + "/ErrorLog.txt").c_str(), 0);
-  }
-
-  // An empty ring, the log file in this test's folder.
-  void ResetLog() {
-    DebugResetForTests();
-    ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
-  }
-
-  static bool Logged(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      if (Has(DebugGetMessage(i), text)) return true;
-    }
-    return false;
-  }
-
-  testsupport::TempDir dir_;
-};
+class MatrixLogTest : public testsupport::OwnLogTest {};
 
 // A matrix of distinct, arbitrary elements.
 EngMatrix RandomMatrix(std::mt19937* gen) {
@@ -292,7 +270,7 @@ TEST_F(MatrixLogTest, TwoDimensionalTransformDividesByWAndRefusesTheSameVector) 
   EXPECT_EQ(0, DebugGetNumMessages());
   EXPECT_EQ(nullptr, m.TransformVector2dByMatrix2(&in, &in));
   EXPECT_EQ(1.0f, in.x);
-  EXPECT_TRUE(Logged("Not implemented."));
+  EXPECT_TRUE(LogHas("Not implemented."));
 }
 
 TEST(EngMatrixTransform, RotationAnglesComeBackFromATurnMatrix) {
@@ -405,7 +383,7 @@ TEST_F(MatrixLogTest, ProjectionsRefuseBoxesThatWouldDivideByZero) {
   p.SetPerspectiveMatrix(60.0f, 1.5f, 0.0f, 100.0f);
   ExpectMatrixEq(before, p);
   EXPECT_EQ(2, DebugGetNumMessages());
-  EXPECT_TRUE(Logged("Invalid parameters."));
+  EXPECT_TRUE(LogHas("Invalid parameters."));
 }
 
 TEST(EngMatrixView, LookAtPutsTheEyeAtTheOriginLookingDownMinusZ) {

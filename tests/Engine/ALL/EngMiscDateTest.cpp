@@ -10,9 +10,11 @@
 
 #include "EngDebug.h"
 #include "EngMiscDate.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
@@ -44,13 +46,6 @@ std::string Text(const EngMiscDateAndTime& dt) {
   snprintf(text, sizeof(text), "%s %d:%d:%d", Text(dt.date).c_str(), dt.time.hours, dt.time.minutes,
            dt.time.seconds);
   return text;
-}
-
-bool LogHas(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    if (Has(DebugGetMessage(i), text)) return true;
-  }
-  return false;
 }
 
 class DateTest : public ::testing::Test {

@@ -15,8 +15,10 @@
 #include "EngMain.h"
 #include "EngMisc.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
+using testsupport::LogHas;
 using testsupport::TempDir;
 
 // Provided by the test game.
@@ -26,14 +28,6 @@ namespace {
 
 std::vector<int> exit_statuses;
 void RecordExit(int status) { exit_statuses.push_back(status); }
-
-bool LogContains(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    const char* m = DebugGetMessage(i);
-    if (m && std::string(m).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 int Count(const std::vector<std::string>& v, const std::string& what) {
   return static_cast<int>(std::count(v.begin(), v.end(), what));
@@ -172,7 +166,7 @@ TEST_F(ProgramTest, InitResultMapping) {
     test_popups.clear();
     test_game.init_result = c.init;
     EXPECT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), c.created);
-    EXPECT_EQ(LogContains("Init returned 0,  Exit -1."), c.logged);
+    EXPECT_EQ(LogHas("Init returned 0,  Exit -1."), c.logged);
     EXPECT_EQ(test_popups.size(), c.logged ? 1u : 0u);
     if (c.created == 1) {
       EXPECT_NE(eng_main_program, nullptr);
@@ -320,7 +314,7 @@ TEST_F(ProgramTest, ClosingTheWindowDuringAPassEndsTheLoop) {
     if (++pumps == 3 && eng_main_program) eng_main_program->Exit(0);
   };
   EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), 0);
-  EXPECT_TRUE(LogContains("Exiting as no eng_main_program."));
+  EXPECT_TRUE(LogHas("Exiting as no eng_main_program."));
   EXPECT_EQ(Count(test_trace, "TickCB"), 2);
   // The later EngMainExit does not run Exit a second time.
   EXPECT_EQ(Count(test_trace, "ExitCB"), 1);
@@ -338,7 +332,7 @@ TEST_F(ProgramTest, ForcedExitFromAWorkerThreadLeavesTheWindowAlone) {
     EXPECT_EQ(Count(test_trace, "PreDeviceExitCB"), 0);
   };
   EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), 0);
-  EXPECT_TRUE(LogContains("Not closing down as not the main thread"));
+  EXPECT_TRUE(LogHas("Not closing down as not the main thread"));
   EXPECT_EQ(Count(test_trace, "TickCB"), 2);
   // The popup is shown once the program has exited.
   ASSERT_EQ(test_popups.size(), 1u);
@@ -381,7 +375,7 @@ TEST_F(ProgramTest, AfterExitCallbackReplacesTheStoredPopup) {
 TEST_F(ProgramTest, PopupWhileTheDeviceExistsTearsTheProgramDown) {
   StartProgram();
   EXPECT_EQ(EngMiscShowPopupMessage(ENG_POPUP_ERROR, "Oops", "Broken"), 1);
-  EXPECT_TRUE(LogContains("POPUP: No device <Oops> <Broken>"));
+  EXPECT_TRUE(LogHas("POPUP: No device <Oops> <Broken>"));
   EXPECT_EQ(eng_main_program, nullptr);
   EXPECT_EQ(Count(test_trace, "PreDeviceExitCB"), 1);
   EXPECT_EQ(Count(test_trace, "ExitCB"), 1);
@@ -408,7 +402,7 @@ TEST_F(ProgramTest, SetMainLoopTypeAfterTheWindowStillChangesTheKind) {
   StartProgram();
   ResetLog();
   eng_main_program->SetMainLoopType(ENG_MAIN_LOOP_FULL);
-  EXPECT_TRUE(LogContains("Call this before creating a window or device"));
+  EXPECT_TRUE(LogHas("Call this before creating a window or device"));
   EXPECT_EQ(eng_main_program->GetMainLoopType(), ENG_MAIN_LOOP_FULL);
 }
 

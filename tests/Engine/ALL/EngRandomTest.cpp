@@ -15,44 +15,34 @@
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
 #include "EngRandom.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
-using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
 // Keeps the log in a folder of its own, and restores the frame time, the
 // clock and the device after each test.
-class RandomTest : public ::testing::Test {
+class RandomTest : public testsupport::OwnLogTest {
  protected:
   void SetUp() override {
     saved_frame_time_ = eng_main_frames_per_second;
     saved_time_ = eng_main_current_time.load();
     saved_device_ = eng_main_device;
-    DebugResetForTests();
-    ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
+    OwnLogTest::SetUp();
   }
   void TearDown() override {
     eng_main_frames_per_second = saved_frame_time_;
     eng_main_current_time = saved_time_;
     eng_main_device = saved_device_;
     EngRandomSetSystemSource(nullptr);
-    DebugResetForTests();
-    const char* folder = getenv("QUOBE_TEST_TMP");
-    DebugSetLogFilename((std::string(folder && *folder ? folder : "/tmp") + "/ErrorLog.txt").c_str(), 0);
-  }
-
-  static bool Logged(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      if (Has(DebugGetMessage(i), text)) return true;
-    }
-    return false;
+    OwnLogTest::TearDown();
   }
 
   // A stand-in for the graphics device: only its presence is looked at.
   void PretendDeviceExists() { eng_main_device = reinterpret_cast<EngDevice*>(&fake_device_); }
 
-  testsupport::TempDir dir_;
   float saved_frame_time_ = 0.0f;
   double saved_time_ = 0.0;
   EngDevice* saved_device_ = nullptr;
@@ -568,7 +558,7 @@ TEST_F(RandomTest, ClosestPowerOfTwoPrefersTheNearerBelow12288) {
   for (const Case& c : cases) EXPECT_EQ(c.expected, EngMiscGetClosestPowerOf2(c.n)) << c.n;
   EXPECT_EQ(0, DebugGetNumMessages());
   EXPECT_EQ(0u, EngMiscGetClosestPowerOf2(0x80000001u));
-  EXPECT_TRUE(Logged("too large"));
+  EXPECT_TRUE(LogHas("too large"));
 }
 
 TEST_F(RandomTest, BounceTurnsAtTheBounds) {
@@ -587,7 +577,7 @@ TEST_F(RandomTest, BounceTurnsAtTheBounds) {
   EXPECT_EQ(1.0f, v);
   EXPECT_EQ(-1, dir);
   EXPECT_EQ(0, EngMiscBounceVariable(nullptr, &dir, 0.0f, 1.0f, 0.25f));
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
 }
 
 // ---- Waves -------------------------------------------------------------------------
@@ -787,13 +777,13 @@ TEST_F(RandomTest, TraverseRefusesNullAndUnknownTypes) {
   EXPECT_EQ(0, done);
   EXPECT_EQ(0, EngMiscSetupTraverseVar(nullptr, ENG_MISC_TRAVERSE_HOLD, 1.0f));
   EXPECT_EQ(2, DebugGetNumMessages());
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
 
   EngMiscTraverseVar var;
   EngMiscSetupTraverseVar(&var, static_cast<EngMiscTraverseType>(9), 1.0f);
   var.value = 0.25f;
   EXPECT_EQ(0.25f, EngMiscTraverseVarTick(&var, &done));
-  EXPECT_TRUE(Logged("Unknown type: 9"));
+  EXPECT_TRUE(LogHas("Unknown type: 9"));
 }
 
 // ---- Blend ------------------------------------------------------------------------------
@@ -873,7 +863,7 @@ TEST_F(RandomTest, BlendStagesWaitForTheClockAndRestartFromTheStart) {
   EXPECT_EQ(0.3f, blend.current);
 
   EXPECT_EQ(0, EngMiscRestartBlendVar(nullptr));
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
 }
 
 // ---- Changing value -----------------------------------------------------------------------
@@ -901,10 +891,10 @@ TEST_F(RandomTest, ChangeVarSetupReportsOddParametersAndRefusesUnsetRecords) {
   EXPECT_EQ(0, DebugGetNumMessages());
 
   EngMiscSetupChangeVarFloat(1.0, 2.0, 0.0f, 1.0f, 1, 1, 0.5f, 1.0f, 2.0f, 0, &var);
-  EXPECT_TRUE(Logged("Sign and angle specified"));
+  EXPECT_TRUE(LogHas("Sign and angle specified"));
   EXPECT_EQ(1.0f, var.angle);
   EngMiscSetupChangeVarFloat(1.0, 2.0, 0.0f, 1.0f, 0, 0, 0.5f, 1.0f, 2.0f, 0, &var);
-  EXPECT_TRUE(Logged("Parameter Error"));
+  EXPECT_TRUE(LogHas("Parameter Error"));
   EXPECT_EQ(0.0f, EngMiscSetupChangeVarFloat(1.0, 2.0, 0.0f, 1.0f, 0, 0, 0.0f, 1.0f, 2.0f, 0, nullptr));
 
   // A random start draws from the range (with its sign).
@@ -918,7 +908,7 @@ TEST_F(RandomTest, ChangeVarSetupReportsOddParametersAndRefusesUnsetRecords) {
   EngMiscChangeVarFloat2 unset;
   memset(&unset, 0, sizeof(unset));
   EXPECT_EQ(0.0f, EngMiscChangeVarFloatTick(&unset));
-  EXPECT_TRUE(Logged("Var not setup"));
+  EXPECT_TRUE(LogHas("Var not setup"));
 }
 
 TEST_F(RandomTest, ChangeVarWaitsPicksATargetAndMovesToIt) {

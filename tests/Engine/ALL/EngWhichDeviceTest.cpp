@@ -12,18 +12,13 @@
 #include "EngToolkitHooks.h"
 #include "EngWhichDevice.h"
 #include "EngWindow.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
-
-bool LogHas(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    if (Has(DebugGetMessage(i), text)) return true;
-  }
-  return false;
-}
 
 // Stands in for the toolkit instance: the hooks only pass its address on.
 struct FakeToolkit {

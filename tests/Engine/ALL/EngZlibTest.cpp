@@ -12,9 +12,11 @@
 #include "EngMisc.h"
 #include "EngZlib.h"
 #include "EngZlibUtils.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
@@ -23,12 +25,6 @@ class ZlibTest : public ::testing::Test {
   void SetUp() override {
     DebugResetForTests();
     ASSERT_EQ(1, DebugSetLogFilename(dir_.File("log.txt").c_str(), 1));
-  }
-  // 1 when a message of the ring holds `text`.
-  bool Logged(const std::string& text) const {
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) return true;
-    return false;
   }
   int NumLogged() const { return DebugGetNumMessages(); }
 
@@ -109,7 +105,7 @@ TEST_F(ZlibTest, InflateAcceptsOnlyTheWrapperAskedFor) {
   EXPECT_EQ(nullptr, EngZlibInflateData(zlib_form.data(), static_cast<unsigned>(zlib_form.size()), &length, 1));
   EXPECT_EQ(0u, length);
   EXPECT_EQ(nullptr, EngZlibInflateData(gzip_form.data(), static_cast<unsigned>(gzip_form.size()), &length, 0));
-  EXPECT_TRUE(Logged("inflate() error -3 [incorrect header check]"));
+  EXPECT_TRUE(LogHas("inflate() error -3 [incorrect header check]"));
 }
 
 TEST_F(ZlibTest, DeflateIntoTooLittleRoomFailsAndKeepsTheLength) {
@@ -128,7 +124,7 @@ TEST_F(ZlibTest, DeflateIntoTooLittleRoomFailsAndKeepsTheLength) {
     unsigned length = c.room;
     EXPECT_EQ(0, EngZlibDeflateData(in.data(), 500, out.data(), &length, 9, 0)) << c.room;
     EXPECT_EQ(c.room, length);
-    EXPECT_TRUE(Logged(c.text)) << c.text;
+    EXPECT_TRUE(LogHas(c.text)) << c.text;
   }
 }
 
@@ -177,7 +173,7 @@ TEST_F(ZlibTest, InflateIsBoundedByOneHundredTimesTheInput) {
     } else {
       EXPECT_EQ(out, nullptr);
       EXPECT_EQ(0u, length);
-      EXPECT_TRUE(Logged("buffer overrun"));
+      EXPECT_TRUE(LogHas("buffer overrun"));
       refused++;
     }
   }
@@ -208,7 +204,7 @@ TEST_F(ZlibTest, DamagedStreamsAreRefused) {
     EngUInt32 length = 3;
     EXPECT_EQ(nullptr, EngZlibInflateData(c.in.data(), static_cast<unsigned>(c.in.size()), &length, 0)) << c.name;
     EXPECT_EQ(0u, length) << c.name;
-    EXPECT_TRUE(Logged(c.text)) << c.name;
+    EXPECT_TRUE(LogHas(c.text)) << c.name;
   }
   // A corrupted body is refused one way or another, never returned as data.
   EngUInt32 length = 3;
@@ -227,7 +223,7 @@ TEST_F(ZlibTest, BadArgumentsAreRefused) {
   EXPECT_EQ(nullptr, EngZlibInflateData(nullptr, 5, &size, 0));
   EXPECT_EQ(0u, size);
   EXPECT_EQ(nullptr, EngZlibInflateData("abc", 0, nullptr, 0));
-  EXPECT_TRUE(Logged("Bad parameters."));
+  EXPECT_TRUE(LogHas("Bad parameters."));
 }
 
 // ---- The text chain ----------------------------------------------------------------------
@@ -346,7 +342,7 @@ TEST_F(ZlibTest, ChainWriterRefusals) {
     DebugClearLog(0);
     EXPECT_EQ(nullptr, EngZlibEncryptCompressAndEncodeToBase64Data(c.key, c.data, c.n, 0, c.prefix_length, c.prefix))
         << c.name;
-    EXPECT_TRUE(Logged(c.text)) << c.name;
+    EXPECT_TRUE(LogHas(c.text)) << c.name;
   }
   EXPECT_STREQ("0123456789abcde", data);
 }
@@ -374,7 +370,7 @@ TEST_F(ZlibTest, ChainReaderRefusals) {
     EXPECT_EQ(nullptr, EngZlibDecodeDataFromBase64UncompressItAndDecrpytIt(c.key, c.text, &length)) << c.name;
     EXPECT_EQ(0u, length) << c.name;
     if (c.logged) {
-      EXPECT_TRUE(Logged(c.logged)) << c.name;
+      EXPECT_TRUE(LogHas(c.logged)) << c.name;
     } else {
       EXPECT_EQ(0, NumLogged()) << c.name;
     }

@@ -11,10 +11,12 @@
 
 #include "EngDebug.h"
 #include "EngMisc.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 #include "TextFile.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 
 namespace {
 
@@ -23,11 +25,6 @@ class TextFileTest : public ::testing::Test {
   void SetUp() override {
     DebugResetForTests();
     DebugSetLogFilename(dir.File("log.txt").c_str(), 1);
-  }
-  bool LogHas(const std::string& text) const {
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) return true;
-    return false;
   }
   std::string Path(const std::string& name) const { return dir.File(name); }
 

@@ -10,6 +10,8 @@
 #include "EngMatrix.h"
 #include "GLTestFixture.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 using DeviceGL = GLWindowTest;
@@ -335,14 +337,11 @@ TEST_F(DeviceGL, ErrorCheckLogsAtMostAHundredMessages) {
   Start(64, 64);
   DebugResetForTests();
   DebugSetLogFilename(dir.File("log2.txt").c_str(), 1);
-  int logged = 0;
   for (int i = 0; i < 120; i++) {
     glEnable(0xFFFF);  // invalid enumerant
     EXPECT_EQ(EngUtilsGL_ErrorCheck("Caller", "Step", 0), 0);
   }
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    if (testsupport::Has(DebugGetMessage(i), "Step : OpenGL error: invalid enumerant")) logged++;
-  }
+  int logged = testsupport::LogCount("Step : OpenGL error: invalid enumerant");
   EXPECT_TRUE(LogHas("Step : OpenGL error: invalid enumerant (no more errors)"));
   // The ring keeps at most 199 messages: count from the file instead.
   std::string file = testsupport::ReadFile(dir.File("log2.txt"));

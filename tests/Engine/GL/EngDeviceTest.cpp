@@ -16,17 +16,12 @@
 #include "EngWindow.h"
 #include "EngWindow_LINUX.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
-namespace {
+using testsupport::LogHas;
 
-bool LogHas(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    const char* m = DebugGetMessage(i);
-    if (m && testsupport::Has(m, text)) return true;
-  }
-  return false;
-}
+namespace {
 
 class DeviceLogic : public ::testing::Test {
  protected:

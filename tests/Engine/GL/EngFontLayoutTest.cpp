@@ -8,7 +8,7 @@
 #include "EngWindow.h"
 #include "FontTestSupport.h"
 
-using fonttest::LogHas;
+using testsupport::LogHas;
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 using fonttest::Cell;
 using fonttest::CellOf;
-using fonttest::LogHas;
 using fonttest::Seen;
+using testsupport::LogHas;
 
 namespace {
 
@@ -510,7 +510,7 @@ TEST_F(FontUnitTest, GlyphThatDoesNotRenderIsAnEmptyGlyph) {
     EXPECT_GT(render_calls, 0);
     EXPECT_EQ(LogHas("FT_Glyph_To_Bitmap failed"), render == FailingRender);
     // Spaces are never reported.
-    EXPECT_EQ(fonttest::LogCount("FT_Glyph_To_Bitmap failed"), render == FailingRender ? 2 * ('Z' - 32) : 0);
+    EXPECT_EQ(testsupport::LogCount("FT_Glyph_To_Bitmap failed"), render == FailingRender ? 2 * ('Z' - 32) : 0);
     for (int c : {'A', 'W', '0'}) {
       EXPECT_EQ(f.letters[c].valid, 1);
       EXPECT_FLOAT_EQ(f.letters[c].quad_width, 2.0f);

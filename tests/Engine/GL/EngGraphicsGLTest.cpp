@@ -20,6 +20,8 @@
 #include "GLTestFixture.h"
 #include "ImageFixtures.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 const RGBA kRed = {255, 0, 0, 255};

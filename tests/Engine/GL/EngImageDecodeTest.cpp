@@ -13,6 +13,9 @@
 #include "GraphicsTestSupport.h"
 #include "ImageFixtures.h"
 
+using testsupport::LogCount;
+using testsupport::LogHas;
+
 namespace {
 
 using ImageDecode = GraphicsUnitTest;

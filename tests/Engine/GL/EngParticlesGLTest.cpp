@@ -20,6 +20,8 @@
 #include "GLTestFixture.h"
 #include "ImageFixtures.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 class ParticlesGL : public GLWindowTest {

@@ -16,6 +16,9 @@
 #include "EngParticles.h"
 #include "GraphicsTestSupport.h"
 
+using testsupport::LogCount;
+using testsupport::LogHas;
+
 namespace {
 
 class Particles : public GraphicsUnitTest {

@@ -17,6 +17,8 @@
 #include "ImageFixtures.h"
 #include "Modules.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 const RGBA kRed = {255, 0, 0, 255};

@@ -16,6 +16,9 @@
 #include "EngRandom.h"
 #include "GraphicsTestSupport.h"
 
+using testsupport::LogCount;
+using testsupport::LogHas;
+
 namespace {
 
 typedef nlohmann::ordered_json J;

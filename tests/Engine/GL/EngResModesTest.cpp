@@ -10,7 +10,10 @@
 #include "EngFile.h"
 #include "EngMain.h"
 #include "EngResModes.h"
+#include "TestLog.h"
 #include "TestSupport.h"
+
+using testsupport::LogHas;
 
 namespace {
 
@@ -47,13 +50,6 @@ class ResModes : public ::testing::Test {
     EngResModesSetSource(&s);
   }
   void TearDown() override { EngResModesSetSource(nullptr); }
-  static bool LogHas(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      const char* m = DebugGetMessage(i);
-      if (m && testsupport::Has(m, text)) return true;
-    }
-    return false;
-  }
   static std::string Describe(const EngResMode* m) {
     std::string s = std::to_string(m->width) + "x" + std::to_string(m->height) + "x" + std::to_string(m->bits_per_pixel);
     for (int i = 0; i < m->refresh_rate_count; i++) s += " " + std::to_string(m->refresh_rates[i]);

@@ -15,6 +15,8 @@
 #include "EngTga.h"
 #include "GraphicsTestSupport.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 using Tga = GraphicsUnitTest;

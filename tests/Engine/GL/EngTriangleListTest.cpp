@@ -7,6 +7,8 @@
 #include "EngTriangleList.h"
 #include "GraphicsTestSupport.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 using TriangleList = GraphicsUnitTest;

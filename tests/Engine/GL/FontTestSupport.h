@@ -19,6 +19,7 @@
 #include "EngFontCreateFreeType.h"
 #include "EngMain.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 #define VERA_BOLD "/usr/share/fonts/truetype/ttf-bitstream-vera/VeraBd.ttf"
@@ -78,22 +79,6 @@ inline std::vector<SeenSheet>& Seen() {
 }
 inline void Observe(const EngFont*, int sheet, const unsigned char* data, int size, int channels) {
   Seen().push_back(SeenSheet{sheet, channels, std::vector<unsigned char>(data, data + size)});
-}
-
-inline bool LogHas(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    const char* m = DebugGetMessage(i);
-    if (m && testsupport::Has(m, text)) return true;
-  }
-  return false;
-}
-inline int LogCount(const std::string& text) {
-  int n = 0;
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    const char* m = DebugGetMessage(i);
-    if (m && testsupport::Has(m, text)) n++;
-  }
-  return n;
 }
 
 }  // namespace fonttest

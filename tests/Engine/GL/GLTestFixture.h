@@ -22,6 +22,7 @@
 #include "EngWindow.h"
 #include "EngWindow_LINUX.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 void MainExitAndDeleteMainProgram(char);
@@ -88,14 +89,6 @@ class GLWindowTest : public ::testing::Test {
 
   static bool Near(RGBA a, RGBA b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-  }
-
-  static bool LogHas(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      const char* m = DebugGetMessage(i);
-      if (m && testsupport::Has(m, text)) return true;
-    }
-    return false;
   }
 
   testsupport::TempDir dir;

@@ -1,6 +1,6 @@
 // What the graphics tests without a display share: a fresh log in a
-// temporary folder, the OpenGL device type with no context, files written
-// into the folder, and log searches.
+// temporary folder, the OpenGL device type with no context, and files
+// written into the folder.
 #ifndef GRAPHICS_TEST_SUPPORT_H
 #define GRAPHICS_TEST_SUPPORT_H
 
@@ -14,6 +14,7 @@
 #include "EngMain.h"
 #include "EngTextureGL.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 class GraphicsUnitTest : public ::testing::Test {
@@ -37,22 +38,6 @@ class GraphicsUnitTest : public ::testing::Test {
     std::string path = dir.File(name);
     testsupport::WriteFile(path, bytes);
     return path;
-  }
-
-  static bool LogHas(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      const char* m = DebugGetMessage(i);
-      if (m && testsupport::Has(m, text)) return true;
-    }
-    return false;
-  }
-  static int LogCount(const std::string& text) {
-    int n = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      const char* m = DebugGetMessage(i);
-      if (m && testsupport::Has(m, text)) n++;
-    }
-    return n;
   }
 
   testsupport::TempDir dir;

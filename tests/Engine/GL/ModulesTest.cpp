@@ -11,6 +11,8 @@
 #include "GraphicsTestSupport.h"
 #include "Modules.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 std::vector<int> items_asked;

@@ -11,7 +11,7 @@
 #include "FontTestSupport.h"
 #include "TextEffects.h"
 
-using fonttest::LogHas;
+using testsupport::LogHas;
 
 namespace {
 

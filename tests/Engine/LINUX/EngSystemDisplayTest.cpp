@@ -17,8 +17,8 @@
 // Last: Xlib's macros (None, Status, Bool) would clash with the headers above.
 #include <X11/Xlib.h>
 
-using systest::AllLogged;
-using systest::LogHas;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 // GTK's accessibility bridge stays out of this program (there is no
 // accessibility bus under Xvfb).
@@ -320,11 +320,11 @@ TEST_F(Alerts, SdlMessageBoxWhenGtkCannotStart) {
   EXPECT_EQ(script.calls, 0) << "no GTK dialog while GTK is unavailable";
   if (answerer.found) {
     EXPECT_TRUE(answerer.pressed);
-    EXPECT_EQ(answer, 1) << AllLogged();
+    EXPECT_EQ(answer, 1) << LogText();
   } else {
     EXPECT_EQ(answer, 0);
-    EXPECT_TRUE(LogHas("No alert could be shown (")) << AllLogged();
-    EXPECT_TRUE(LogHas("<Quobe SDL fallback> <caf\xe9>")) << AllLogged();
+    EXPECT_TRUE(LogHas("No alert could be shown (")) << LogText();
+    EXPECT_TRUE(LogHas("<Quobe SDL fallback> <caf\xe9>")) << LogText();
   }
 }
 
@@ -403,7 +403,7 @@ TEST_F(SystemDisplay, DisplayModesOfTheTestDisplay) {
   eng_main_device_type = ENG_DEVICE_TYPE_GL;
   {
     EngResModes modes;
-    ASSERT_EQ(modes.IsSetup(), 1) << AllLogged();
+    ASSERT_EQ(modes.IsSetup(), 1) << LogText();
     ASSERT_GE(modes.GetNumModes(), 1);
     // 24-bit colour in 4 bytes counts as 32 bits.
     const EngResMode* m = modes.GetMode(modes.GetNumModes() - 1);

@@ -28,8 +28,8 @@
 #include "TestSupport.h"
 #include "Various.h"
 
-using systest::AllLogged;
-using systest::LogHas;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 // This program runs without a display, whatever the environment has.
 static const int no_display_for_this_program = (unsetenv("DISPLAY"), unsetenv("WAYLAND_DISPLAY"), 0);
@@ -255,7 +255,7 @@ TEST_F(SystemTest, PowerMessagesDriveTheSleepStateOnce) {
       StartProgram(1);
     }
     if (c.registered) {
-      ASSERT_EQ(EngPowerEventsRegisterForNotifications_LINUX(), 1) << AllLogged();
+      ASSERT_EQ(EngPowerEventsRegisterForNotifications_LINUX(), 1) << LogText();
     }
     for (const Step& s : c.steps) {
       DebugResetForTests();
@@ -268,9 +268,9 @@ TEST_F(SystemTest, PowerMessagesDriveTheSleepStateOnce) {
       EXPECT_EQ(told, s.callback ? std::vector<std::string>{s.callback} : std::vector<std::string>{})
           << std::hex << s.message;
       if (s.logged) {
-        EXPECT_TRUE(LogHas(s.logged)) << AllLogged();
+        EXPECT_TRUE(LogHas(s.logged)) << LogText();
       } else {
-        EXPECT_EQ(DebugGetNumMessages(), 0) << AllLogged();
+        EXPECT_EQ(DebugGetNumMessages(), 0) << LogText();
       }
       EXPECT_EQ(EngPowerEventsIsSystemSleeping_LINUX(), s.sleeping_after) << std::hex << s.message;
     }
@@ -313,7 +313,7 @@ TEST_F(SystemTest, PrepareForSleepFromTheBusReachesTheProgram) {
   EngMiscShowPopupMessage(ENG_POPUP_INFORMATION, "T", "M");
   ASSERT_EQ(test_popups.size(), 1u);
   StartProgram(1);
-  ASSERT_EQ(EngPowerEventsAreRegistered_LINUX(), 1) << AllLogged();
+  ASSERT_EQ(EngPowerEventsAreRegistered_LINUX(), 1) << LogText();
   GDBusConnection* engine = EngPowerEventsGetConnection_LINUX();
   ASSERT_NE(engine, nullptr);
 
@@ -360,7 +360,7 @@ TEST_F(SystemTest, PrepareForSleepFromTheBusReachesTheProgram) {
   ASSERT_TRUE(systest::PumpUntil([] { return Count("ComputerSleepingCB(1)") == 1; }, pump, 10));
   systest::PumpUntil([] { return false; }, pump, 0.3);
   EXPECT_EQ(Count("ComputerSleepingCB(1)"), 1);
-  EXPECT_FALSE(LogHas("System already sleeping.")) << AllLogged();
+  EXPECT_FALSE(LogHas("System already sleeping.")) << LogText();
   EXPECT_EQ(EngPowerEventsIsSystemSleeping_LINUX(), 1);
   emit(logind, FALSE);
   ASSERT_TRUE(systest::PumpUntil([] { return Count("ComputerSleepingCB(0)") == 1; }, pump, 10));
@@ -378,7 +378,7 @@ TEST_F(SystemTest, NoSystemBusIsLoggedAndTheProgramGoesOn) {
   setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + dir.File("no-such-bus")).c_str(), 1);
   EngSystemInstall_LINUX();
   EXPECT_EQ(EngPowerEventsRegisterForNotifications_LINUX(), 0);
-  EXPECT_TRUE(LogHas("Could not register for sleep and wake notifications")) << AllLogged();
+  EXPECT_TRUE(LogHas("Could not register for sleep and wake notifications")) << LogText();
   // Through the program's own start-up: the window is made all the same.
   DebugResetForTests();
   StartProgram(1);
@@ -387,7 +387,7 @@ TEST_F(SystemTest, NoSystemBusIsLoggedAndTheProgramGoesOn) {
   // Closing down without notifications reports nothing.
   DebugResetForTests();
   EngMainDestroyMainWindowAndDevice();
-  EXPECT_FALSE(LogHas("Not registered.")) << AllLogged();
+  EXPECT_FALSE(LogHas("Not registered.")) << LogText();
   if (old) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", saved.c_str(), 1);
   } else {
@@ -611,8 +611,8 @@ TEST_F(GoOnline, TheDefaultBrowserGetsTheAddressAsOneArgument) {
                          "x-scheme-handler/https=quobe-test-browser.desktop\n");
 
   const std::string url = "https://example.invalid/x?a=1&b=$(touch${IFS}" + pwned + ")&c=`id`;d=caf\xe9 au";
-  ASSERT_EQ(VariousGoOnlineNow(url.c_str()), 1) << AllLogged();
-  ASSERT_TRUE(systest::PumpUntil([&] { return testsupport::FileExists(out); }, [] {}, 20)) << AllLogged();
+  ASSERT_EQ(VariousGoOnlineNow(url.c_str()), 1) << LogText();
+  ASSERT_TRUE(systest::PumpUntil([&] { return testsupport::FileExists(out); }, [] {}, 20)) << LogText();
   EXPECT_EQ(testsupport::ReadFile(out),
             "https://example.invalid/x?a=1&b=$(touch${IFS}" + pwned + ")&c=`id`;d=caf%C3%A9%20au\n");
   EXPECT_FALSE(testsupport::FileExists(pwned));
@@ -644,7 +644,7 @@ TEST_F(SystemTest, ClipboardChecksItsParameters) {
 TEST_F(SystemTest, AlertsWithoutAnyDisplayAreLoggedAndAnswerNo) {
   EXPECT_EQ(EngMisc_ShowNativeOkCancelPopup_LINUX(ENG_POPUP_WARNING, "Agree?", "caf\xe9", nullptr, nullptr), 0);
   EXPECT_TRUE(LogHas("GTK could not start"));
-  EXPECT_TRUE(LogHas("No alert could be shown")) << AllLogged();
+  EXPECT_TRUE(LogHas("No alert could be shown")) << LogText();
   EXPECT_TRUE(LogHas("<Agree?> <caf\xe9>"));
   DebugResetForTests();
   EngMisc_ShowNativePopup_LINUX(ENG_POPUP_ERROR, "Error", "Text");

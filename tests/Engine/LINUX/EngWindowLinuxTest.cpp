@@ -8,6 +8,8 @@
 
 #include "GLTestFixture.h"
 
+using testsupport::LogHas;
+
 namespace {
 
 using WindowLinux = GLWindowTest;

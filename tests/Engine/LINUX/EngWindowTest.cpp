@@ -16,9 +16,12 @@
 #include "EngOrientation.h"
 #include "EngWindow.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 void MainExitAndDeleteMainProgram(char);
+
+using testsupport::LogHas;
 
 namespace {
 
@@ -119,13 +122,6 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(EngMainCreateMainWindow(), 1);
     ASSERT_EQ(EngMainCreateMainGraphicsDevice(), 1);
     test_trace.clear();
-  }
-  static bool LogHas(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      const char* m = DebugGetMessage(i);
-      if (m && testsupport::Has(m, text)) return true;
-    }
-    return false;
   }
   testsupport::TempDir dir;
 };

@@ -8,8 +8,8 @@
 #include "SWin.h"
 #include "SystemDisplayFixture.h"
 
-using systest::AllLogged;
-using systest::LogHas;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(SWinTest, ControlSizingAndKinds) {
   for (SWinButtonType refused : {SWIN_BUTTON_GROUP_FRAME, SWIN_BUTTON_CHOICE, SWIN_BUTTON_LIST, SWIN_BUTTON_PICTURE}) {
     DebugResetForTests();
     EXPECT_EQ(win.AddButtonToWindow(refused, 0, 0, 10, 10, "x"), -1);
-    EXPECT_TRUE(LogHas("Type " + std::to_string(static_cast<int>(refused)) + " not implemented yet.")) << AllLogged();
+    EXPECT_TRUE(LogHas("Type " + std::to_string(static_cast<int>(refused)) + " not implemented yet.")) << LogText();
   }
   EXPECT_EQ(win.AddGroupFrameToWindow(0, 0, 10, 10, "Group"), -1);
   EXPECT_EQ(win.GetNumButtons(), count);
@@ -237,7 +237,7 @@ TEST_F(SWinTest, TextsRoundTripInIso8859_1) {
   EXPECT_EQ(win.GetButtonText(-1, buffer, sizeof(buffer)), 0);
   EXPECT_EQ(win.GetButtonText(9, buffer, sizeof(buffer)), 0);
   EXPECT_EQ(win.SetButtonText(9, "x"), 0);
-  EXPECT_EQ(DebugGetNumMessages(), 0) << AllLogged();
+  EXPECT_EQ(DebugGetNumMessages(), 0) << LogText();
 }
 
 gboolean ClickLater(gpointer button) {

@@ -17,23 +17,10 @@
 #include <vector>
 
 #include "EngDebug.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 namespace systest {
-
-inline bool LogHas(const std::string& text) {
-  for (int i = 0; i < DebugGetNumMessages(); i++) {
-    const char* m = DebugGetMessage(i);
-    if (m && testsupport::Has(m, text)) return true;
-  }
-  return false;
-}
-
-inline std::string AllLogged() {
-  std::string s;
-  for (int i = 0; i < DebugGetNumMessages(); i++) s += std::string(DebugGetMessage(i)) + "\n";
-  return s;
-}
 
 // Calls `pump` until `done` answers true or `seconds` have passed; true
 // when it was done.

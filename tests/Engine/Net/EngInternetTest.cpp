@@ -20,9 +20,11 @@
 #include "EngDebug.h"
 #include "EngInternet.h"
 #include "EngInternet_LINUX.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogHas;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -207,12 +209,6 @@ class InternetTest : public ::testing::Test {
       unsetenv(name);
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 1);
-  }
-
-  bool LogHas(const std::string& text) const {
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) return true;
-    return false;
   }
 
   // One blocking read with a caller buffer of `size` bytes.

@@ -19,10 +19,12 @@
 #include "EngPersistentStorage.h"
 #include "EngPersistentStorage_LINUX.h"
 #include "PrefFolder.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::FileExists;
 using testsupport::Has;
+using testsupport::LogHas;
 using testsupport::ReadFile;
 using testsupport::RemoveTree;
 using testsupport::TempDir;
@@ -61,11 +63,6 @@ class PersistentStorageTest : public ::testing::Test {
   void ResetLog() {
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 1);
-  }
-  bool LogHas(const std::string& text) const {
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) return true;
-    return false;
   }
   std::string Folder() const { return DataPlace() + "/Quobe/Persistent"; }
   std::string ItemPath(const char* folder, const char* key, char flag) const {

@@ -21,9 +21,13 @@
 #include "EngDebug.h"
 #include "EngSound.h"
 #include "SoundTestSupport.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogCount;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 namespace {
 
@@ -124,19 +128,6 @@ class EngBgMusicTest : public ::testing::Test {
     return ReadRecording(BackEnd().out);
   }
 
-  int LogCount(const std::string& text) {
-    int n = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) n++;
-    return n;
-  }
-  bool LogHas(const std::string& text) { return LogCount(text) > 0; }
-  std::string Log() {
-    std::string s;
-    for (int i = 0; i < DebugGetNumMessages(); i++) s += std::string(DebugGetMessage(i)) + "\n";
-    return s;
-  }
-
   static testsupport::TempDir* songs;
   static std::string two_tones;
   static std::string high;
@@ -175,13 +166,13 @@ TEST_F(EngBgMusicTest, LoadFileRefusesBadNamesMissingFilesAndOtherContent) {
     SCOPED_TRACE(c.text);
     DebugResetForTests();
     EXPECT_EQ(0, music.LoadFile(c.file, 1, 1, 1.0f));
-    EXPECT_TRUE(LogHas(c.text)) << Log();
+    EXPECT_TRUE(LogHas(c.text)) << LogText();
     // No player afterwards.
     EXPECT_EQ(0, music.SetVolume(0.5f));
     EXPECT_EQ(0.0f, music.GetPlayPosition());
     EXPECT_EQ(0, music.SetPlayPosition(0.5f));
     EXPECT_EQ(0, music.Play());
-    EXPECT_EQ(4, LogCount("Not setup.")) << Log();
+    EXPECT_EQ(4, LogCount("Not setup.")) << LogText();
   }
   // "mp3" anywhere in the name, in any case, passes the name test.
   std::string odd = dir.File("Theme.MP3.wav");
@@ -190,16 +181,16 @@ TEST_F(EngBgMusicTest, LoadFileRefusesBadNamesMissingFilesAndOtherContent) {
   // A good song, then a bad one: the good one is released all the same.
   DebugResetForTests();
   EXPECT_EQ(0, music.LoadFile(text.c_str(), 1, 0, 1.0f));
-  EXPECT_TRUE(LogHas("Already setup.")) << Log();
+  EXPECT_TRUE(LogHas("Already setup.")) << LogText();
   EXPECT_EQ(0, music.SetVolume(1.0f));
-  EXPECT_TRUE(LogHas("Not setup.")) << Log();
+  EXPECT_TRUE(LogHas("Not setup.")) << LogText();
 }
 
 TEST_F(EngBgMusicTest, WithoutSoundUpNoPlayerIsMade) {
   EngBgMusic music;
   EXPECT_EQ(0, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
-  EXPECT_TRUE(LogHas("Sound not setup.")) << Log();
-  EXPECT_TRUE(LogHas("Could not create player [" + two_tones + "].")) << Log();
+  EXPECT_TRUE(LogHas("Sound not setup.")) << LogText();
+  EXPECT_TRUE(LogHas("Could not create player [" + two_tones + "].")) << LogText();
   EXPECT_EQ(1, EngBgMusic_CanGetPlayPositionOfSong());
   EXPECT_EQ(1, EngBgMusic_CanPlayMoreThanOneSongSimultaneously());
   EXPECT_EQ(0, EngBgMusic_IsMusicPlayingOnDevice());
@@ -221,7 +212,7 @@ TEST_F(EngBgMusicTest, PositionIsTheFractionPlayed) {
   music.Exit();
   DebugResetForTests();
   EXPECT_EQ(0.0f, music.GetPlayPosition());
-  EXPECT_TRUE(LogHas("Not setup.")) << Log();
+  EXPECT_TRUE(LogHas("Not setup.")) << LogText();
   Recording r = Down();
   std::vector<Span> spans = Spans(r);
   ASSERT_EQ(1u, spans.size()) << Describe(spans);
@@ -372,7 +363,7 @@ TEST_F(EngBgMusicTest, SwitchingSongsPlaysTheNextOne) {
   Sleep(0.2);
   // Straight over the playing song.
   ASSERT_EQ(1, music.LoadFile(two_tones.c_str(), 1, 1, 1.0f));
-  EXPECT_TRUE(LogHas("Already setup.")) << Log();
+  EXPECT_TRUE(LogHas("Already setup.")) << LogText();
   Sleep(0.2);
   music.Exit();
   music.Exit();  // nothing without a song
@@ -411,13 +402,13 @@ TEST_F(EngBgMusicTest, TheWorkerEndsCleanlyWhicheverWayThePlayerGoes) {
   EngSoundExit();
   DebugResetForTests();
   EXPECT_EQ(0, music.SetVolume(1.0f));
-  EXPECT_TRUE(LogHas("Not setup.")) << Log();
+  EXPECT_TRUE(LogHas("Not setup.")) << LogText();
   // And up again, the same handle plays again.
   Up();
   ASSERT_EQ(1, music.LoadFile(high.c_str(), 1, 1, 1.0f));
   Sleep(0.1);
   EXPECT_GT(music.GetPlayPosition(), 0.0f);
-  EXPECT_FALSE(LogHas("AL Error")) << Log();
+  EXPECT_FALSE(LogHas("AL Error")) << LogText();
 }
 
 }  // namespace

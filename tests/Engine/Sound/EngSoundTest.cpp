@@ -24,9 +24,13 @@
 #include "EngSound.h"
 #include "EngSoundAL.h"
 #include "SoundTestSupport.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogCount;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 namespace {
 
@@ -111,19 +115,6 @@ class EngSoundTest : public ::testing::Test {
     return ReadRecording(BackEnd().out);
   }
 
-  int LogCount(const std::string& text) {
-    int n = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) n++;
-    return n;
-  }
-  bool LogHas(const std::string& text) { return LogCount(text) > 0; }
-  std::string Log() {
-    std::string s;
-    for (int i = 0; i < DebugGetNumMessages(); i++) s += std::string(DebugGetMessage(i)) + "\n";
-    return s;
-  }
-
   testsupport::TempDir dir;
 };
 
@@ -152,7 +143,7 @@ TEST_F(EngSoundTest, LoadsEightAndSixteenBitPcmInMonoAndStereo) {
     EXPECT_EQ(c.size, sound.GetPlayBufferSize());
     EXPECT_FLOAT_EQ(1.0f, sound.GetPitch());
   }
-  EXPECT_FALSE(LogHas("ERROR")) << Log();
+  EXPECT_FALSE(LogHas("ERROR")) << LogText();
 }
 
 TEST_F(EngSoundTest, RefusesEveryOtherKindOfFile) {
@@ -188,11 +179,11 @@ TEST_F(EngSoundTest, RefusesEveryOtherKindOfFile) {
     EngSound sound(path.c_str(), 0, c.name);
     EXPECT_EQ(0, sound.loaded);
     EXPECT_EQ(0, sound.Exists());
-    EXPECT_TRUE(LogHas("Problem loading file <" + path + ">")) << Log();
-    EXPECT_TRUE(LogHas("Could not load sound")) << Log();
+    EXPECT_TRUE(LogHas("Problem loading file <" + path + ">")) << LogText();
+    EXPECT_TRUE(LogHas("Could not load sound")) << LogText();
     // A sound that failed to load answers as one not created.
     EXPECT_EQ(0, sound.Play());
-    EXPECT_TRUE(LogHas("Does not exist.")) << Log();
+    EXPECT_TRUE(LogHas("Does not exist.")) << LogText();
   }
 }
 
@@ -203,26 +194,26 @@ TEST_F(EngSoundTest, LoadingReportsNamesAndStates) {
   {
     EngSound a(nullptr, 0, "a");
     EngSound b("", 0, "b");
-    EXPECT_EQ(2, LogCount("No filename")) << Log();
+    EXPECT_EQ(2, LogCount("No filename")) << LogText();
     EngSound c(missing.c_str(), 0, "c");
-    EXPECT_TRUE(LogHas("Filename does not exist <" + missing + ">")) << Log();
+    EXPECT_TRUE(LogHas("Filename does not exist <" + missing + ">")) << LogText();
     EXPECT_EQ(0, a.loaded + b.loaded + c.loaded);
   }
   EngSound sound;
   EXPECT_EQ(0, sound.LoadSoundFromFile(missing.c_str()));
-  EXPECT_TRUE(LogHas("Sound <" + missing + "> does not exist")) << Log();
+  EXPECT_TRUE(LogHas("Sound <" + missing + "> does not exist")) << LogText();
   // Loaded with LoadSoundFromFile: created, but `loaded` stays 0.
   EXPECT_EQ(1, sound.LoadSoundFromFile(good.c_str()));
   EXPECT_EQ(1, sound.Exists());
   EXPECT_EQ(0, sound.loaded);
   DebugResetForTests();
   EXPECT_EQ(0, sound.LoadSoundFromFile(good.c_str()));
-  EXPECT_TRUE(LogHas("Sound already created")) << Log();
-  EXPECT_TRUE(LogHas("Problem loading sound from data")) << Log();
+  EXPECT_TRUE(LogHas("Sound already created")) << LogText();
+  EXPECT_TRUE(LogHas("Problem loading sound from data")) << LogText();
   EXPECT_EQ(1, sound.LoadSoundFromFileIfNeeded(good.c_str()));
   EXPECT_EQ(1, sound.LoadMusicFromFileIfNeeded(good.c_str()));
   EXPECT_EQ(0, sound.LoadSoundFromOggFile(good.c_str()));
-  EXPECT_TRUE(LogHas("Filled.")) << Log();
+  EXPECT_TRUE(LogHas("Filled.")) << LogText();
   // Destroyed, the sound is empty and loads again.
   sound.Destroy();
   EXPECT_EQ(0, sound.Exists());
@@ -253,7 +244,7 @@ TEST_F(EngSoundTest, APlayedEffectIsRecordedAtItsLevelAndFrequency) {
     EXPECT_NEAR(0.5, r.Peak(sp.start, sp.end), 0.02);
     EXPECT_NEAR(440, r.Frequency(sp.start + 0.02, sp.end - 0.02), 8);
   }
-  EXPECT_FALSE(LogHas("ERROR")) << Log();
+  EXPECT_FALSE(LogHas("ERROR")) << LogText();
 }
 
 TEST_F(EngSoundTest, VolumeScalesTheLevelWithinZeroToOne) {
@@ -385,7 +376,7 @@ TEST_F(EngSoundTest, TheSoundOffSwitchSilencesEffectsButStopStillActs) {
   ASSERT_EQ(1u, spans.size()) << Describe(spans);
   EXPECT_GT(spans[0].start, 0.15) << "nothing played while switched off";
   EXPECT_NEAR(0.1, spans[0].Length(), 0.035);
-  EXPECT_EQ(0, DebugGetNumMessages() > 0 && LogHas("ERROR")) << Log();
+  EXPECT_EQ(0, DebugGetNumMessages() > 0 && LogHas("ERROR")) << LogText();
 }
 
 TEST_F(EngSoundTest, TheByteOffsetIsReadAndMoved) {
@@ -411,7 +402,7 @@ TEST_F(EngSoundTest, TheByteOffsetIsReadAndMoved) {
   sound.SetVolume(0.0f);
   EXPECT_EQ(1, sound.Play());
   EXPECT_EQ(0, sound.SetPlayBufferPos(26462));
-  EXPECT_TRUE(LogHas("AL Error : AL_BYTE_OFFSET (Invalid enum parameter value)")) << Log();
+  EXPECT_TRUE(LogHas("AL Error : AL_BYTE_OFFSET (Invalid enum parameter value)")) << LogText();
   sound.Stop();
   Recording r = Down();
   std::vector<Span> spans = Spans(r);
@@ -436,20 +427,20 @@ TEST_F(EngSoundTest, ACopyPlaysTheSameBufferOnItsOwnSource) {
   EXPECT_EQ(0u, copy.GetPlayBufferSize());
   EXPECT_EQ(0u, copy.GetPlayBufferPos());
   EXPECT_EQ(0, copy.SetPlayBufferPos(0));
-  EXPECT_EQ(3, LogCount("No buffer for sound")) << Log();
+  EXPECT_EQ(3, LogCount("No buffer for sound")) << LogText();
 
   // Refused: a copy of a copy, a copy of a sound loaded by LoadSoundFromFile,
   // a copy of nothing.
   EngSound copy_of_copy(&copy, "cc");
   EXPECT_EQ(0, copy_of_copy.loaded);
-  EXPECT_TRUE(LogHas("Could not duplicate sound")) << Log();
+  EXPECT_TRUE(LogHas("Could not duplicate sound")) << LogText();
   EngSound plain;
   ASSERT_EQ(1, plain.LoadSoundFromFile(path.c_str()));
   EngSound copy_of_plain(&plain, "cp");
   EXPECT_EQ(0, copy_of_plain.loaded);
-  EXPECT_TRUE(LogHas("sound passed in not ok")) << Log();
+  EXPECT_TRUE(LogHas("sound passed in not ok")) << LogText();
   EngSound copy_of_null(static_cast<EngSound*>(nullptr), "cn");
-  EXPECT_TRUE(LogHas("No sound passed in")) << Log();
+  EXPECT_TRUE(LogHas("No sound passed in")) << LogText();
 
   // The copy alone, then both at once.
   EXPECT_EQ(1, copy.Play());
@@ -495,7 +486,7 @@ TEST_F(EngSoundTest, CopiesAndTheirOriginalUnloadInAnyOrderWithoutOpenALErrors) 
     }
     EXPECT_EQ(AL_FALSE, alIsBuffer(buffer)) << "the last user deletes the buffer";
     EXPECT_EQ(AL_NO_ERROR, alGetError());
-    EXPECT_FALSE(LogHas("AL Error")) << Log();
+    EXPECT_FALSE(LogHas("AL Error")) << LogText();
     Recording r = Down();
     std::vector<Span> spans = Spans(r);
     ASSERT_EQ(1u, spans.size()) << Describe(spans);
@@ -514,13 +505,13 @@ TEST_F(EngSoundTest, ASoundNotCreatedAnswersDoesNotExistOnlyWhileOpenALIsUp) {
   empty.Stop();
   empty.SetVolume(1.0f);
   EXPECT_EQ(0.0f, empty.GetVolume());
-  EXPECT_EQ(6, LogCount("Does not exist.")) << Log();
+  EXPECT_EQ(6, LogCount("Does not exist.")) << LogText();
   empty.SetPitch(1.5f);
   EXPECT_EQ(0.0f, empty.GetPitch());
-  EXPECT_EQ(2, LogCount("No buffer for sound")) << Log();
+  EXPECT_EQ(2, LogCount("No buffer for sound")) << LogText();
   EXPECT_EQ(0, empty.IsPlaying());
   EXPECT_EQ(0u, empty.GetPlayBufferSize());
-  EXPECT_TRUE(LogHas("Sound not created.")) << Log();
+  EXPECT_TRUE(LogHas("Sound not created.")) << LogText();
   EngSoundExit();
   // OpenAL down (the system is still OpenAL): silence.
   DebugResetForTests();
@@ -530,13 +521,13 @@ TEST_F(EngSoundTest, ASoundNotCreatedAnswersDoesNotExistOnlyWhileOpenALIsUp) {
   empty.SetVolume(1.0f);
   EXPECT_EQ(0.0f, empty.GetVolume());
   EXPECT_EQ(0.0f, empty.GetPitch());
-  EXPECT_EQ(0, DebugGetNumMessages()) << Log();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(EngSoundTest, WithoutASystemEveryOperationIsNotImplemented) {
   std::string path = ToneWav("tone.wav", {{440, 0.05}});
   EXPECT_EQ(0, EngSoundInit(ENG_SOUND_SYSTEM_NONE, 0, 1));
-  EXPECT_TRUE(LogHas("Sound parameters not setup")) << Log();
+  EXPECT_TRUE(LogHas("Sound parameters not setup")) << LogText();
   EXPECT_EQ(0, EngSoundIsSetup());
   EXPECT_EQ(0, EngSoundIsSetup_AL());
   DebugResetForTests();
@@ -548,10 +539,10 @@ TEST_F(EngSoundTest, WithoutASystemEveryOperationIsNotImplemented) {
   sound.SetVolume(0.5f);
   EXPECT_EQ(0.0f, sound.GetPitch());
   EXPECT_EQ(0u, sound.GetPlayBufferPos());
-  EXPECT_EQ(7, LogCount("Not implemented.")) << Log();
-  EXPECT_TRUE(LogHas("Could not load sound")) << Log();
+  EXPECT_EQ(7, LogCount("Not implemented.")) << LogText();
+  EXPECT_TRUE(LogHas("Could not load sound")) << LogText();
   EXPECT_EQ(0, EngSoundSetOverallVolume(0.5f));
-  EXPECT_EQ(8, LogCount("Not implemented.")) << Log();
+  EXPECT_EQ(8, LogCount("Not implemented.")) << LogText();
 }
 
 TEST_F(EngSoundTest, TheSystemComesUpOnceAndAgainAfterExit) {
@@ -581,10 +572,10 @@ TEST_F(EngSoundTest, TheSystemComesUpOnceAndAgainAfterExit) {
   EXPECT_EQ(2.0f, y);
   EXPECT_EQ(3.0f, z);
   sound.Set3dPosition(nullptr);
-  EXPECT_TRUE(LogHas("Bad parameters.")) << Log();
+  EXPECT_TRUE(LogHas("Bad parameters.")) << LogText();
   sound.Enable3dSound(1);
   sound.Set3dMinMaxValues(1.0f, 5.0f);
-  EXPECT_EQ(2, LogCount("Not supported")) << Log();
+  EXPECT_EQ(2, LogCount("Not supported")) << LogText();
   EngSoundSet3dMinMaxValues(2.0f, 20.0f);
   EXPECT_EQ(2.0f, es_sound_3d_min_pos);
   EXPECT_EQ(20.0f, es_sound_3d_max_pos);
@@ -595,7 +586,7 @@ TEST_F(EngSoundTest, TheSystemComesUpOnceAndAgainAfterExit) {
   DebugResetForTests();
   sound.Set3dPosition(nullptr);
   sound.Set3dMinMaxValues(1.0f, 5.0f);
-  EXPECT_EQ(0, DebugGetNumMessages()) << Log();
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
 }
 
 TEST_F(EngSoundTest, ASoundLeftFromAnEarlierBringUpTouchesNothingOfTheNextOne) {
@@ -622,14 +613,14 @@ TEST_F(EngSoundTest, ASoundLeftFromAnEarlierBringUpTouchesNothingOfTheNextOne) {
   EXPECT_EQ(AL_TRUE, alIsBuffer(sound.buffer));
   EXPECT_EQ(1, copy.Play());
   EXPECT_EQ(1, copy.IsPlaying());
-  EXPECT_FALSE(LogHas("AL Error")) << Log();
+  EXPECT_FALSE(LogHas("AL Error")) << LogText();
 }
 
 TEST_F(EngSoundTest, AnUnknownSystemFailsEveryTime) {
   EXPECT_EQ(0, EngSoundInit(7, 0, 1));
-  EXPECT_TRUE(LogHas("Unknown sound system 7")) << Log();
+  EXPECT_TRUE(LogHas("Unknown sound system 7")) << LogText();
   EXPECT_EQ(0, EngSoundUpdate(nullptr)) << "a failed bring-up is not remembered as done";
-  EXPECT_EQ(2, LogCount("Unknown sound system 7")) << Log();
+  EXPECT_EQ(2, LogCount("Unknown sound system 7")) << LogText();
 }
 
 // Without any sound device set-up fails, nothing calls into OpenAL, and the

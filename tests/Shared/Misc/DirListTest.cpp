@@ -8,9 +8,11 @@
 
 #include "DirList.h"
 #include "EngDebug.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::Has;
+using testsupport::LogCount;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -29,12 +31,6 @@ class DirListTest : public ::testing::Test {
   void ResetLog() {
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 1);
-  }
-  int LogCount(const std::string& text) {
-    int count = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) count++;
-    return count;
   }
   std::vector<std::string> ReadAll(DirList& list) {
     std::vector<std::string> names;

@@ -12,10 +12,12 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "PrefFolder.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 using testsupport::FileExists;
 using testsupport::Has;
+using testsupport::LogCount;
 using testsupport::ReadFile;
 using testsupport::RemoveTree;
 using testsupport::TempDir;
@@ -48,12 +50,6 @@ class PrefFolderTest : public ::testing::Test {
   void ResetLog() {
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 1);
-  }
-  int LogCount(const std::string& text) {
-    int count = 0;
-    for (int i = 0; i < DebugGetNumMessages(); i++)
-      if (Has(DebugGetMessage(i), text)) count++;
-    return count;
   }
   std::string Main() const { return DataPlace() + "/Quobe"; }
   TempDir log_dir_;

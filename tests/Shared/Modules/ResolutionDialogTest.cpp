@@ -25,12 +25,15 @@
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 #include "Various.h"
 
 namespace {
 
 using testsupport::Has;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 // ---- The display's modes, as a test gives them ----
 
@@ -192,18 +195,6 @@ class ResolutionDialogTest : public ::testing::Test {
     if (installed) EngPlatformUninstall_LINUX();
   }
 
-  static bool Logged(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      if (Has(DebugGetMessage(i), text)) return true;
-    }
-    return false;
-  }
-  static std::string AllLogged() {
-    std::string s;
-    for (int i = 0; i < DebugGetNumMessages(); i++) s += std::string(DebugGetMessage(i)) + "\n";
-    return s;
-  }
-
   // A saved record: full screen at the given mode, agreement accepted.
   void SaveRecord(int width, int height, int rate, char windowed = 0) {
     ResolutionSetDefaultResolution();
@@ -282,7 +273,7 @@ TEST_F(ResolutionDialogTest, AModeTheDisplayNoLongerHasIsReplacedAndKeptOnABareS
   EXPECT_EQ(ResolutionDialogMaxHandlerDepthForTests(), 1);
   EXPECT_EQ(ResolutionDialogHandlerCallsForTests("startGameClicked"), 1);
   EXPECT_EQ(ResolutionDialogHandlerCallsForTests("resModeSelected"), 0) << "no handler for the code's own choices";
-  EXPECT_FALSE(Logged("Internal Error")) << AllLogged();
+  EXPECT_FALSE(LogHas("Internal Error")) << LogText();
 }
 
 TEST_F(ResolutionDialogTest, ChoicesGoIntoTheRecordAndWindowedDisablesTheModeLists) {
@@ -498,14 +489,14 @@ TEST_F(ResolutionDialogTest, ClosingTheWindowEndsWithoutSaving) {
 TEST_F(ResolutionDialogTest, AMissingInterfaceFileMeansNoWindow) {
   ASSERT_EQ(unlink(resources.File("Resolution.ui").c_str()), 0);
   EXPECT_EQ(ResolutionDoDialog(), 0);
-  EXPECT_TRUE(Logged("No window.")) << AllLogged();
+  EXPECT_TRUE(LogHas("No window.")) << LogText();
   EXPECT_EQ(driver_calls, 0);
   EXPECT_EQ(r_res_modes, nullptr);
   // An interface file without the window: the same.
   testsupport::WriteFile(resources.File("Resolution.ui"), "<interface><object class=\"GtkLabel\" id=\"x\"/></interface>");
   DebugResetForTests();
   EXPECT_EQ(ResolutionDoDialog(), 0);
-  EXPECT_TRUE(Logged("No window.")) << AllLogged();
+  EXPECT_TRUE(LogHas("No window.")) << LogText();
 }
 
 TEST_F(ResolutionDialogTest, WithoutDisplayModesTheDialogStillOpens) {
@@ -518,8 +509,8 @@ TEST_F(ResolutionDialogTest, WithoutDisplayModesTheDialogStillOpens) {
     d.Click("startGameButton");
   };
   EXPECT_EQ(ResolutionDoDialog(), 1);
-  EXPECT_TRUE(Logged("Could not get any resolution modes")) << AllLogged();
-  EXPECT_TRUE(Logged("Internal Error")) << AllLogged();
+  EXPECT_TRUE(LogHas("Could not get any resolution modes")) << LogText();
+  EXPECT_TRUE(LogHas("Internal Error")) << LogText();
 }
 
 TEST_F(ResolutionDialogTest, TextsReachGtkAsUtf8AndTheAntiAliasingNoteIsShown) {
@@ -575,16 +566,16 @@ TEST_F(ResolutionDialogTest, ControlHelpersReadTextsBackWithinTheBuffer) {
   DebugResetForTests();
   EXPECT_EQ(EngGuiGetPopupControlCurrentSelection_LINUX(nullptr), -1);
   EXPECT_EQ(EngGuiEnableControl_LINUX(nullptr, 1), 0);
-  EXPECT_TRUE(Logged("No control."));
+  EXPECT_TRUE(LogHas("No control."));
   GtkWidget* image = gtk_image_new();
   g_object_ref_sink(image);
   EXPECT_EQ(EngGuiSetHiViewControlsPicture_LINUX(image, "Missing.png", nullptr), 0);
-  EXPECT_TRUE(Logged("File does not exist: [Missing.png]"));
+  EXPECT_TRUE(LogHas("File does not exist: [Missing.png]"));
   testsupport::WriteFile(resources.File("Broken.png"), "not a picture");
   EXPECT_EQ(EngGuiSetHiViewControlsPicture_LINUX(image, "Broken.png", nullptr), 0);
-  EXPECT_TRUE(Logged("Could not load image: Broken.png"));
+  EXPECT_TRUE(LogHas("Could not load image: Broken.png"));
   EXPECT_EQ(EngGuiSetHiViewControlsPicture_LINUX(image, "", nullptr), 0);
-  EXPECT_TRUE(Logged("No filename."));
+  EXPECT_TRUE(LogHas("No filename."));
   EXPECT_EQ(EngGuiSetHiViewControlsPicture_LINUX(image, "QuobeDaroText.png", nullptr), 1);
   g_object_unref(image);
 }

@@ -28,11 +28,15 @@
 #include "PrefFolder.h"
 #include "Resolution.h"
 #include "TestGame.h"
+#include "TestLog.h"
 #include "TestSupport.h"
 
 namespace {
 
 using testsupport::Has;
+using testsupport::LogCount;
+using testsupport::LogHas;
+using testsupport::LogText;
 
 // Every field of the record holds a value of its own, the reserved bytes
 // and the two unnamed bytes at 141 included.
@@ -131,17 +135,6 @@ class ResolutionTest : public ::testing::Test {
            eng_main_window_bitdepth == 13 && eng_main_window_frequency_GL == 14 && eng_main_window_vsync_type == 15 &&
            eng_main_window_aa_GL == 16;
   }
-  static bool Logged(const std::string& text) {
-    for (int i = 0; i < DebugGetNumMessages(); i++) {
-      if (Has(DebugGetMessage(i), text)) return true;
-    }
-    return false;
-  }
-  static std::string AllLogged() {
-    std::string s;
-    for (int i = 0; i < DebugGetNumMessages(); i++) s += std::string(DebugGetMessage(i)) + "\n";
-    return s;
-  }
   static void ExpectDefaults() {
     const ResolutionSettings& r = resolution;
     EXPECT_EQ(r.file_version, 2.2f);
@@ -200,7 +193,7 @@ TEST_F(ResolutionTest, GoldenFileReadsToEveryFieldAndIsWrittenBackByteForByte) {
   ASSERT_EQ(golden.size(), 412u);
   testsupport::WriteFile(path, golden);
 
-  ASSERT_EQ(ResolutionLoadSettings(), 1) << AllLogged();
+  ASSERT_EQ(ResolutionLoadSettings(), 1) << LogText();
   const ResolutionSettings& r = resolution;
   EXPECT_EQ(r.file_version, 2.2f);
   EXPECT_EQ(r.game_version, 2.42f);
@@ -252,7 +245,7 @@ TEST_F(ResolutionTest, GoldenFileReadsToEveryFieldAndIsWrittenBackByteForByte) {
   EXPECT_EQ(p->refresh_rate, 0);
   EXPECT_EQ(p->vertical_sync, 1);
   EXPECT_EQ(p->anti_aliasing, 4);
-  EXPECT_EQ(DebugGetNumMessages(), 0) << AllLogged();
+  EXPECT_EQ(DebugGetNumMessages(), 0) << LogText();
 
   ResolutionSaveSettings();
   EXPECT_EQ(testsupport::ReadFile(path), golden);
@@ -314,7 +307,7 @@ TEST_F(ResolutionTest, FilesOfAnotherSizeOrVersionGiveTheDefaultsSilently) {
     EXPECT_EQ(ResolutionLoadSettings(), 0);
     ExpectDefaults();
     EXPECT_TRUE(EngineUntouched()) << "defaults are not applied";
-    EXPECT_EQ(DebugGetNumMessages(), 0) << AllLogged();
+    EXPECT_EQ(DebugGetNumMessages(), 0) << LogText();
   }
   // A folder in the file's place reads as no file.
   testsupport::RemoveTree(path);
@@ -342,7 +335,7 @@ TEST_F(ResolutionTest, SizesOutOfRangeAreBadResolutionValues) {
     ResetLog();
     SetEngineSentinels();
     EXPECT_EQ(ResolutionLoadSettings(), c.bad ? 0 : 1);
-    EXPECT_EQ(Logged("Bad resolution values"), c.bad) << AllLogged();
+    EXPECT_EQ(LogHas("Bad resolution values"), c.bad) << LogText();
     if (c.bad) {
       ExpectDefaults();
       EXPECT_TRUE(EngineUntouched());
@@ -427,7 +420,7 @@ TEST_F(ResolutionTest, WhatADamagedFileHoldsIsPutRightOnLoading) {
     c.change(bytes);
     testsupport::WriteFile(path, bytes);
     ResetLog();
-    ASSERT_EQ(ResolutionLoadSettings(), 1) << AllLogged();
+    ASSERT_EQ(ResolutionLoadSettings(), 1) << LogText();
     c.check();
   }
 }
@@ -593,7 +586,7 @@ TEST_F(ResolutionTest, ASaveThatFailsWhileTheGameRunsIsShownAfterTheExit) {
   EXPECT_TRUE(test_popups.empty());
   EXPECT_NE(eng_main_program, nullptr);
   EXPECT_TRUE(eng_main_device && EngDeviceHooksIsCreated(eng_main_device));
-  EXPECT_TRUE(Logged("Problem Writing to Resolution File")) << AllLogged();
+  EXPECT_TRUE(LogHas("Problem Writing to Resolution File")) << LogText();
   EXPECT_EQ(std::count(test_trace.begin(), test_trace.end(), "PreDeviceExitCB"), 0);
 
   MainExitAndDeleteMainProgram(0);
@@ -674,9 +667,7 @@ TEST_F(ResolutionTest, TheModuleRefusesToWorkBeforeItIsSetUp) {
   EXPECT_EQ(ResolutionDoWeeklyVersionCheck(), 0);
   EXPECT_EQ(ResolutionDoDialog(), 0);
   ResolutionSaveSettings();
-  int count = 0;
-  for (int i = 0; i < DebugGetNumMessages(); i++) count += Has(DebugGetMessage(i), "Module not setup") ? 1 : 0;
-  EXPECT_EQ(count, 4) << AllLogged();
+  EXPECT_EQ(LogCount("Module not setup"), 4) << LogText();
   EXPECT_EQ(testsupport::ReadFile(path), Golden());
 
   // Set-up copies its texts, cut to their fields; null gives "".
@@ -757,7 +748,7 @@ TEST_F(ResolutionTest, ProgramNineteenNeverChecksAndNeverLoads) {
   EXPECT_EQ(weekly.calls, 0);
   EXPECT_EQ(resolution.language[0], 0) << "the record was not loaded";
   EXPECT_EQ(testsupport::ReadFile(path), Golden());
-  EXPECT_EQ(DebugGetNumMessages(), 0) << AllLogged();
+  EXPECT_EQ(DebugGetNumMessages(), 0) << LogText();
 }
 
 }  // namespace
