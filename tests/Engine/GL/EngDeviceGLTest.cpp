@@ -16,6 +16,25 @@ namespace {
 
 using DeviceGL = GLWindowTest;
 
+// Fills the viewport with an untextured quad in 2D mode, drawn with the
+// colour (and blending) `set_colour` sets; white and texturing after.
+template <typename F>
+void FillViewport(F set_colour) {
+  EngDevice* d = eng_main_device;
+  d->PrepareFor2D(1);
+  glDisable(GL_TEXTURE_2D);
+  set_colour();
+  glBegin(GL_QUADS);
+  glVertex2f(-1, -1);
+  glVertex2f(1, -1);
+  glVertex2f(1, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  glColor4f(1, 1, 1, 1);
+  glEnable(GL_TEXTURE_2D);
+  d->RestoreAfter2D();
+}
+
 // Clears the whole window to one colour, then a box of it to another.
 void ClearWithBox(RGBA outside, RGBA inside, void (*set_box)()) {
   EngDevice* d = eng_main_device;
@@ -30,46 +49,17 @@ void ClearWithBox(RGBA outside, RGBA inside, void (*set_box)()) {
     return;
   }
   // A viewport limits drawing, not clearing: fill it with a quad in 2D mode.
-  d->PrepareFor2D(1);
-  glDisable(GL_TEXTURE_2D);
-  glColor3ub(static_cast<GLubyte>(inside.r), static_cast<GLubyte>(inside.g), static_cast<GLubyte>(inside.b));
-  glBegin(GL_QUADS);
-  glVertex2f(-1, -1);
-  glVertex2f(1, -1);
-  glVertex2f(1, 1);
-  glVertex2f(-1, 1);
-  glEnd();
-  glColor4f(1, 1, 1, 1);
-  glEnable(GL_TEXTURE_2D);
-  d->RestoreAfter2D();
+  FillViewport([inside] {
+    glColor3ub(static_cast<GLubyte>(inside.r), static_cast<GLubyte>(inside.g), static_cast<GLubyte>(inside.b));
+  });
 }
 
 // The top-down box of pixels of one colour.
-struct Box {
-  int x0, y0, x1, y1;  // inclusive
-  bool empty;
-};
+using Box = PixelBox;
 Box FindColour(RGBA colour) {
-  int w = eng_main_window_width, h = eng_main_window_height;
-  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-  glFinish();
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  Box b = {w, h, -1, -1, true};
-  for (int row = 0; row < h; row++) {
-    for (int x = 0; x < w; x++) {
-      const unsigned char* p = &px[(static_cast<size_t>(row) * w + x) * 4];
-      if (std::abs(p[0] - colour.r) <= 2 && std::abs(p[1] - colour.g) <= 2 && std::abs(p[2] - colour.b) <= 2) {
-        int y = h - 1 - row;
-        b.x0 = std::min(b.x0, x);
-        b.x1 = std::max(b.x1, x);
-        b.y0 = std::min(b.y0, y);
-        b.y1 = std::max(b.y1, y);
-        b.empty = false;
-      }
-    }
-  }
-  return b;
+  return BoxOf(Frame(), [colour](const unsigned char* p) {
+    return std::abs(p[0] - colour.r) <= 2 && std::abs(p[1] - colour.g) <= 2 && std::abs(p[2] - colour.b) <= 2;
+  });
 }
 
 TEST_F(DeviceGL, IsReadyAfterCreationWithNoErrorLeftByTheReset) {
@@ -136,27 +126,27 @@ TEST_F(DeviceGL, ViewportsAndCropsAreGivenFromTheTop) {
   const BoxCase cases[] = {
       // GL box (10, 410, 100, 50): top-down rows 20..69.
       {"SetViewportToSize", 640, 480, [] { eng_main_device->SetViewportToSize(10, 20, 100, 50); },
-       {10, 20, 109, 69, false}},
+       {10, 20, 109, 69}},
       {"SetViewportToSize(Dimension) truncates", 640, 480,
        [] {
          Dimension a = {10.9f, 20.9f, 100.9f, 50.9f};
          eng_main_device->SetViewportToSize(&a);
        },
-       {10, 20, 109, 69, false}},
-      {"CropToArea", 640, 480, [] { eng_main_device->CropToArea(10, 20, 100, 50); }, {10, 20, 109, 69, false}},
+       {10, 20, 109, 69}},
+      {"CropToArea", 640, 480, [] { eng_main_device->CropToArea(10, 20, 100, 50); }, {10, 20, 109, 69}},
       // Ratios 2: (0, 0, 640, 480) in pixels, GL box (0, 480, 640, 480).
       {"SetViewportToSizeRatioed", 1280, 960, [] { eng_main_device->SetViewportToSizeRatioed(0, 0, 320, 240); },
-       {0, 0, 639, 479, false}},
+       {0, 0, 639, 479}},
       // GL scissor box (200, 660, 400, 200): top-down rows 100..299.
       {"CropToAreaRatioed", 1280, 960, [] { eng_main_device->CropToAreaRatioed(100, 50, 200, 100); },
-       {200, 100, 599, 299, false}},
+       {200, 100, 599, 299}},
       // Within the viewport (100, 100, 320, 240): GL box (100, 140, 320, 240).
       {"CropToAreaInViewportRatioed", 640, 480,
        [] {
          eng_main_device->SetViewportToSize(100, 100, 320, 240);
          eng_main_device->CropToAreaInViewportRatioed(0, 0, 640, 480);
        },
-       {100, 100, 419, 339, false}},
+       {100, 100, 419, 339}},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,19 +192,10 @@ TEST_F(DeviceGL, BlendingTypesMatchTheBlendEquation) {
     d->DisableBlending();
     glClearColor(dst[0], dst[1], dst[2], dst[3]);
     glClear(GL_COLOR_BUFFER_BIT);
-    d->PrepareFor2D(1);
-    glDisable(GL_TEXTURE_2D);
-    d->EnableBlendingType(type);
-    glColor4f(src[0], src[1], src[2], src[3]);
-    glBegin(GL_QUADS);
-    glVertex2f(-1, -1);
-    glVertex2f(1, -1);
-    glVertex2f(1, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    glColor4f(1, 1, 1, 1);
-    glEnable(GL_TEXTURE_2D);
-    d->RestoreAfter2D();
+    FillViewport([&] {
+      d->EnableBlendingType(type);
+      glColor4f(src[0], src[1], src[2], src[3]);
+    });
     GLenum sf = eng_blending_type_factors[type][0], df = eng_blending_type_factors[type][1];
     int expected[3];
     for (int c = 0; c < 3; c++) {

@@ -42,23 +42,8 @@ class Graphics : public GLWindowTest {
     GLWindowTest::TearDown();
   }
 
-  // The window, the device, and a frame in 2D mode cleared to a colour.
-  void StartFrame(RGBA clear = kBlack) {
-    Start(640, 480);
-    ASSERT_EQ(eng_main_device->BeginRendering(), 1);
-    Clear(clear);
-    eng_main_device->PrepareFor2D(1);
-  }
-  static void Clear(RGBA c) {
-    eng_main_device->SetClearColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
-    eng_main_device->ClearScreenBuffer();
-  }
-  void EndFrame() {
-    if (eng_main_device->Is2dPrepared()) eng_main_device->RestoreAfter2D();
-    eng_main_device->EndRendering();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    eng_main_device->SwapBuffers();
-  }
+  // A frame in 2D mode at 640 x 480, cleared to a colour.
+  void StartFrame(RGBA clear = kBlack) { GLWindowTest::StartFrame(640, 480, clear); }
 
   // A texture loaded from a PNG made here.
   EngTexture* Texture(int w, int h, int comp, const imgfix::Pixels& px, char want_alpha = 0, char alpha_type = 2) {
@@ -74,38 +59,10 @@ class Graphics : public GLWindowTest {
                                           static_cast<unsigned char>(c.b)));
   }
 
-  // The whole frame, top row first.
-  static std::vector<unsigned char> Frame() {
-    int w = eng_main_window_width, h = eng_main_window_height;
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; y++) std::copy_n(&px[(h - 1 - y) * row], row, &flipped[y * row]);
-    return flipped;
-  }
-  static RGBA At(const std::vector<unsigned char>& f, int x, int y) {
-    const unsigned char* p = &f[(static_cast<size_t>(y) * eng_main_window_width + x) * 4];
-    return RGBA{p[0], p[1], p[2], p[3]};
-  }
-
   // The box of pixels near a colour, top-down and inclusive; x0 > x1 when none.
-  struct Box {
-    int x0, y0, x1, y1;
-  };
+  using Box = PixelBox;
   static Box Find(RGBA c) {
-    std::vector<unsigned char> f = Frame();
-    Box b = {1 << 20, 1 << 20, -1, -1};
-    for (int y = 0; y < eng_main_window_height; y++)
-      for (int x = 0; x < eng_main_window_width; x++)
-        if (Near(At(f, x, y), c)) {
-          b.x0 = std::min(b.x0, x);
-          b.y0 = std::min(b.y0, y);
-          b.x1 = std::max(b.x1, x);
-          b.y1 = std::max(b.y1, y);
-        }
-    return b;
+    return BoxOf(Frame(), [c](const unsigned char* p) { return Near(RGBA{p[0], p[1], p[2], p[3]}, c); });
   }
   static void ExpectBox(const Box& b, int x0, int y0, int x1, int y1) {
     EXPECT_EQ(b.x0, x0);

@@ -50,12 +50,6 @@ class ParticlesGL : public GLWindowTest {
     eng_main_device->SetClearColour(r, g, b);
     eng_main_device->ClearScreenAndDepthBuffers();
   }
-  void EndFrame() {
-    if (eng_main_device->Is2dPrepared()) eng_main_device->RestoreAfter2D();
-    eng_main_device->EndRendering();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    eng_main_device->SwapBuffers();
-  }
 
   // A record for one kind of test particle: opaque, its colour, no motion.
   static EngParticleSystemParms Parms(float r, float g, float b) {
@@ -82,40 +76,14 @@ class ParticlesGL : public GLWindowTest {
     return t;
   }
 
-  // The whole frame, top row first.
-  static std::vector<unsigned char> Frame() {
-    int w = eng_main_window_width, h = eng_main_window_height;
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; y++) std::copy_n(&px[(h - 1 - y) * row], row, &flipped[y * row]);
-    return flipped;
-  }
-
   // The box of pixels brighter than the background on any channel, top-down
   // and inclusive; x0 > x1 when none. Also the number of such pixels.
-  struct Box {
-    int x0, y0, x1, y1;
-    long count;
-  };
+  using Box = PixelBox;
   static Box Lit(RGBA background, int tolerance = 8) {
-    std::vector<unsigned char> f = Frame();
-    Box b = {1 << 20, 1 << 20, -1, -1, 0};
-    for (int y = 0; y < eng_main_window_height; y++)
-      for (int x = 0; x < eng_main_window_width; x++) {
-        const unsigned char* p = &f[(static_cast<size_t>(y) * eng_main_window_width + x) * 4];
-        if (std::abs(p[0] - background.r) > tolerance || std::abs(p[1] - background.g) > tolerance ||
-            std::abs(p[2] - background.b) > tolerance) {
-          b.x0 = std::min(b.x0, x);
-          b.y0 = std::min(b.y0, y);
-          b.x1 = std::max(b.x1, x);
-          b.y1 = std::max(b.y1, y);
-          b.count++;
-        }
-      }
-    return b;
+    return BoxOf(Frame(), [background, tolerance](const unsigned char* p) {
+      return std::abs(p[0] - background.r) > tolerance || std::abs(p[1] - background.g) > tolerance ||
+             std::abs(p[2] - background.b) > tolerance;
+    });
   }
 
   // Model units of the 2D mode to window pixels (x, and y from the top).

@@ -51,23 +51,6 @@ class PictureGL : public GLWindowTest {
     GLWindowTest::TearDown();
   }
 
-  void StartFrame(int width, int height, RGBA clear) {
-    Start(width, height);
-    ASSERT_EQ(eng_main_device->BeginRendering(), 1);
-    Clear(clear);
-    eng_main_device->PrepareFor2D(1);
-  }
-  static void Clear(RGBA c) {
-    eng_main_device->SetClearColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
-    eng_main_device->ClearScreenBuffer();
-  }
-  void EndFrame() {
-    if (eng_main_device->Is2dPrepared()) eng_main_device->RestoreAfter2D();
-    eng_main_device->EndRendering();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    eng_main_device->SwapBuffers();
-  }
-
   void WritePng(const std::string& name, int w, int h, int comp, const imgfix::Pixels& px) {
     testsupport::WriteFile(dir.File(name), imgfix::Png(w, h, comp, px));
   }
@@ -95,38 +78,13 @@ class PictureGL : public GLWindowTest {
     return s + "]}]}";
   }
 
-  static std::vector<unsigned char> Frame() {
-    int w = eng_main_window_width, h = eng_main_window_height;
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; y++) std::copy_n(&px[(h - 1 - y) * row], row, &flipped[y * row]);
-    return flipped;
-  }
-  static RGBA At(const std::vector<unsigned char>& f, int x, int y) {
-    const unsigned char* p = &f[(static_cast<size_t>(y) * eng_main_window_width + x) * 4];
-    return RGBA{p[0], p[1], p[2], p[3]};
-  }
-
   // The box of pixels that differ from the background, top-down and
   // inclusive; x0 > x1 when none.
-  struct Box {
-    int x0, y0, x1, y1;
-  };
+  using Box = PixelBox;
   static Box Lit(RGBA background) {
-    std::vector<unsigned char> f = Frame();
-    Box b = {1 << 20, 1 << 20, -1, -1};
-    for (int y = 0; y < eng_main_window_height; y++)
-      for (int x = 0; x < eng_main_window_width; x++)
-        if (!Near(At(f, x, y), background, 8)) {
-          b.x0 = std::min(b.x0, x);
-          b.y0 = std::min(b.y0, y);
-          b.x1 = std::max(b.x1, x);
-          b.y1 = std::max(b.y1, y);
-        }
-    return b;
+    return BoxOf(Frame(), [background](const unsigned char* p) {
+      return !Near(RGBA{p[0], p[1], p[2], p[3]}, background, 8);
+    });
   }
   static void ExpectBox(const Box& b, double x0, double y0, double x1, double y1, double tolerance = 1.0) {
     EXPECT_NEAR(b.x0, x0, tolerance);

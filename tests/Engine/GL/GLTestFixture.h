@@ -1,7 +1,8 @@
 // A real engine window with its OpenGL device under X, for the tests that
 // need a display: the recording test game, the SDL back end and the OpenGL
 // device installed, the program created as start-up does. Pixels are read
-// from the back buffer before the swap.
+// from the back buffer before the swap: one pixel, the whole frame, or the
+// box of the pixels a test picks; frames are begun in 2D mode and ended.
 #ifndef GL_TEST_FIXTURE_H
 #define GL_TEST_FIXTURE_H
 
@@ -9,7 +10,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,50 @@ void MainExitAndDeleteMainProgram(char);
 struct RGBA {
   int r, g, b, a;
 };
+
+// A box of pixels, top-down and inclusive; x1 < x0 when it holds none.
+struct PixelBox {
+  int x0, y0, x1, y1;
+  long count = 0;  // the pixels found for it
+  bool Empty() const { return x1 < x0; }
+  double CentreX() const { return (x0 + x1 + 1) / 2.0; }
+  double CentreY() const { return (y0 + y1 + 1) / 2.0; }
+};
+
+// The whole back buffer, top row first, four bytes (RGBA) a pixel.
+inline std::vector<unsigned char> Frame() {
+  int w = eng_main_window_width, h = eng_main_window_height;
+  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; y++) std::copy_n(&px[(h - 1 - y) * row], row, &flipped[y * row]);
+  return flipped;
+}
+// One pixel of a frame, y from the top.
+inline RGBA At(const std::vector<unsigned char>& f, int x, int y) {
+  const unsigned char* p = &f[(static_cast<size_t>(y) * eng_main_window_width + x) * 4];
+  return RGBA{p[0], p[1], p[2], p[3]};
+}
+// The box of the pixels of a frame for which `pick` holds; `pick` gets
+// the pixel's four bytes.
+template <typename F>
+PixelBox BoxOf(const std::vector<unsigned char>& f, F pick) {
+  PixelBox b = {1 << 20, 1 << 20, -1, -1};
+  for (int y = 0; y < eng_main_window_height; y++)
+    for (int x = 0; x < eng_main_window_width; x++) {
+      const unsigned char* p = &f[(static_cast<size_t>(y) * eng_main_window_width + x) * 4];
+      if (pick(p)) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+        b.count++;
+      }
+    }
+  return b;
+}
 
 class GLWindowTest : public ::testing::Test {
  protected:
@@ -91,12 +138,34 @@ class GLWindowTest : public ::testing::Test {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
   }
 
+  // The window, the device, and a frame in 2D mode cleared to a colour.
+  void StartFrame(int width, int height, RGBA clear) {
+    Start(width, height);
+    ASSERT_EQ(eng_main_device->BeginRendering(), 1);
+    Clear(clear);
+    eng_main_device->PrepareFor2D(1);
+  }
+  static void Clear(RGBA c) {
+    eng_main_device->SetClearColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+    eng_main_device->ClearScreenBuffer();
+  }
+  // Ends the frame, with no OpenGL error left, and shows it.
+  static void EndFrame() {
+    if (eng_main_device->Is2dPrepared()) eng_main_device->RestoreAfter2D();
+    eng_main_device->EndRendering();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    eng_main_device->SwapBuffers();
+  }
+
   testsupport::TempDir dir;
   bool installed = false;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const RGBA& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+inline std::ostream& operator<<(std::ostream& os, const PixelBox& b) {
+  return os << "(" << b.x0 << ", " << b.y0 << ") - (" << b.x1 << ", " << b.y1 << ")";
 }
 
 #endif

@@ -16,12 +16,7 @@
 
 namespace {
 
-struct Box {
-  int x0, y0, x1, y1;
-  bool Empty() const { return x1 < x0; }
-  double CentreX() const { return (x0 + x1 + 1) / 2.0; }
-  double CentreY() const { return (y0 + y1 + 1) / 2.0; }
-};
+using Box = PixelBox;
 
 // What the device and OpenGL hold that a renderer must leave as it found.
 struct DeviceState {
@@ -117,31 +112,6 @@ class TextEffectsGL : public GLWindowTest {
   static void Clear() {
     eng_main_device->SetClearColour(0, 0, 0);
     eng_main_device->ClearScreenAndDepthBuffers();
-  }
-  static std::vector<unsigned char> Frame() {
-    int w = eng_main_window_width, h = eng_main_window_height;
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; y++) std::copy_n(&px[(h - 1 - y) * row], row, &flipped[y * row]);
-    return flipped;
-  }
-  template <typename F>
-  static Box BoxOf(const std::vector<unsigned char>& f, F pick) {
-    Box b = {1 << 20, 1 << 20, -1, -1};
-    for (int y = 0; y < eng_main_window_height; y++)
-      for (int x = 0; x < eng_main_window_width; x++) {
-        const unsigned char* p = &f[(static_cast<size_t>(y) * eng_main_window_width + x) * 4];
-        if (pick(p)) {
-          b.x0 = std::min(b.x0, x);
-          b.y0 = std::min(b.y0, y);
-          b.x1 = std::max(b.x1, x);
-          b.y1 = std::max(b.y1, y);
-        }
-      }
-    return b;
   }
   static Box Lit(const std::vector<unsigned char>& f) {
     return BoxOf(f, [](const unsigned char* p) { return p[0] > 40 || p[1] > 40 || p[2] > 40; });
