@@ -33,11 +33,6 @@ namespace {
 
 // ---- Songs ------------------------------------------------------------------------
 
-struct Segment {
-  double freq;
-  double seconds;
-};
-
 // A 16-bit mono 44100 Hz WAV file of sine segments at amplitude 0.5.
 std::string ToneWavBytes(const std::vector<Segment>& segments) {
   std::string data;
@@ -47,19 +42,7 @@ std::string ToneWavBytes(const std::vector<Segment>& segments) {
       Put16(data, static_cast<uint16_t>(
                       static_cast<int16_t>(std::lround(0.5 * 32767 * std::sin(2 * M_PI * seg.freq * i / 44100)))));
   }
-  std::string s = "RIFF";
-  Put32(s, static_cast<uint32_t>(36 + data.size()));
-  s += "WAVEfmt ";
-  Put32(s, 16);
-  Put16(s, 1);
-  Put16(s, 1);
-  Put32(s, 44100);
-  Put32(s, 88200);
-  Put16(s, 2);
-  Put16(s, 16);
-  s += "data";
-  Put32(s, static_cast<uint32_t>(data.size()));
-  return s + data;
+  return WavBytes(1, 1, 44100, 16, data);
 }
 
 // Runs of equal tones: {tone, steps}, e.g. {{440, 15}, {660, 15}}.

@@ -36,28 +36,6 @@ namespace {
 
 // ---- WAV files written by the tests -----------------------------------------------
 
-// A RIFF/WAVE file of any format tag and sample size around raw data.
-std::string WavBytes(unsigned tag, unsigned channels, unsigned rate, unsigned bits, const std::string& data) {
-  std::string s = "RIFF";
-  Put32(s, static_cast<uint32_t>(36 + data.size()));
-  s += "WAVEfmt ";
-  Put32(s, 16);
-  Put16(s, tag);
-  Put16(s, channels);
-  Put32(s, rate);
-  Put32(s, rate * channels * (bits / 8 ? bits / 8 : 1));
-  Put16(s, channels * (bits / 8 ? bits / 8 : 1));
-  Put16(s, bits);
-  s += "data";
-  Put32(s, static_cast<uint32_t>(data.size()));
-  return s + data;
-}
-
-struct Segment {
-  double freq;
-  double seconds;
-};
-
 // Sine segments at `amplitude`, as floats in -1..1 (each channel the same).
 std::vector<float> Tone(const std::vector<Segment>& segments, double amplitude, unsigned rate) {
   std::vector<float> v;

@@ -1,7 +1,8 @@
 // Helpers of the sound tests: OpenAL-soft's wave back end set up before the
-// first OpenAL call (every sound played is recorded into a WAV file), little-
-// endian writers for the WAV files the tests make, and the analysis of the
-// recording. Included by exactly one source file of each test program.
+// first OpenAL call (every sound played is recorded into a WAV file), the
+// WAV files the tests make (little-endian writers, the file around its data,
+// tone segments), and the analysis of the recording. Included by exactly one
+// source file of each test program.
 #ifndef SOUND_TEST_SUPPORT_H
 #define SOUND_TEST_SUPPORT_H
 
@@ -51,6 +52,29 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, v & 0xffff);
   Put16(s, v >> 16);
 }
+
+// A RIFF/WAVE file of any format tag and sample size around raw data.
+std::string WavBytes(unsigned tag, unsigned channels, unsigned rate, unsigned bits, const std::string& data) {
+  std::string s = "RIFF";
+  Put32(s, static_cast<uint32_t>(36 + data.size()));
+  s += "WAVEfmt ";
+  Put32(s, 16);
+  Put16(s, tag);
+  Put16(s, channels);
+  Put32(s, rate);
+  Put32(s, rate * channels * (bits / 8 ? bits / 8 : 1));
+  Put16(s, channels * (bits / 8 ? bits / 8 : 1));
+  Put16(s, bits);
+  s += "data";
+  Put32(s, static_cast<uint32_t>(data.size()));
+  return s + data;
+}
+
+// A stretch of sine tone.
+struct Segment {
+  double freq;
+  double seconds;
+};
 
 // ---- Reading and analysing the recording -------------------------------------------
 
