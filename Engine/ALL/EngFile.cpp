@@ -37,15 +37,20 @@ char EngFile::OpenWithMode(const ENG_CHAR* path, char text_mode, const char* mod
   return 1;
 }
 
-char EngFile::OpenForWriting(const ENG_CHAR* path, char text_mode) {
+char EngFile::ReadyToOpen(const char* func, const ENG_CHAR* path) {
   if (!path || !path[0]) {
-    DebugErrorAlt(ENG_FUNC, "No filename specified");
+    DebugErrorAlt(func, "No filename specified");
     return 0;
   }
   if (open_ || stream_) {
-    DebugErrorAlt(ENG_FUNC, "File was already opened [%s]", path);
+    DebugErrorAlt(func, "File was already opened [%s]", path);
     Close();
   }
+  return 1;
+}
+
+char EngFile::OpenForWriting(const ENG_CHAR* path, char text_mode) {
+  if (!ReadyToOpen(ENG_FUNC, path)) return 0;
   if (!OpenWithMode(path, text_mode, "we")) {
     // The log itself may be what failed to open: standard error only.
     DebugErrorQuickAlt(ENG_FUNC, "Could not open or create file <%s>", path);
@@ -55,14 +60,7 @@ char EngFile::OpenForWriting(const ENG_CHAR* path, char text_mode) {
 }
 
 char EngFile::CreateForWriting(const ENG_CHAR* path, char text_mode) {
-  if (!path || !path[0]) {
-    DebugErrorAlt(ENG_FUNC, "No filename specified");
-    return 0;
-  }
-  if (open_ || stream_) {
-    DebugErrorAlt(ENG_FUNC, "File was already opened [%s]", path);
-    Close();
-  }
+  if (!ReadyToOpen(ENG_FUNC, path)) return 0;
   if (!OpenWithMode(path, text_mode, "we")) {
     DebugErrorAlt(ENG_FUNC, "Could not create file <%s>", path);
     return 0;
@@ -71,14 +69,7 @@ char EngFile::CreateForWriting(const ENG_CHAR* path, char text_mode) {
 }
 
 char EngFile::OpenForAppending(const ENG_CHAR* path, char text_mode) {
-  if (!path || !path[0]) {
-    DebugErrorAlt(ENG_FUNC, "No filename specified");
-    return 0;
-  }
-  if (open_ || stream_) {
-    DebugErrorAlt(ENG_FUNC, "File was already opened [%s]", path);
-    Close();
-  }
+  if (!ReadyToOpen(ENG_FUNC, path)) return 0;
   if (!OpenWithMode(path, text_mode, "ae")) {
     DebugErrorAlt(ENG_FUNC, "Could not open or create file <%s>", path);
     return 0;
@@ -120,15 +111,30 @@ char EngFile::Close() {
   return 1;
 }
 
-char EngFile::Read(void* buffer, EngUInt32 count, char report) {
+char EngFile::IsOpenFor(const char* func, char reading) const {
   if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open");
+    DebugErrorAlt(func, "File is not open");
     return 0;
   }
-  if (!for_reading_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open for reading");
+  if (reading && !for_reading_) {
+    DebugErrorAlt(func, "File is not open for reading");
     return 0;
   }
+  if (!reading && for_reading_) {
+    DebugErrorAlt(func, "File is not open for writing");
+    return 0;
+  }
+  return 1;
+}
+
+char EngFile::HasStream(const char* func) const {
+  if (stream_) return 1;
+  DebugErrorAlt(func, "File is not opened");
+  return 0;
+}
+
+char EngFile::Read(void* buffer, EngUInt32 count, char report) {
+  if (!IsOpenFor(ENG_FUNC, 1)) return 0;
   if (!buffer) {
     DebugErrorAlt(ENG_FUNC, "Nowhere to read to");
     return 0;
@@ -145,14 +151,7 @@ char EngFile::Read(void* buffer, EngUInt32 count, char report) {
 }
 
 EngUInt32 EngFile::FRead(void* buffer, EngUInt32 count) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open");
-    return 0;
-  }
-  if (!for_reading_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open for reading");
-    return 0;
-  }
+  if (!IsOpenFor(ENG_FUNC, 1)) return 0;
   if (!buffer) {
     DebugErrorAlt(ENG_FUNC, "Nowhere to read to");
     return 0;
@@ -161,14 +160,7 @@ EngUInt32 EngFile::FRead(void* buffer, EngUInt32 count) {
 }
 
 char EngFile::ReadLine(ENG_CHAR* buffer, int size) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open");
-    return 0;
-  }
-  if (!for_reading_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open for reading");
-    return 0;
-  }
+  if (!IsOpenFor(ENG_FUNC, 1)) return 0;
   // A buffer with no room for a character besides the terminator could
   // never receive a line.
   if (!buffer || size < 2) {
@@ -179,14 +171,7 @@ char EngFile::ReadLine(ENG_CHAR* buffer, int size) {
 }
 
 char EngFile::Write(const void* data, EngUInt32 count) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open");
-    return 0;
-  }
-  if (for_reading_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open for writing");
-    return 0;
-  }
+  if (!IsOpenFor(ENG_FUNC, 0)) return 0;
   if (!data) {
     DebugErrorAlt(ENG_FUNC, "Nowhere to write from");
     return 0;
@@ -206,14 +191,7 @@ char EngFile::Write(const void* data, EngUInt32 count) {
 }
 
 EngUInt32 EngFile::FWrite(const void* data, EngUInt32 count) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open");
-    return 0;
-  }
-  if (for_reading_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open for writing");
-    return 0;
-  }
+  if (!IsOpenFor(ENG_FUNC, 0)) return 0;
   if (!data) {
     DebugErrorAlt(ENG_FUNC, "Nowhere to write from");
     return 0;
@@ -225,14 +203,7 @@ EngUInt32 EngFile::FWrite(const void* data, EngUInt32 count) {
 // no buffer is shared); output longer than the stack buffer gets a block
 // of its own size, so nothing is ever cut.
 char EngFile::Printf(const char* format, ...) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open");
-    return 0;
-  }
-  if (for_reading_) {
-    DebugErrorAlt(ENG_FUNC, "File is not open for writing");
-    return 0;
-  }
+  if (!IsOpenFor(ENG_FUNC, 0)) return 0;
   if (!format) {
     DebugErrorAlt(ENG_FUNC, "No format specified");
     return 0;
@@ -265,10 +236,7 @@ char EngFile::Printf(const char* format, ...) {
 }
 
 char EngFile::Rewind() {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
+  if (!HasStream(ENG_FUNC)) return 0;
   if (fseek(stream_, 0, SEEK_SET) != 0) {
     DebugErrorAlt(ENG_FUNC, "Error rewinding file");
     return 0;
@@ -277,64 +245,37 @@ char EngFile::Rewind() {
   return 1;
 }
 
-char EngFile::MoveToPosition(EngUInt32 position) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
-  if (fseek(stream_, static_cast<long>(position), SEEK_SET) != 0) {
-    DebugErrorAlt(ENG_FUNC, "Error moving to end of file");
+// Every move reports its failure with the same text.
+char EngFile::MoveTo(const char* func, long offset, int whence) {
+  if (!HasStream(func)) return 0;
+  if (fseek(stream_, offset, whence) != 0) {
+    DebugErrorAlt(func, "Error moving to end of file");
     return 0;
   }
   return 1;
 }
+
+char EngFile::MoveToPosition(EngUInt32 position) { return MoveTo(ENG_FUNC, static_cast<long>(position), SEEK_SET); }
 
 char EngFile::MoveToPositionFromCurrentPosition(EngUInt32 offset) {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
-  if (fseek(stream_, static_cast<long>(offset), SEEK_CUR) != 0) {
-    DebugErrorAlt(ENG_FUNC, "Error moving to end of file");
-    return 0;
-  }
-  return 1;
+  return MoveTo(ENG_FUNC, static_cast<long>(offset), SEEK_CUR);
 }
 
-char EngFile::MoveToEnd() {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
-  if (fseek(stream_, 0, SEEK_END) != 0) {
-    DebugErrorAlt(ENG_FUNC, "Error moving to end of file");
-    return 0;
-  }
-  return 1;
-}
+char EngFile::MoveToEnd() { return MoveTo(ENG_FUNC, 0, SEEK_END); }
 
 EngUInt32 EngFile::GetPosition() {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
+  if (!HasStream(ENG_FUNC)) return 0;
   long position = ftell(stream_);
   return position < 0 ? 0 : static_cast<EngUInt32>(position);
 }
 
 char EngFile::IsAtEnd() {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
+  if (!HasStream(ENG_FUNC)) return 0;
   return feof(stream_) ? 1 : 0;
 }
 
 EngUInt32 EngFile::GetSize() {
-  if (!stream_) {
-    DebugErrorAlt(ENG_FUNC, "File is not opened");
-    return 0;
-  }
+  if (!HasStream(ENG_FUNC)) return 0;
   long position = ftell(stream_);
   long end = -1;
   if (fseek(stream_, 0, SEEK_END) == 0) end = ftell(stream_);

@@ -77,6 +77,16 @@ class EngFile {
 
  private:
   char OpenWithMode(const ENG_CHAR* path, char text_mode, const char* mode);
+  // The checks below report under `func`, the public function's name.
+  // Before opening by name for writing: a name ("No filename specified"),
+  // and a handle still open reported and closed.
+  char ReadyToOpen(const char* func, const ENG_CHAR* path);
+  // A stream open for reading (`reading`) or for writing.
+  char IsOpenFor(const char* func, char reading) const;
+  // A stream at all, for positioning.
+  char HasStream(const char* func) const;
+  // fseek, for the Move functions.
+  char MoveTo(const char* func, long offset, int whence);
 
   char open_;
   char for_reading_;
