@@ -623,11 +623,7 @@ char EngDeviceGL::SaveOrRestoreBlendingState(char save) {
     DebugErrorAlt(ENG_FUNC, "Not saved");
     return 0;
   }
-  if (slot.blending_was_on) {
-    EnableSpecificBlending(slot.src_blend, slot.dest_blend);
-  } else {
-    DisableBlending();
-  }
+  SetBlendingState(slot.blending_was_on, slot.src_blend, slot.dest_blend);
   slot.is_saved = 0;
   return 1;
 }
@@ -651,11 +647,7 @@ char EngDeviceGL::SaveOrRestoreBlendingLightingAnd2DStates(char save) {
     DebugErrorAlt(ENG_FUNC, "Not saved");
     return 0;
   }
-  if (slot.blending_was_on) {
-    EnableSpecificBlending(slot.src_blend, slot.dest_blend);
-  } else {
-    DisableBlending();
-  }
+  SetBlendingState(slot.blending_was_on, slot.src_blend, slot.dest_blend);
   if (slot.two_d_was_on && !two_d_prepared && eng_gl_3d_setup) {
     PrepareFor2D(0);
   } else if (!slot.two_d_was_on && two_d_prepared) {

@@ -52,6 +52,15 @@ int EngTextureGL_GetTypeFromNumChannels(int channels) {
   return -1;
 }
 
+void EngTextureGL_SwapRedAndBlue(const unsigned char* src, unsigned char* dst, size_t bytes) {
+  for (size_t i = 0; i < bytes; i += 4) {
+    dst[i + 0] = src[i + 2];
+    dst[i + 1] = src[i + 1];
+    dst[i + 2] = src[i + 0];
+    dst[i + 3] = src[i + 3];
+  }
+}
+
 // The size limit of the device for loading images.
 static int EngTextureGLSizeLimit() {
   int limit = eng_main_device_gl->max_texture_size;
@@ -218,12 +227,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
       DebugStandardError(ENG_FUNC, 'OMEM');
       return 0;
     }
-    for (size_t i = 0; i < bytes; i += 4) {
-      data[i + 0] = src[i + 2];
-      data[i + 1] = src[i + 1];
-      data[i + 2] = src[i + 0];
-      data[i + 3] = src[i + 3];
-    }
+    EngTextureGL_SwapRedAndBlue(src, data, bytes);
     w = tga->GetWidth();
     h = tga->GetHeight();
     ch = 4;
@@ -1145,74 +1149,49 @@ void EngTextureGL::DrawPartWithColourPure(TexCoords* tc, float r, float g, float
   DrawPure();
 }
 
-void EngTextureGL::DrawInPartsHorz(float cap_width, float cap_u, char middle, char pure) {
-  float x = draw_x, w = draw_width;
-  float u0 = tex_coords.left, u1 = tex_coords.right;
+void EngTextureGL::DrawInPartsAlong(float& pos, float& size, float& first, float& last, float cap, float cap_tc,
+                                    char middle, char pure) {
+  float p = pos, s = size;
+  float t0 = first, t1 = last;
   char full = full_coords_set;
   draw_3d = 0;
   full_coords_set = 0;
-  // Left cap, middle, right cap: the caps keep their width whatever the
+  // First cap, middle, last cap: the caps keep their size whatever the
   // rectangle's.
-  draw_x = x;
-  draw_width = cap_width;
-  tex_coords.left = u0;
-  tex_coords.right = u0 + cap_u;
+  pos = p;
+  size = cap;
+  first = t0;
+  last = t0 + cap_tc;
   DrawRectangle(pure);
   if (middle) {
-    draw_x = x + cap_width;
-    draw_width = w - 2.0f * cap_width;
-    tex_coords.left = u0 + cap_u;
-    tex_coords.right = u1 - cap_u;
+    pos = p + cap;
+    size = s - 2.0f * cap;
+    first = t0 + cap_tc;
+    last = t1 - cap_tc;
     DrawRectangle(pure);
   }
-  draw_x = x + w - cap_width;
-  draw_width = cap_width;
-  tex_coords.left = u1 - cap_u;
-  tex_coords.right = u1;
+  pos = p + s - cap;
+  size = cap;
+  first = t1 - cap_tc;
+  last = t1;
   DrawRectangle(pure);
-  draw_x = x;
-  draw_width = w;
+  pos = p;
+  size = s;
   if (full) {
     UpdateFullTextureCoordinates();
   } else {
-    tex_coords.left = u0;
-    tex_coords.right = u1;
+    first = t0;
+    last = t1;
     full_coords_set = 0;
   }
 }
 
+void EngTextureGL::DrawInPartsHorz(float cap_width, float cap_u, char middle, char pure) {
+  DrawInPartsAlong(draw_x, draw_width, tex_coords.left, tex_coords.right, cap_width, cap_u, middle, pure);
+}
+
 void EngTextureGL::DrawInPartsVert(float cap_height, float cap_v, char middle, char pure) {
-  float y = draw_y, h = draw_height;
-  float v0 = tex_coords.top, v1 = tex_coords.bottom;
-  char full = full_coords_set;
-  draw_3d = 0;
-  full_coords_set = 0;
-  draw_y = y;
-  draw_height = cap_height;
-  tex_coords.top = v0;
-  tex_coords.bottom = v0 + cap_v;
-  DrawRectangle(pure);
-  if (middle) {
-    draw_y = y + cap_height;
-    draw_height = h - 2.0f * cap_height;
-    tex_coords.top = v0 + cap_v;
-    tex_coords.bottom = v1 - cap_v;
-    DrawRectangle(pure);
-  }
-  draw_y = y + h - cap_height;
-  draw_height = cap_height;
-  tex_coords.top = v1 - cap_v;
-  tex_coords.bottom = v1;
-  DrawRectangle(pure);
-  draw_y = y;
-  draw_height = h;
-  if (full) {
-    UpdateFullTextureCoordinates();
-  } else {
-    tex_coords.top = v0;
-    tex_coords.bottom = v1;
-    full_coords_set = 0;
-  }
+  DrawInPartsAlong(draw_y, draw_height, tex_coords.top, tex_coords.bottom, cap_height, cap_v, middle, pure);
 }
 
 void EngTextureGL::DrawInParts(float cap_width, float cap_height, float cap_u, float cap_v, char middle, char pure) {

@@ -8,6 +8,8 @@
 
 #include <GL/glew.h>
 
+#include <cstddef>
+
 #include "EngMath.h"
 #include "EngTexture.h"
 #include "EngTypes.h"
@@ -142,12 +144,20 @@ class EngTextureGL {
   void DrawQuad(char pure);
   void Draw3dQuad();
   void DrawRectangle(char pure);
+  // Caps and middle along one axis: `pos` and `size` the draw rectangle's
+  // on that axis, `first` and `last` its texture coordinates there.
+  void DrawInPartsAlong(float& pos, float& size, float& first, float& last, float cap, float cap_tc, char middle,
+                        char pure);
 };
 
 // The format of `channels` channels: GL_RGB (3), GL_RGBA (4) and, with the
 // device's luminance option, GL_LUMINANCE (1) and GL_LUMINANCE_ALPHA (2);
 // anything else: "Invalid num channels %d", -1.
 int EngTextureGL_GetTypeFromNumChannels(int channels);
+
+// Four-byte pixels from `src` to `dst` with red and blue swapped (BGRA to
+// RGBA and back), `bytes` bytes in all.
+void EngTextureGL_SwapRedAndBlue(const unsigned char* src, unsigned char* dst, size_t bytes);
 
 // The power-of-two sizes for an image of w x h: for each, the device's size
 // limit when the size is larger, otherwise the power of two nearest in ratio.

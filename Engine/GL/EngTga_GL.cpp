@@ -164,13 +164,7 @@ char EngTga::UpdateTexCharBufferFromGlTexture_GL(EngTexture* texture, unsigned c
   if (!buffer) return 0;
   const unsigned char* pixels = gl->AllocAndGetTextureImageData();
   if (!pixels) return 0;
-  size_t count = static_cast<size_t>(gl->gl_width) * gl->gl_height;
-  for (size_t i = 0; i < count; i++) {
-    buffer[i * 4 + 0] = pixels[i * 4 + 2];
-    buffer[i * 4 + 1] = pixels[i * 4 + 1];
-    buffer[i * 4 + 2] = pixels[i * 4 + 0];
-    buffer[i * 4 + 3] = pixels[i * 4 + 3];
-  }
+  EngTextureGL_SwapRedAndBlue(pixels, buffer, static_cast<size_t>(gl->gl_width) * gl->gl_height * 4);
   gl->FreeAllocatedTextureImageData();
   return 1;
 }
@@ -204,12 +198,7 @@ char EngTga::FillTexture_GL(EngTexture* texture) {
     DebugStandardError(ENG_FUNC, 'OMEM');
     return 0;
   }
-  for (size_t i = 0; i < bytes; i += 4) {
-    pixels[i + 0] = data[i + 2];
-    pixels[i + 1] = data[i + 1];
-    pixels[i + 2] = data[i + 0];
-    pixels[i + 3] = data[i + 3];
-  }
+  EngTextureGL_SwapRedAndBlue(data, pixels, bytes);
   char result = gl->UpdateTextureFromData(pixels);
   EngFree(pixels, 0, "FillTexture_GL");
   return result;
