@@ -202,6 +202,21 @@ char EngEncryptionEncryptAndWriteToFile(const char* path, const void* data, EngU
   return ok;
 }
 
+// Reads the vector and the n encrypted bytes after it from an open file and
+// decrypts them into `out`; the buffer they pass through is wiped before it
+// is freed.
+static char EngEncryptionReadAndDecrypt(EngFile* file, void* out, EngUInt32 n) {
+  EngUInt32 total = n + ENG_ENCRYPTION_IV_SIZE;
+  char* buffer = static_cast<char*>(EngMalloc(static_cast<size_t>(total) + 1, kEncryptionTag, 0));
+  if (!buffer) return 0;
+  char ok = file->Read(buffer, total, 1);
+  if (ok) ok = EngEncryptionDecrypt(buffer, n);
+  if (ok) memcpy(out, buffer, n);
+  zeromem(buffer, static_cast<size_t>(total) + 1);
+  EngFree(buffer, 0, kEncryptionTag);
+  return ok;
+}
+
 char EngEncryptionReadFromFileAndDecrypt(const ENG_CHAR* path, void* out, EngUInt32 n) {
   if (!path || !path[0] || !out || n == 0) return 0;
   if (n > EE_MAX_FILE_DATA_SIZE) {
@@ -215,14 +230,8 @@ char EngEncryptionReadFromFileAndDecrypt(const ENG_CHAR* path, void* out, EngUIn
   }
   EngFile file;
   if (!file.OpenForReading(path, 0, 1)) return 0;
-  char* buffer = static_cast<char*>(EngMalloc(static_cast<size_t>(total) + 1, kEncryptionTag, 0));
-  if (!buffer) return 0;
-  char ok = file.Read(buffer, total, 1);
+  char ok = EngEncryptionReadAndDecrypt(&file, out, n);
   file.Close();
-  if (ok) ok = EngEncryptionDecrypt(buffer, n);
-  if (ok) memcpy(out, buffer, n);
-  zeromem(buffer, static_cast<size_t>(total) + 1);
-  EngFree(buffer, 0, kEncryptionTag);
   return ok;
 }
 
@@ -263,15 +272,7 @@ char EngEncryptionReadFromOpenFileAndDecrypt(EngFile* file, void* out, EngUInt32
     DebugErrorAlt(ENG_FUNC, "Invalid data");
     return 0;
   }
-  EngUInt32 total = n + ENG_ENCRYPTION_IV_SIZE;
-  char* buffer = static_cast<char*>(EngMalloc(static_cast<size_t>(total) + 1, kEncryptionTag, 0));
-  if (!buffer) return 0;
-  char ok = file->Read(buffer, total, 1);
-  if (ok) ok = EngEncryptionDecrypt(buffer, n);
-  if (ok) memcpy(out, buffer, n);
-  zeromem(buffer, static_cast<size_t>(total) + 1);
-  EngFree(buffer, 0, kEncryptionTag);
-  return ok;
+  return EngEncryptionReadAndDecrypt(file, out, n);
 }
 
 char EngEncryptionCheckOpenEncryptedFileSizeOk(EngFile* file, EngUInt32 n) {

@@ -272,17 +272,34 @@ char EngMathInterpolateTwoColourRGBAs(const ColourRGBA& a, const ColourRGBA& b, 
 
 // ---- Rectangles -------------------------------------------------------------
 
+// Halves, centres and far edges, the same for float and integer rectangles
+// (an integer half rounds toward zero).
+template <typename Vars, typename Area>
+static void FillDerivedVars(Vars* out, const Area* d) {
+  out->half_width = d->width / 2;
+  out->half_height = d->height / 2;
+  out->centre_x = d->x + out->half_width;
+  out->right = d->x + d->width;
+  out->centre_y = d->y + out->half_height;
+  out->bottom = d->y + d->height;
+}
+
+// The rectangle itself as well.
+template <typename Vars, typename Area>
+static void FillAllVars(Vars* out, const Area* d) {
+  out->x = d->x;
+  out->y = d->y;
+  out->width = d->width;
+  out->height = d->height;
+  FillDerivedVars(out, d);
+}
+
 char EngMathFillDimensionVars(DimensionVars* out, const Dimension* d) {
   if (!out || !d) {
     DebugStandardError(ENG_FUNC, 'BAPA');
     return 0;
   }
-  out->half_width = d->width / 2.0f;
-  out->half_height = d->height / 2.0f;
-  out->centre_x = d->x + out->half_width;
-  out->right = d->x + d->width;
-  out->centre_y = d->y + out->half_height;
-  out->bottom = d->y + d->height;
+  FillDerivedVars(out, d);
   return 1;
 }
 
@@ -291,12 +308,7 @@ char EngMathFillDimensionVars(IDimensionVars* out, const IDimension* d) {
     DebugStandardError(ENG_FUNC, 'BAPA');
     return 0;
   }
-  out->half_width = d->width / 2;
-  out->half_height = d->height / 2;
-  out->centre_x = d->x + out->half_width;
-  out->right = d->x + d->width;
-  out->centre_y = d->y + out->half_height;
-  out->bottom = d->y + d->height;
+  FillDerivedVars(out, d);
   return 1;
 }
 
@@ -305,16 +317,7 @@ char EngMathFillDimensionVars2(DimensionVars2* out, const Dimension* d) {
     DebugStandardError(ENG_FUNC, 'BAPA');
     return 0;
   }
-  out->x = d->x;
-  out->y = d->y;
-  out->width = d->width;
-  out->height = d->height;
-  out->half_width = d->width / 2.0f;
-  out->half_height = d->height / 2.0f;
-  out->centre_x = d->x + out->half_width;
-  out->right = d->x + d->width;
-  out->centre_y = d->y + out->half_height;
-  out->bottom = d->y + d->height;
+  FillAllVars(out, d);
   return 1;
 }
 
@@ -323,16 +326,7 @@ char EngMathFillDimensionVars2(IDimensionVars2* out, const IDimension* d) {
     DebugStandardError(ENG_FUNC, 'BAPA');
     return 0;
   }
-  out->x = d->x;
-  out->y = d->y;
-  out->width = d->width;
-  out->height = d->height;
-  out->half_width = d->width / 2;
-  out->half_height = d->height / 2;
-  out->centre_x = d->x + out->half_width;
-  out->right = d->x + d->width;
-  out->centre_y = d->y + out->half_height;
-  out->bottom = d->y + d->height;
+  FillAllVars(out, d);
   return 1;
 }
 

@@ -146,9 +146,9 @@ char EngMainChangeMousePosRatioedForOrientation(int* x, int* y) {
   return EngMainChangeMousePosRatioedForOrientation(*x, *y, x, y);
 }
 
-char EngMainChangeMousePosScreenForOrientation(float x, float y, float* out_x, float* out_y) {
-  float w, h;
-  if (!WindowSize(&w, &h)) return 0;
+// A position turned within a w x h area for the alternative orientation;
+// nothing set for an unknown one.
+static void TurnWithin(float w, float h, float x, float y, float* out_x, float* out_y) {
   switch (static_cast<int>(eng_main_orientation_alt)) {
     case 0:
       Put(out_x, x);
@@ -169,30 +169,17 @@ char EngMainChangeMousePosScreenForOrientation(float x, float y, float* out_x, f
     default:
       break;
   }
+}
+
+char EngMainChangeMousePosScreenForOrientation(float x, float y, float* out_x, float* out_y) {
+  float w, h;
+  if (!WindowSize(&w, &h)) return 0;
+  TurnWithin(w, h, x, y, out_x, out_y);
   return 1;
 }
 
 char EngMainChangeRatioedPosForOrientation(float x, float y, float* out_x, float* out_y) {
-  switch (static_cast<int>(eng_main_orientation_alt)) {
-    case 0:
-      Put(out_x, x);
-      Put(out_y, y);
-      break;
-    case 1:
-      Put(out_x, EO_VIRTUAL_W - x);
-      Put(out_y, EO_VIRTUAL_H - y);
-      break;
-    case 2:
-      Put(out_x, EO_VIRTUAL_W * y / EO_VIRTUAL_H);
-      Put(out_y, EO_VIRTUAL_H - EO_VIRTUAL_H * x / EO_VIRTUAL_W);
-      break;
-    case 3:
-      Put(out_x, EO_VIRTUAL_W * (EO_VIRTUAL_H - y) / EO_VIRTUAL_H);
-      Put(out_y, EO_VIRTUAL_H * x / EO_VIRTUAL_W);
-      break;
-    default:
-      break;
-  }
+  TurnWithin(EO_VIRTUAL_W, EO_VIRTUAL_H, x, y, out_x, out_y);
   return 1;
 }
 

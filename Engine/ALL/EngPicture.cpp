@@ -122,17 +122,22 @@ int EngPicture::GetNumStages(const EngPictureSet* set) {
   return static_cast<int>(set->stages.size());
 }
 
-EngPictureStage* EngPicture::GetStage(EngPictureSet* set, int stage_num) {
+// A stage of a set, refusals reported under `func`.
+static EngPictureStage* StageOfSet(const char* func, EngPictureSet* set, int stage_num) {
   if (!set) {
-    DebugStandardError(ENG_FUNC, 'BAPA');
+    DebugStandardError(func, 'BAPA');
     return nullptr;
   }
   int count = static_cast<int>(set->stages.size());
   if (stage_num < 0 || stage_num >= count) {
-    DebugErrorAlt(ENG_FUNC, "Invalid stage num %d (%d)", stage_num, count);
+    DebugErrorAlt(func, "Invalid stage num %d (%d)", stage_num, count);
     return nullptr;
   }
   return &set->stages[static_cast<size_t>(stage_num)];
+}
+
+EngPictureStage* EngPicture::GetStage(EngPictureSet* set, int stage_num) {
+  return StageOfSet(ENG_FUNC, set, stage_num);
 }
 
 int EngPicture::GetNumTextures() const { return textures ? num_textures : 0; }
@@ -159,16 +164,8 @@ EngPictureSetVars* EngPicture::GetSetVars(int set_num) {
 }
 
 EngPictureStageVars* EngPicture::GetStageVars(EngPictureSet* set, int stage_num) {
-  if (!set) {
-    DebugStandardError(ENG_FUNC, 'BAPA');
-    return nullptr;
-  }
-  int count = static_cast<int>(set->stages.size());
-  if (stage_num < 0 || stage_num >= count) {
-    DebugErrorAlt(ENG_FUNC, "Invalid stage num %d (%d)", stage_num, count);
-    return nullptr;
-  }
-  return &set->stages[static_cast<size_t>(stage_num)].vars;
+  EngPictureStage* stage = StageOfSet(ENG_FUNC, set, stage_num);
+  return stage ? &stage->vars : nullptr;
 }
 
 char EngPicture::IsSetOk(const EngPictureSet* set, char allow_empty) {

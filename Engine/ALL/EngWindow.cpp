@@ -482,13 +482,21 @@ char EngWindow::RecoverPreviousMode(const EngCreateWindowParms* old, const char*
   return 0;
 }
 
-// A windowed window that has to go back to its mode goes back to where it is.
-void EngWindow::KeepCurrentPosition(EngCreateWindowParms* to) {
+// The mode the window is in, for RecoverPreviousMode when a change fails; a
+// windowed window that has to go back to its mode goes back to where it is.
+EngCreateWindowParms EngWindow::CurrentModeToGoBackTo() {
+  EngCreateWindowParms old = parms;
+  old.windowed = eng_main_window_windowed;
+  old.width = eng_main_window_width;
+  old.height = eng_main_window_height;
+  old.bits_per_pixel = eng_main_window_bitdepth;
+  old.refresh_rate = eng_main_window_frequency_GL;
   int x = 0, y = 0;
   if (eng_main_window_windowed && eng_window_backend.get_window_pos && eng_window_backend.get_window_pos(this, &x, &y)) {
-    to->x = x;
-    to->y = y;
+    old.x = x;
+    old.y = y;
   }
+  return old;
 }
 
 char EngWindow::ToggleFullscreenMode(char force_windowed) {
@@ -497,13 +505,7 @@ char EngWindow::ToggleFullscreenMode(char force_windowed) {
     return 0;
   }
   EngOrientation before = EngMainGetOrientation();
-  EngCreateWindowParms old = parms;
-  old.windowed = eng_main_window_windowed;
-  old.width = eng_main_window_width;
-  old.height = eng_main_window_height;
-  old.bits_per_pixel = eng_main_window_bitdepth;
-  old.refresh_rate = eng_main_window_frequency_GL;
-  KeepCurrentPosition(&old);
+  EngCreateWindowParms old = CurrentModeToGoBackTo();
 
   changing_display = 1;
   DestroyGraphicsDevice();
@@ -564,13 +566,7 @@ char EngWindow::DoChangeResolution() {
     DebugStandardError(ENG_FUNC, 'IERR');
     return 0;
   }
-  EngCreateWindowParms old = parms;
-  old.windowed = eng_main_window_windowed;
-  old.width = eng_main_window_width;
-  old.height = eng_main_window_height;
-  old.bits_per_pixel = eng_main_window_bitdepth;
-  old.refresh_rate = eng_main_window_frequency_GL;
-  KeepCurrentPosition(&old);
+  EngCreateWindowParms old = CurrentModeToGoBackTo();
 
   changing_display = 1;
   DestroyGraphicsDevice();

@@ -234,7 +234,7 @@ class EngWindow {
   // create the device. 1 ok, 0 failed (logged).
   char ApplyDisplayChange(const char* func);
   char RecoverPreviousMode(const EngCreateWindowParms* old, const char* func);
-  void KeepCurrentPosition(EngCreateWindowParms* to);
+  EngCreateWindowParms CurrentModeToGoBackTo();
 
   EngProgram* program;
   char title[255];

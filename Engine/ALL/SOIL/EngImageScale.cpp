@@ -138,17 +138,24 @@ void C2PassScale<FilterClass>::ScaleRow(const unsigned char* src, unsigned src_w
   }
 }
 
+// An image of the same size: its rows copied, in one block when the row
+// lengths agree.
+static void EngImageScaleCopyRows(const unsigned char* src, unsigned w, unsigned src_row_bytes, unsigned h,
+                                  unsigned char* dst, unsigned dst_row_bytes, int bytes_per_pixel) {
+  if (src_row_bytes == dst_row_bytes) {
+    memcpy(dst, src, static_cast<size_t>(src_row_bytes) * h);
+  } else {
+    size_t row = static_cast<size_t>(w) * bytes_per_pixel;
+    for (unsigned y = 0; y < h; y++)
+      memcpy(dst + static_cast<size_t>(y) * dst_row_bytes, src + static_cast<size_t>(y) * src_row_bytes, row);
+  }
+}
+
 template <class FilterClass>
 void C2PassScale<FilterClass>::HorizScale(const unsigned char* src, unsigned src_w, unsigned src_row_bytes,
                                           unsigned src_h, unsigned char* dst, unsigned dst_w, unsigned dst_row_bytes) {
   if (src_w == dst_w) {
-    if (src_row_bytes == dst_row_bytes) {
-      memcpy(dst, src, static_cast<size_t>(src_row_bytes) * src_h);
-    } else {
-      size_t row = static_cast<size_t>(src_w) * bytes_per_pixel;
-      for (unsigned y = 0; y < src_h; y++)
-        memcpy(dst + static_cast<size_t>(y) * dst_row_bytes, src + static_cast<size_t>(y) * src_row_bytes, row);
-    }
+    EngImageScaleCopyRows(src, src_w, src_row_bytes, src_h, dst, dst_row_bytes, bytes_per_pixel);
     return;
   }
   LineContribType* contrib = CalcContributions(dst_w, src_w, static_cast<double>(dst_w) / static_cast<double>(src_w));
@@ -187,13 +194,7 @@ void C2PassScale<FilterClass>::VertScale(const unsigned char* src, unsigned src_
                                          unsigned src_h, unsigned char* dst, unsigned dst_row_bytes, unsigned dst_h,
                                          char invert) {
   if (src_h == dst_h && !invert) {
-    if (src_row_bytes == dst_row_bytes) {
-      memcpy(dst, src, static_cast<size_t>(src_row_bytes) * src_h);
-    } else {
-      size_t row = static_cast<size_t>(src_w) * bytes_per_pixel;
-      for (unsigned y = 0; y < src_h; y++)
-        memcpy(dst + static_cast<size_t>(y) * dst_row_bytes, src + static_cast<size_t>(y) * src_row_bytes, row);
-    }
+    EngImageScaleCopyRows(src, src_w, src_row_bytes, src_h, dst, dst_row_bytes, bytes_per_pixel);
     return;
   }
   LineContribType* contrib = CalcContributions(dst_h, src_h, static_cast<double>(dst_h) / static_cast<double>(src_h));
