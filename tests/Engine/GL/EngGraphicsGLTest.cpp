@@ -24,12 +24,6 @@ using testsupport::LogHas;
 
 namespace {
 
-const RGBA kRed = {255, 0, 0, 255};
-const RGBA kGreen = {0, 255, 0, 255};
-const RGBA kBlue = {0, 0, 255, 255};
-const RGBA kWhite = {255, 255, 255, 255};
-const RGBA kBlack = {0, 0, 0, 255};
-
 class Graphics : public GLWindowTest {
  protected:
   void SetUp() override {

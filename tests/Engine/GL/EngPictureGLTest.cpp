@@ -21,11 +21,6 @@ using testsupport::LogHas;
 
 namespace {
 
-const RGBA kRed = {255, 0, 0, 255};
-const RGBA kGreen = {0, 255, 0, 255};
-const RGBA kBlue = {0, 0, 255, 255};
-const RGBA kBlack = {0, 0, 0, 255};
-const RGBA kWhite = {255, 255, 255, 255};
 const RGBA kMagenta = {255, 0, 255, 255};
 
 // The required keys of a stage, the whole texture shown once, and `extra`

@@ -33,6 +33,11 @@ void MainExitAndDeleteMainProgram(char);
 struct RGBA {
   int r, g, b, a;
 };
+const RGBA kRed = {255, 0, 0, 255};
+const RGBA kGreen = {0, 255, 0, 255};
+const RGBA kBlue = {0, 0, 255, 255};
+const RGBA kWhite = {255, 255, 255, 255};
+const RGBA kBlack = {0, 0, 0, 255};
 
 // A box of pixels, top-down and inclusive; x1 < x0 when it holds none.
 struct PixelBox {
