@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: every
-# label (unit, gl, audio, net, e2e), then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# label (unit, gl, audio, net, e2e), then the unit and audio tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,12 +17,12 @@ start_xvfb
 echo "== all tests =="
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
-echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
+echo "== unit and audio tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan -L unit --output-on-failure -j "$JOBS"
+ctest --test-dir build-asan -L '^(unit|audio)$' --output-on-failure -j "$JOBS"
 
 echo "== threads, mutexes and the log under ThreadSanitizer =="
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON
