@@ -245,14 +245,55 @@ static void EngEventsActNow() {
   if (eng_main_program) eng_main_program->EventDrivenLoopDoTimerActionNow(0);
 }
 
+// The modifier flags as of the event being handled. SDL's own state
+// (SDL_GetModState) already holds every key event that a pass has taken in,
+// including those still waiting behind the current event; the pump therefore
+// keeps the flags of the last key event it took from the queue. While no key
+// event waits, SDL's state is the state at this point (and also holds what
+// the program set with SDL_SetModState).
+static Uint16 eng_events_mod = 0;
+
+// How the left button's press was reported: 0 none pending, 1 as the left
+// button, 2 as the right button (Control held). Its release reports the
+// same button, whatever the modifiers are by then.
+static char eng_events_left_press = 0;
+
+static Uint16 EngEventsModifiers() {
+  if (!SDL_HasEvents(SDL_KEYDOWN, SDL_KEYUP)) eng_events_mod = static_cast<Uint16>(SDL_GetModState());
+  return eng_events_mod;
+}
+
+// Notes a key event taken from the queue, handled or not.
+static void EngEventsNoteKeyTaken(const SDL_Event* event) {
+  if (event->type == SDL_KEYDOWN || event->type == SDL_KEYUP) eng_events_mod = event->key.keysym.mod;
+}
+
+// A left button release that no window handles: its press is done with.
+static void EngEventsNoteButtonDropped(const SDL_Event* event) {
+  if (event->type == SDL_MOUSEBUTTONUP && event->button.button == SDL_BUTTON_LEFT) eng_events_left_press = 0;
+}
+
+// Whether the left button event counts as the right button: Super plays
+// Control, and Control + click is the right button. A release follows its
+// press; one without a press seen follows the modifiers.
+static char EngEventsLeftIsRight(char down) {
+  if (!down && eng_events_left_press) {
+    char right = eng_events_left_press == 2 ? 1 : 0;
+    eng_events_left_press = 0;
+    return right;
+  }
+  char right = (EngEventsModifiers() & KMOD_GUI) ? 1 : 0;
+  eng_events_left_press = down ? (right ? 2 : 1) : 0;
+  return right;
+}
+
 char EngWindow_HandleMousePressEvent_LINUX(EngWindow* window, const SDL_MouseButtonEvent* event) {
   if (!window || !event) return 0;
   char down = event->type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
   int button = 2;
   int entry = ENG_KEY_MOUSE_OTHER;
   if (event->button == SDL_BUTTON_LEFT) {
-    // Super plays Control: Control + click is the right button.
-    if (SDL_GetModState() & KMOD_GUI) {
+    if (EngEventsLeftIsRight(down)) {
       button = 1;
       entry = ENG_KEY_MOUSE_RIGHT;
     } else {
@@ -417,12 +458,17 @@ static void EngEventsDispatch(const SDL_Event* event) {
     return;
   }
   eng_events_x_key_pending = 0;
+  EngEventsNoteKeyTaken(event);
 
   EngWindow* window = eng_main_window;
   switch (event->type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (window) EngWindow_HandleMousePressEvent_LINUX(window, &event->button);
+      if (window) {
+        EngWindow_HandleMousePressEvent_LINUX(window, &event->button);
+      } else {
+        EngEventsNoteButtonDropped(event);
+      }
       break;
     case SDL_MOUSEMOTION:
       if (window) window->HandleMouseMoveEvent_LINUX();
@@ -494,6 +540,8 @@ static void EngEventsDeliverPending() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     eng_events_x_key_pending = 0;
+    EngEventsNoteKeyTaken(&event);
+    EngEventsNoteButtonDropped(&event);
     if (event.type == SDL_QUIT) {
       EngAppDelegate_ApplicationWillTerminate_LINUX();
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -520,6 +568,8 @@ char EngWindow_EventsClearInput_LINUX() {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   SDL_FlushEvent(SDL_SYSWMEVENT);
   eng_events_x_key_pending = 0;
+  // No key event waits any more: SDL's modifier state is the current one.
+  eng_events_mod = static_cast<Uint16>(SDL_GetModState());
   return any;
 }
 
@@ -535,5 +585,7 @@ void EngEvents_Install_LINUX() {
   eng_window_events_process_any_existing = EngEventsProcessAnyExistingHook;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   eng_events_x_key_pending = 0;
+  eng_events_mod = static_cast<Uint16>(SDL_GetModState());
+  eng_events_left_press = 0;
   EngAppDelegate_ApplicationDidFinishLaunching_LINUX();
 }

@@ -96,8 +96,10 @@ Uint32 EngEvents_CharacterOfSDLKey_LINUX(SDL_Keycode sym, Uint16 mod);
 
 // ---- Handlers (1 = consumed) ----
 // Mouse button press or release. Super + left button counts as the right
-// button. With double clicks wanted: a second click gives type 3 and its
-// release nothing.
+// button: Super as the key events taken from the queue before this one left
+// it (SDL's current state while no key event waits). A left release reports
+// the button its press reported. With double clicks wanted: a second click
+// gives type 3 and its release nothing.
 char EngWindow_HandleMousePressEvent_LINUX(EngWindow* window, const SDL_MouseButtonEvent* event);
 // Wheel: whole vertical steps, the sign flipped back for a flipped wheel.
 char EngWindow_HandleMouseWheelScrollEvent_LINUX(EngWindow* window, const SDL_MouseWheelEvent* event);

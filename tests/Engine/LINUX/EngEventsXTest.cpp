@@ -1,7 +1,8 @@
 // The event pump with a real window on the test display: key characters from
 // the X key event behind SDL's key event (the layout's Shift level, Control
-// and Alt ignored), the pairing of the two events in the pump, and the
-// window's own notifications (focus, close) in the middle of a pass.
+// and Alt ignored), the pairing of the two events in the pump, Control +
+// click with the modifier changing within one pass, and the window's own
+// notifications (focus, close) in the middle of a pass.
 #include <gtest/gtest.h>
 
 #include <SDL_syswm.h>
@@ -9,6 +10,7 @@
 #include <X11/keysym.h>
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "EngEvents_LINUX.h"
@@ -23,6 +25,8 @@ struct Input {
 };
 std::ostream& operator<<(std::ostream& os, const Input& i) { return os << "(" << i.type << ", " << i.p1 << ")"; }
 using Inputs = std::vector<Input>;
+// A mouse button input: the button and 1 pressed / 0 released.
+using Buttons = std::vector<std::pair<int, int>>;
 
 class EventsX : public GLWindowTest {
  protected:
@@ -30,8 +34,9 @@ class EventsX : public GLWindowTest {
     GLWindowTest::SetUp();
     if (HasFatalFailure()) return;
     // Mouse moves of the real pointer are not what these tests look at.
-    test_game.on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2) -> char {
+    test_game.on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) -> char {
       if (type != ENG_INPUT_MOUSE_MOVE) inputs.push_back({type, p1.i});
+      if (type == ENG_INPUT_MOUSE_BUTTON) buttons.push_back({p1.i, p2.i});
       return 0;
     };
     test_game.on_window_activated = [this](char a) { activated.push_back(a); };
@@ -79,6 +84,15 @@ class EventsX : public GLWindowTest {
     e.key.keysym.mod = mod;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
+  static void PushButton(bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(EngWindow_GetSDLWindow_LINUX());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
   static void PushWindow(Uint8 event, Uint32 id) {
     SDL_Event e = {};
     e.type = SDL_WINDOWEVENT;
@@ -93,6 +107,7 @@ class EventsX : public GLWindowTest {
   Display* display = nullptr;
   Window xwindow = 0;
   Inputs inputs;
+  Buttons buttons;
   std::vector<int> activated;
 };
 
@@ -156,6 +171,58 @@ TEST_F(EventsX, KeyEventTakesItsCharacterFromTheXEventJustBeforeIt) {
   PushKey(true, SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
   PumpOnce();
   EXPECT_EQ(inputs, (Inputs{{5, 'A'}, {7, 'A'}}));
+}
+
+// Super plays Control, and Control + left click is the right button. A pass
+// takes in every waiting event before it hands out the first, so SDL's
+// modifier state is already the one after the whole batch; each click
+// follows the modifier key events before it instead, and the release
+// reports the button its press reported.
+TEST_F(EventsX, ControlClickFollowsTheModifierKeysInEventOrder) {
+  StartWindow();
+  struct Case {
+    const char* name;
+    // 'D'/'U' Super down/up, 'p'/'r' left press/release, '|' a pass ends
+    const char* events;
+    Buttons expect;
+  };
+  const Case cases[] = {
+      {"super down, press, super up, release", "DpUr", {{1, 1}, {1, 0}}},
+      {"press, super down, release", "pDr", {{0, 1}, {0, 0}}},
+      {"super held: press, super up, release", "D|pUr", {{1, 1}, {1, 0}}},
+      {"super up and release in the next pass", "Dp|Ur", {{1, 1}, {1, 0}}},
+      {"super down and release in the next pass", "p|Dr", {{0, 1}, {0, 0}}},
+      {"two clicks, super going down between them", "prDpr", {{0, 1}, {0, 0}, {1, 1}, {1, 0}}},
+      {"two clicks, super going up between them", "D|prUpr", {{1, 1}, {1, 0}, {0, 1}, {0, 0}}},
+      {"super down, press, super up, down, up, release", "DpUDUr", {{1, 1}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    buttons.clear();
+    Uint16 mod = KMOD_NONE;
+    for (const char* e = c.events;; e++) {
+      if (*e == 'D' || *e == 'U') {
+        mod = *e == 'D' ? KMOD_LGUI : KMOD_NONE;
+        PushKey(*e == 'D', SDLK_LGUI, mod);
+      } else if (*e == 'p' || *e == 'r') {
+        PushButton(*e == 'p');
+      } else {
+        // As when SDL takes the whole batch in from the display before the
+        // pass hands out its first event.
+        SDL_SetModState(static_cast<SDL_Keymod>(mod));
+        PumpOnce();
+        if (!*e) break;
+      }
+    }
+    EXPECT_EQ(buttons, c.expect);
+    EXPECT_EQ(eng_key_down[ENG_KEY_MOUSE_LEFT], 0);
+    EXPECT_EQ(eng_key_down[ENG_KEY_MOUSE_RIGHT], 0);
+    EXPECT_EQ(eng_key_down[ENG_KEY_CONTROL], mod ? 2 : 0);
+    // Super up again for the next case.
+    if (mod) PushKey(false, SDLK_LGUI, KMOD_NONE);
+    SDL_SetModState(KMOD_NONE);
+    PumpOnce();
+  }
 }
 
 TEST_F(EventsX, FocusAndCloseOfTheRealWindow) {
