@@ -409,6 +409,110 @@ TEST_F(FontUnitTest, ShadowAndGlyphLandWhereTheirChannelsSay) {
   EXPECT_FLOAT_EQ(f.letters['I'].bottom, plain.letters['I'].bottom - 2.0f);
 }
 
+// A render that draws the real glyph, then paints a known pattern over its
+// bitmap, so that every cell pixel can be traced to the one it came from:
+// values run through the whole byte range on both sides of 128.
+static int pattern_width = 0, pattern_rows = 0;
+static unsigned char PatternValue(int col, int row) {
+  return static_cast<unsigned char>((col * 29 + row * 53 + 7) % 256);
+}
+static FT_Error PatternRender(FT_Glyph* glyph, FT_Render_Mode mode, FT_Vector* origin, FT_Bool destroy) {
+  FT_Error err = FT_Glyph_To_Bitmap(glyph, mode, origin, destroy);
+  if (err != 0) return err;
+  FT_Bitmap& b = reinterpret_cast<FT_BitmapGlyph>(*glyph)->bitmap;
+  pattern_width = static_cast<int>(b.width);
+  pattern_rows = static_cast<int>(b.rows);
+  for (int row = 0; row < pattern_rows; row++)
+    for (int col = 0; col < pattern_width; col++) b.buffer[row * b.pitch + col] = PatternValue(col, row);
+  return 0;
+}
+
+TEST_F(FontUnitTest, CellChannelsHoldShadowAndGlyphAtTheirOffsets) {
+  // Each case builds 'O' alone (so its cell is the only thing on the sheet)
+  // with the pattern above as its bitmap, and compares the whole sheet with
+  // the cell that the shadow and glyph rules give. No blur.
+  const struct {
+    const char* name;
+    char two_channels;
+    int border, shadow_dx, shadow_dy;
+    float level_0, level_1;
+  } cases[] = {
+      // The game's effects: two-channel shadows are written without the
+      // border, channel 0 gets no shadow, channel 1 three quarters of it.
+      {"two channels, the game's shadow", 1, 2, 7, 6, 0.0f, 0.766549f},
+      {"two channels, sideways shadow, both levels", 1, 1, 4, 0, 0.5f, 0.25f},
+      // Without a shadow the levels play no part and the border does.
+      {"two channels, no shadow", 1, 2, 0, 0, 0.3f, 0.6f},
+      {"one channel, shadow inside the border", 0, 2, 3, 2, 0.5f, 0.9f},
+  };
+  EngFontSetGlyphToBitmapFunc(PatternRender);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Seen().clear();
+    pattern_width = pattern_rows = 0;
+    EngFontSetSheetObserver(fonttest::Observe);
+    EngFont f;
+    _EngFontCreationEffects e{};
+    e.border = k.border;
+    e.shadow_dx = k.shadow_dx;
+    e.shadow_dy = k.shadow_dy;
+    e.shadow_level_0 = k.level_0;
+    e.shadow_level_1 = k.level_1;
+    f.SetCreationEffects(&e);
+    ASSERT_EQ(f.CreateFromFontFile(VERA_BOLD, k.two_channels, 144, 16, 'O', 'O', nullptr, 0, 1, 1, 0, 0), 1);
+    ASSERT_EQ(Seen().size(), 1u);
+    ASSERT_GT(pattern_width, 8);
+    ASSERT_GT(pattern_rows, 8);
+    const int ch = k.two_channels ? 2 : 1;
+    ASSERT_EQ(Seen()[0].channels, ch);
+    Cell cell = CellOf(f, 'O');
+    ASSERT_EQ(cell.w, pattern_width + 2 * k.border + k.shadow_dx);
+    ASSERT_EQ(cell.h, pattern_rows + 2 * k.border + k.shadow_dy);
+
+    // The expected sheet: empty but for the cell.
+    std::vector<unsigned char> want(512u * 512u * ch, 0);
+    auto put = [&](int x, int y, int channel, unsigned char v) {
+      ASSERT_LT(x, cell.w);
+      ASSERT_LT(y, cell.h);
+      want[((cell.y + y) * 512 + cell.x + x) * ch + channel] = v;
+    };
+    const bool shadow = k.shadow_dx != 0 || k.shadow_dy != 0;
+    // A two-channel cell takes its shadow and its glyph at the cell's corner.
+    const int off = shadow && ch == 2 ? 0 : k.border;
+    for (int row = 0; row < pattern_rows; row++)
+      for (int col = 0; col < pattern_width; col++) {
+        unsigned char s = PatternValue(col, row);
+        if (!shadow) {
+          for (int c = 0; c < ch; c++) put(off + col, off + row, c, s);
+          continue;
+        }
+        put(off + k.shadow_dx + col, off + k.shadow_dy + row, 0, static_cast<unsigned char>(s * k.level_0));
+        if (ch == 2)
+          put(off + k.shadow_dx + col, off + k.shadow_dy + row, 1, static_cast<unsigned char>(s * k.level_1));
+      }
+    if (shadow)
+      for (int row = 0; row < pattern_rows; row++)
+        for (int col = 0; col < pattern_width; col++) {
+          unsigned char s = PatternValue(col, row);
+          if (s < 128) continue;  // the shadow (or nothing) shows through
+          for (int c = 0; c < ch; c++) put(off + col, off + row, c, s);
+        }
+
+    const std::vector<unsigned char>& got = Seen()[0].data;
+    ASSERT_EQ(got.size(), want.size());
+    int wrong = 0;
+    for (size_t i = 0; i < want.size() && wrong < 5; i++) {
+      if (got[i] == want[i]) continue;
+      wrong++;
+      const int pixel = static_cast<int>(i) / ch;
+      ADD_FAILURE() << "cell pixel " << pixel % 512 - cell.x << "," << pixel / 512 - cell.y << " channel "
+                    << static_cast<int>(i) % ch << ": " << int(got[i]) << ", expected " << int(want[i]);
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  EngFontSetGlyphToBitmapFunc(nullptr);
+}
+
 // ---- Blur ----------------------------------------------------------------------------
 
 TEST_F(FontUnitTest, BlurOfASingleLitPixelIsTheKernel) {
