@@ -8,6 +8,7 @@
 #include "EngDebug.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
+#include "EngMaterials.h"
 #include "EngMath.h"
 #include "EngMisc.h"
 #include "EngWindow.h"
@@ -51,7 +52,6 @@ const GLenum eng_blending_type_factors[ENG_NUM_BLENDING_TYPES][2] = {
 };
 
 void (*eng_device_gl_lights_init)() = nullptr;
-void (*eng_device_gl_apply_advanced_materials)() = nullptr;
 void (*eng_device_gl_lights_local_viewpoint)(int on) = nullptr;
 
 // The saved blending state, and the larger slot with lighting and 2D mode.
@@ -272,7 +272,7 @@ void EngDeviceGL::MiscResetVariables() {
   glEnable(GL_TEXTURE_2D);
   ShowTwoSidedPolygons(two_sided_polygons);
   SetPolygonDrawOrder(counter_clockwise_front);
-  if (eng_device_gl_apply_advanced_materials) eng_device_gl_apply_advanced_materials();
+  EngMaterialsApplyAdvancedMaterialsSetting();
   if (eng_device_gl_lights_local_viewpoint) eng_device_gl_lights_local_viewpoint(-1);
   DrawSpecularHighlightsOnTopOfTexture(-1);
 

@@ -73,7 +73,6 @@ void EngDeviceGL_SetPixelFormatChooser(EngDeviceGLPixelFormatChooser chooser);
 // What the reset calls of the lighting module (installed by it; each may
 // be null).
 extern void (*eng_device_gl_lights_init)();
-extern void (*eng_device_gl_apply_advanced_materials)();
 extern void (*eng_device_gl_lights_local_viewpoint)(int on);
 
 // The pixel format chosen for the context.
@@ -323,6 +322,15 @@ class EngDeviceGL {
 char EngUtilsGL_ErrorCheck(const char* function, const char* where, char only_when_ready);
 // Test support: the message budget back to 100.
 void EngUtilsGL_ResetErrorBudgetForTests();
+
+// Free helpers of the OpenGL back end. Pushes the projection and the
+// model-view matrices and sets both to the identity, model-view mode left
+// current; EngDeviceGL_PopMatrices pops them again (the current matrix, then
+// the projection) and leaves model-view mode current.
+void EngDeviceGL_SetMatricesToIdentitiyAndPushThem();
+void EngDeviceGL_PopMatrices();
+// Clears the colour buffer to the clear colour.
+void EngDeviceGL_ClearScreenBuffer();
 
 // Installs the device's operations in the engine core's hooks.
 void EngDeviceGLInstallHooks();

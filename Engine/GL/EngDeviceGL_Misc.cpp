@@ -140,6 +140,28 @@ void EngDeviceGL::PopTransformMatrix() {
   }
 }
 
+// Both matrices to the identity, each pushed first (the projection, then the
+// model-view); model-view mode is left current.
+void EngDeviceGL_SetMatricesToIdentitiyAndPushThem() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+}
+
+// Undoes the push above: pops the current matrix (the model-view), then the
+// projection; model-view mode is left current.
+void EngDeviceGL_PopMatrices() {
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void EngDeviceGL_ClearScreenBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+
 static void EngGLTranslate(const Vector3d* p) {
   if (p) glTranslatef(p->x, p->y, p->z);
 }

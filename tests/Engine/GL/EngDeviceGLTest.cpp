@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EngMaterials.h"
 #include "EngMatrix.h"
+#include "EngMenu.h"
 #include "GLTestFixture.h"
 
 using testsupport::LogHas;
@@ -312,6 +314,79 @@ TEST_F(DeviceGL, TransformsAndTheCountedStack) {
   for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(p[i], expected.m[i]) << i;
 }
 
+struct GLMatrices {
+  GLfloat projection[16], modelview[16];
+  GLint projection_depth, modelview_depth, mode;
+};
+GLMatrices ReadMatrices() {
+  GLMatrices r;
+  glGetFloatv(GL_PROJECTION_MATRIX, r.projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, r.modelview);
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &r.projection_depth);
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &r.modelview_depth);
+  glGetIntegerv(GL_MATRIX_MODE, &r.mode);
+  return r;
+}
+
+TEST_F(DeviceGL, MatrixHelpersPushToIdentityAndPopBoth) {
+  Start(640, 480);
+  EngDevice* d = eng_main_device;
+  EngMatrix projection;
+  projection.SetPerspectiveMatrix(60, 1.5f, 1, 50);
+  d->SetProjectionMatrixToMatrix(&projection);
+  d->SetTransformMatrixPosRot(1, 2, 3, 0.1f, 0.2f, 0.3f);
+  GLMatrices before = ReadMatrices();
+  ASSERT_EQ(before.mode, GL_MODELVIEW);
+  // Projection mode current on entry: model-view is current after all the same.
+  glMatrixMode(GL_PROJECTION);
+
+  EngDeviceGL_SetMatricesToIdentitiyAndPushThem();
+  GLMatrices pushed = ReadMatrices();
+  EXPECT_EQ(pushed.mode, GL_MODELVIEW);
+  EXPECT_EQ(pushed.projection_depth, before.projection_depth + 1);
+  EXPECT_EQ(pushed.modelview_depth, before.modelview_depth + 1);
+  for (int i = 0; i < 16; i++) {
+    float identity = (i % 5 == 0) ? 1.0f : 0.0f;
+    EXPECT_EQ(pushed.projection[i], identity) << i;
+    EXPECT_EQ(pushed.modelview[i], identity) << i;
+  }
+  // What a caller draws in between does not survive the pop.
+  glTranslatef(5, 6, 7);
+  glMatrixMode(GL_PROJECTION);
+  glScalef(2, 2, 2);
+  glMatrixMode(GL_MODELVIEW);
+
+  EngDeviceGL_PopMatrices();
+  GLMatrices popped = ReadMatrices();
+  EXPECT_EQ(popped.mode, GL_MODELVIEW);
+  EXPECT_EQ(popped.projection_depth, before.projection_depth);
+  EXPECT_EQ(popped.modelview_depth, before.modelview_depth);
+  for (int i = 0; i < 16; i++) {
+    EXPECT_EQ(popped.projection[i], before.projection[i]) << i;
+    EXPECT_EQ(popped.modelview[i], before.modelview[i]) << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DeviceGL, ClearScreenBufferHelperFillsTheColourBufferOnly) {
+  Start(64, 48);
+  EngDevice* d = eng_main_device;
+  // A red frame with a depth of 0.25 everywhere.
+  glClearColor(1, 0, 0, 1);
+  glClearDepth(0.25);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearDepth(1.0);
+
+  d->SetClearColour(0, 1, 0);
+  EngDeviceGL_ClearScreenBuffer();
+  PixelBox green = BoxOf(Frame(), [](const unsigned char* p) { return p[0] == 0 && p[1] == 255 && p[2] == 0; });
+  EXPECT_EQ(green.count, 64L * 48L);
+  GLfloat depth = 0;
+  glReadPixels(10, 10, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  EXPECT_NEAR(depth, 0.25f, 1e-3);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // ---- Error check, readiness and anti-aliasing ------------------------------------------------
 
 TEST_F(DeviceGL, ErrorCheckLogsAtMostAHundredMessages) {
@@ -403,6 +478,98 @@ TEST_F(DeviceGL, FullScreenFrameOfAnotherSizeIsScaledToTheDisplay) {
   EXPECT_EQ(right[2], 255);
   d->SwapBuffers();
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// ---- Menu bar and advanced materials ------------------------------------------------------
+
+struct Scissor {
+  GLboolean on;
+  GLint box[4];
+};
+Scissor ReadScissor() {
+  Scissor s;
+  s.on = glIsEnabled(GL_SCISSOR_TEST);
+  glGetIntegerv(GL_SCISSOR_BOX, s.box);
+  return s;
+}
+// The scissor after `crop`, from the crop switched off and a box of (0, 0, 1, 1).
+template <typename F>
+Scissor ScissorAfter(F crop) {
+  eng_main_device->TurnOffCrop();
+  glScissor(0, 0, 1, 1);
+  crop();
+  return ReadScissor();
+}
+
+TEST_F(DeviceGL, MenuBarCropsThroughTheDeviceOnly) {
+  Dimension area = {100, 50, 200, 100};
+  // No device at all: nothing to crop with, and nothing is touched.
+  ASSERT_EQ(eng_main_device, nullptr);
+  EngMenuCropToAreaRatioed(&area);
+  EngMenuCropToAreaRatioed(10, 20, 30, 40);
+
+  Start(1280, 960, 1, 0, 0, 0);
+  ASSERT_EQ(eng_main_window_width, 1280);
+  EngDevice* d = eng_main_device;
+
+  Scissor s = ScissorAfter([] { EngMenuCropToAreaRatioed(static_cast<Dimension*>(nullptr)); });
+  EXPECT_FALSE(s.on);
+  EXPECT_EQ(d->IsCropOn(), 0);
+
+  // The OpenGL device is still there, but the engine has no device: no crop.
+  s = ScissorAfter([&] {
+    eng_main_device = nullptr;
+    EngMenuCropToAreaRatioed(&area);
+    EngMenuCropToAreaRatioed(10, 20, 30, 40);
+    eng_main_device = d;
+  });
+  EXPECT_FALSE(s.on);
+  EXPECT_EQ(d->IsCropOn(), 0);
+
+  // With the device: the same box as the device's own crop, in the normal
+  // and in a smaller viewport.
+  for (int small_viewport = 0; small_viewport < 2; small_viewport++) {
+    SCOPED_TRACE(small_viewport);
+    if (small_viewport) {
+      d->SetViewportToSize(100, 100, 640, 480);
+    } else {
+      d->SetViewportFullScreen();
+    }
+    Scissor menu = ScissorAfter([&] { EngMenuCropToAreaRatioed(&area); });
+    Scissor device = ScissorAfter([&] { d->CropToAreaRatioed(&area); });
+    EXPECT_TRUE(menu.on);
+    EXPECT_EQ(d->IsCropOn(), 1);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(menu.box[i], device.box[i]) << i;
+    if (!small_viewport) {
+      // Ratios 2: GL box (200, 960 - 2 * (50 + 100), 400, 200).
+      EXPECT_EQ(menu.box[0], 200);
+      EXPECT_EQ(menu.box[1], 660);
+      EXPECT_EQ(menu.box[2], 400);
+      EXPECT_EQ(menu.box[3], 200);
+    }
+    menu = ScissorAfter([] { EngMenuCropToAreaRatioed(10.5f, 20, 30, 40.25f); });
+    device = ScissorAfter([d] { d->CropToAreaRatioed(10.5f, 20, 30, 40.25f); });
+    EXPECT_TRUE(menu.on);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(menu.box[i], device.box[i]) << i;
+  }
+  d->TurnOffCrop();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DeviceGL, AdvancedMaterialsAreReportedNotPresent) {
+  const struct {
+    char on;
+    int logged;
+  } cases[] = {{0, 0}, {1, 1}, {-1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.on));
+    DebugResetForTests();
+    DebugSetLogFilename(dir.File("materials.txt").c_str(), 1);
+    EngMaterialsUseAdvancedMaterials(c.on);
+    EXPECT_EQ(testsupport::LogCount("Not present"), c.logged) << testsupport::LogText();
+    EXPECT_EQ(testsupport::LogCount("EngMaterialsUseAdvancedMaterials"), c.logged) << testsupport::LogText();
+    EXPECT_EQ(EngMaterialsAreAdvancedMaterialsOn(), 0);
+  }
 }
 
 }  // namespace
