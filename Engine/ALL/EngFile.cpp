@@ -235,6 +235,15 @@ char EngFile::Printf(const char* format, ...) {
   return ok;
 }
 
+char EngFile::Flush() {
+  if (!IsOpenFor(ENG_FUNC, 0)) return 0;
+  if (fflush(stream_) != 0) {
+    DebugErrorAlt(ENG_FUNC, "Could not flush file");
+    return 0;
+  }
+  return 1;
+}
+
 char EngFile::Rewind() {
   if (!HasStream(ENG_FUNC)) return 0;
   if (fseek(stream_, 0, SEEK_SET) != 0) {

@@ -59,6 +59,9 @@ class EngFile {
   // Formats and writes the whole result (any length); an empty result
   // writes nothing and returns 1.
   char Printf(const char* format, ...) ENG_PRINTF(2, 3);
+  // Hands the bytes the stream still buffers to the system; 0 (with "Could
+  // not flush file") when that failed.
+  char Flush();
 
   // Positioning. Positions and sizes are unsigned 32-bit; the offset of
   // MoveToPositionFromCurrentPosition only moves forwards.

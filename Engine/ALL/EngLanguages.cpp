@@ -407,6 +407,8 @@ char EngLanguagesInitFinished() {
     return 0;
   }
   el_setup = 2;
+  // Tokens asked for before the texts were loaded may be there now.
+  el_reported_missing.clear();
   char loaded = EngLangParseLanguage(el_cur_lang, 0);
   if (el_cur_lang >= 1) EngLangCheckTranslation();
   return loaded;

@@ -251,7 +251,7 @@ char* LookupSystemError(int) { return copy_string(""); }
 
 // ---- Readers -----------------------------------------------------------------
 
-TextFileReader::TextFileReader(const char* filename_, FILE* file_, int bufsize_)
+TextFileReader::TextFileReader(const char* filename_, EngFile* file_, int bufsize_)
     : filename(filename_),
       file(file_),
       bufsize(bufsize_ == 0 ? TF_DEFAULT_BUFFER_SIZE : bufsize_),
@@ -279,10 +279,11 @@ void TextFileReader::ResetBuffer() {
 int TextFileReader::FillBuffer() {
   if (readpos < bufcount) return TF_OK;
   if (eof) return TF_EOF;
-  size_t got = 0;
-  if (buffer && bufsize > 0) got = fread(buffer, 1, static_cast<size_t>(bufsize), file);
+  EngUInt32 got = 0;
+  if (buffer && bufsize > 0) got = file->FRead(buffer, static_cast<EngUInt32>(bufsize));
   if (got == 0) {
-    if (feof(file)) {
+    // Nothing read: the end of the file, or else a read error.
+    if (file->IsAtEnd()) {
       eof = 1;
       return TF_EOF;
     }
@@ -394,7 +395,7 @@ int TextFileReader::ReadUnit(int unit, bool big_endian) {
   }
 }
 
-ANSI_TextFileReader::ANSI_TextFileReader(TextFile* owner_, const char* filename_, FILE* file_, int bufsize_)
+ANSI_TextFileReader::ANSI_TextFileReader(TextFile* owner_, const char* filename_, EngFile* file_, int bufsize_)
     : TextFileReader(filename_, file_, bufsize_), owner(owner_) {}
 
 int ANSI_TextFileReader::ReadChar() { return ReadUnit(1, false); }
@@ -405,7 +406,7 @@ int ANSI_TextFileReader::ReadLine(char** line, int, const char*, char*) {
   return CollectLine(1, false, line, &length);
 }
 
-UTF8_TextFileReader::UTF8_TextFileReader(const char* filename_, FILE* file_, int bufsize_)
+UTF8_TextFileReader::UTF8_TextFileReader(const char* filename_, EngFile* file_, int bufsize_)
     : TextFileReader(filename_, file_, bufsize_), byteline(nullptr), wideline(nullptr) {}
 
 UTF8_TextFileReader::~UTF8_TextFileReader() {
@@ -425,7 +426,7 @@ int UTF8_TextFileReader::ReadLine(char** line, int, const char* unknown, char* f
   return linebuf_UtoA(wideline, count, line, unknown, flag) < 0 ? TF_ERROR : TF_OK;
 }
 
-UTF16LE_TextFileReader::UTF16LE_TextFileReader(const char* filename_, FILE* file_, int bufsize_)
+UTF16LE_TextFileReader::UTF16LE_TextFileReader(const char* filename_, EngFile* file_, int bufsize_)
     : TextFileReader(filename_, file_, bufsize_), rawline(nullptr), wideline(nullptr) {
   int bufsize = bufsize_;
   if (!TF_CHECK((bufsize & 1) == 0)) {
@@ -471,7 +472,7 @@ int UTF16LE_TextFileReader::ReadUTF16Line(bool big_endian, char** line, const ch
   return linebuf_UtoA(wideline, static_cast<int>(units), line, unknown, flag) < 0 ? TF_ERROR : TF_OK;
 }
 
-UTF16BE_TextFileReader::UTF16BE_TextFileReader(const char* filename_, FILE* file_, int bufsize_)
+UTF16BE_TextFileReader::UTF16BE_TextFileReader(const char* filename_, EngFile* file_, int bufsize_)
     : UTF16LE_TextFileReader(filename_, file_, bufsize_) {}
 
 int UTF16BE_TextFileReader::ReadChar() { return ReadUnit(2, true); }
@@ -482,7 +483,7 @@ int UTF16BE_TextFileReader::ReadLine(char** line, int, const char* unknown, char
 
 // ---- Writers -----------------------------------------------------------------
 
-TextFileWriter::TextFileWriter(const char* filename_, FILE* file_, int bufsize_)
+TextFileWriter::TextFileWriter(const char* filename_, EngFile* file_, int bufsize_)
     : filename(filename_),
       file(file_),
       bufsize(bufsize_ > 0 ? bufsize_ : TF_DEFAULT_BUFFER_SIZE),
@@ -497,7 +498,7 @@ int TextFileWriter::WriteBOM() { return TF_OK; }
 
 int TextFileWriter::Flush() {
   if (bufcount == 0) return TF_OK;
-  size_t wrote = fwrite(buffer, 1, static_cast<size_t>(bufcount), file);
+  size_t wrote = file->FWrite(buffer, static_cast<EngUInt32>(bufcount));
   if (wrote < static_cast<size_t>(bufcount)) {
     // Keep what did not go, so that nothing is written twice or lost.
     memmove(buffer, buffer + wrote, static_cast<size_t>(bufcount) - wrote);
@@ -512,7 +513,7 @@ int TextFileWriter::Flush() {
 int TextFileWriter::PutBytes(const unsigned char* bytes, size_t count) {
   if (!buffer) {
     // No buffer could be had: straight to the file.
-    if (count > 0 && fwrite(bytes, 1, count, file) < count) {
+    if (count > 0 && file->FWrite(bytes, static_cast<EngUInt32>(count)) < count) {
       DebugError(TF_TAG, "FileWriteError (%s)", filename);
       return TF_ERROR;
     }
@@ -620,7 +621,7 @@ int UTF8_TextFileWriter::WriteBOM() {
   return PutBytes(bom, sizeof(bom));
 }
 
-UTF16LE_TextFileWriter::UTF16LE_TextFileWriter(const char* filename_, FILE* file_, int bufsize_, bool big_endian_)
+UTF16LE_TextFileWriter::UTF16LE_TextFileWriter(const char* filename_, EngFile* file_, int bufsize_, bool big_endian_)
     : TextFileWriter(filename_, file_, bufsize_), big_endian(big_endian_) {}
 
 int UTF16LE_TextFileWriter::PutUnit(unsigned unit) {
@@ -655,7 +656,7 @@ int UTF16LE_TextFileWriter::WriteString(const char* text, int length, int, const
 
 int UTF16LE_TextFileWriter::WriteBOM() { return PutUnit(0xFEFF); }
 
-UTF16BE_TextFileWriter::UTF16BE_TextFileWriter(const char* filename_, FILE* file_, int bufsize_)
+UTF16BE_TextFileWriter::UTF16BE_TextFileWriter(const char* filename_, EngFile* file_, int bufsize_)
     : UTF16LE_TextFileWriter(filename_, file_, bufsize_, true) {}
 
 // ---- TextFile -----------------------------------------------------------------
@@ -667,7 +668,7 @@ TextFile::TextFile()
       flags(0),
       ansi_passthru(0),
       bufsize(0),
-      file(nullptr),
+      file(),
       reader(nullptr),
       writer(nullptr),
       bom_pending(0),
@@ -688,11 +689,10 @@ int TextFile::Open(const char* name, int mode, int flags_, int bufsize_) {
     return TF_ERROR;
   }
   int encoding = flags_ & TF_ENCODING_MASK;
-  FILE* f = nullptr;
+  // The EngFile reports its own open failure as well.
   if (mode == TF_READ) {
     if (!TF_CHECK(encoding == 0 || encoding == TF_ANSI)) return TF_ERROR;
-    f = fopen(name, "rb");
-    if (!f) {
+    if (!file.OpenForReading(name, 1, 1)) {
       DebugError(TF_TAG, "OpenFileError (%s)", name);
       return TF_ERROR;
     }
@@ -702,8 +702,8 @@ int TextFile::Open(const char* name, int mode, int flags_, int bufsize_) {
       DebugError(TF_TAG, "Unknown encoding %d for (%s)", encoding, name);
       return TF_ERROR;
     }
-    f = fopen(name, mode == TF_WRITE ? "wb" : "ab");
-    if (!f) {
+    char opened = mode == TF_WRITE ? file.CreateForWriting(name, 1) : file.OpenForAppending(name, 1);
+    if (!opened) {
       DebugError(TF_TAG, "OpenFileError (%s): cannot open the file for writing", name);
       return TF_ERROR;
     }
@@ -714,10 +714,9 @@ int TextFile::Open(const char* name, int mode, int flags_, int bufsize_) {
 
   filename = copy_string(name);
   if (!filename) {
-    fclose(f);
+    file.Close();
     return TF_ERROR;
   }
-  file = f;
   filemode = mode;
   this->encoding = encoding;
   flags = flags_;
@@ -735,25 +734,25 @@ int TextFile::Open(const char* name, int mode, int flags_, int bufsize_) {
   if (mode == TF_APPEND) {
     // The text goes after what the file holds; a file with data has its
     // mark (if any) already.
-    if (fseek(file, 0, SEEK_END) != 0) {
+    if (!file.MoveToEnd()) {
       DebugError(TF_TAG, "OpenFileError (%s): cannot move to the end of the file", name);
       Close();
       return TF_ERROR;
     }
-    if (ftell(file) > 0) bom_pending = 0;
+    if (file.GetPosition() > 0) bom_pending = 0;
   }
   switch (this->encoding) {
     case TF_UTF16LE:
-      writer = new (std::nothrow) UTF16LE_TextFileWriter(filename, file, bufsize);
+      writer = new (std::nothrow) UTF16LE_TextFileWriter(filename, &file, bufsize);
       break;
     case TF_UTF16BE:
-      writer = new (std::nothrow) UTF16BE_TextFileWriter(filename, file, bufsize);
+      writer = new (std::nothrow) UTF16BE_TextFileWriter(filename, &file, bufsize);
       break;
     case TF_UTF8:
-      writer = new (std::nothrow) UTF8_TextFileWriter(filename, file, bufsize);
+      writer = new (std::nothrow) UTF8_TextFileWriter(filename, &file, bufsize);
       break;
     default:
-      writer = new (std::nothrow) ANSI_TextFileWriter(filename, file, bufsize);
+      writer = new (std::nothrow) ANSI_TextFileWriter(filename, &file, bufsize);
       break;
   }
   if (!writer) {
@@ -766,30 +765,28 @@ int TextFile::Open(const char* name, int mode, int flags_, int bufsize_) {
 
 // One byte of the mark test: the byte, -1 at the end of the file, -2 on a
 // read error (logged).
-static int TextFileReadMarkByte(FILE* file, const char* filename) {
-  int c = fgetc(file);
-  if (c != EOF) return c;
-  if (ferror(file)) {
-    DebugError(TF_TAG, "FileReadError (1byte: %s)", filename);
-    return -2;
-  }
-  return -1;
+static int TextFileReadMarkByte(EngFile* file, const char* filename) {
+  unsigned char byte;
+  if (file->FRead(&byte, 1) == 1) return byte;
+  if (file->IsAtEnd()) return -1;
+  DebugError(TF_TAG, "FileReadError (1byte: %s)", filename);
+  return -2;
 }
 
 int TextFile::CreateFileReader() {
   if (encoding == TF_ANSI) {
-    reader = new (std::nothrow) ANSI_TextFileReader(this, filename, file, bufsize);
+    reader = new (std::nothrow) ANSI_TextFileReader(this, filename, &file, bufsize);
   } else {
-    int c0 = TextFileReadMarkByte(file, filename);
+    int c0 = TextFileReadMarkByte(&file, filename);
     if (c0 == -2) return TF_ERROR;
     int found = -1;  // encoding found from a mark; 0 for an empty file
     if (c0 == -1) {
       found = 0;
     } else if (c0 == 0xEF || c0 == 0xFE || c0 == 0xFF) {
-      int c1 = TextFileReadMarkByte(file, filename);
+      int c1 = TextFileReadMarkByte(&file, filename);
       if (c1 == -2) return TF_ERROR;
       if (c0 == 0xEF && c1 == 0xBB) {
-        int c2 = TextFileReadMarkByte(file, filename);
+        int c2 = TextFileReadMarkByte(&file, filename);
         if (c2 == -2) return TF_ERROR;
         if (c2 == 0xBF) found = TF_UTF8;
       } else if (c0 == 0xFE && c1 == 0xFF) {
@@ -801,31 +798,31 @@ int TextFile::CreateFileReader() {
     switch (found) {
       case 0:
         // An empty file: a reader that reports the end at once.
-        reader = new (std::nothrow) TextFileReader(filename, file, bufsize);
+        reader = new (std::nothrow) TextFileReader(filename, &file, bufsize);
         break;
       case TF_UTF8:
         encoding = TF_UTF8;
         data_start = 3;
-        reader = new (std::nothrow) UTF8_TextFileReader(filename, file, bufsize);
+        reader = new (std::nothrow) UTF8_TextFileReader(filename, &file, bufsize);
         break;
       case TF_UTF16BE:
         encoding = TF_UTF16BE;
         data_start = 2;
-        reader = new (std::nothrow) UTF16BE_TextFileReader(filename, file, bufsize);
+        reader = new (std::nothrow) UTF16BE_TextFileReader(filename, &file, bufsize);
         break;
       case TF_UTF16LE:
         encoding = TF_UTF16LE;
         data_start = 2;
-        reader = new (std::nothrow) UTF16LE_TextFileReader(filename, file, bufsize);
+        reader = new (std::nothrow) UTF16LE_TextFileReader(filename, &file, bufsize);
         break;
       default:
         // No mark: the bytes looked at are text.
-        if (fseek(file, 0, SEEK_SET) != 0) {
+        if (!file.Rewind()) {
           DebugError(TF_TAG, "FileReadError (%s)", filename);
           return TF_ERROR;
         }
         encoding = TF_ANSI;
-        reader = new (std::nothrow) ANSI_TextFileReader(this, filename, file, bufsize);
+        reader = new (std::nothrow) ANSI_TextFileReader(this, filename, &file, bufsize);
         break;
     }
   }
@@ -911,7 +908,7 @@ int TextFile::Flush() {
   if (filemode <= TF_READ) return TF_OK;
   int result = writer->Flush();
   if (result != TF_OK) return result;
-  if (fflush(file) != 0) {
+  if (!file.Flush()) {
     DebugError(TF_TAG, "FileWriteError (%s)", filename);
     return TF_ERROR;
   }
@@ -922,12 +919,11 @@ int TextFile::Close() {
   if (!filemode) return TF_OK;
   int result = TF_OK;
   if (writer) result = writer->Flush();
-  if (fclose(file) != 0 && filemode > TF_READ && result == TF_OK) {
+  if (!file.Close() && filemode > TF_READ && result == TF_OK) {
     // The last bytes did not reach the disk.
     DebugError(TF_TAG, "FileWriteError (%s)", filename);
     result = TF_ERROR;
   }
-  file = nullptr;
   filemode = 0;
   delete reader;
   reader = nullptr;
@@ -940,9 +936,9 @@ int TextFile::Close() {
 }
 
 int TextFile::Rewind() {
-  bool ok = filemode != 0 && file;
+  bool ok = filemode != 0 && file.IsOpen();
   if (ok && writer && writer->Flush() != TF_OK) ok = false;
-  if (ok && fseek(file, data_start, SEEK_SET) != 0) ok = false;
+  if (ok && !(data_start == 0 ? file.Rewind() : file.MoveToPosition(static_cast<EngUInt32>(data_start)))) ok = false;
   if (!ok) {
     DebugError("TextFile::Rewind", "Error rewinding file");
     return TF_ERROR;

@@ -18,8 +18,8 @@
 
 #include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 
+#include "EngFile.h"
 #include "EngTypes.h"
 
 // Open modes (second argument of TextFile::Open).
@@ -116,16 +116,16 @@ const char* GetLastErrorString();
 char* LookupSystemError(int code);
 
 // ---- Readers -----------------------------------------------------------------
-// One per encoding, each with its own buffer over the file that the TextFile
-// owns. The base class is the reader of an empty file: it reports the end at
-// once.
+// One per encoding, each with its own buffer over the EngFile that the
+// TextFile owns. The base class is the reader of an empty file: it reports
+// the end at once.
 class TextFile;
 
 class TextFileReader {
  public:
   // `bufsize` 0 means TF_DEFAULT_BUFFER_SIZE; a negative size gives no buffer
   // (every read then fails).
-  TextFileReader(const char* filename, FILE* file, int bufsize);
+  TextFileReader(const char* filename, EngFile* file, int bufsize);
   virtual ~TextFileReader();
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
@@ -154,7 +154,7 @@ class TextFileReader {
   int ReadUnit(int unit, bool big_endian);
 
   const char* filename;  // borrowed, for messages
-  FILE* file;            // borrowed
+  EngFile* file;         // borrowed from the TextFile
   int bufsize;
   unsigned char* buffer;
   int readpos;
@@ -167,7 +167,7 @@ class TextFileReader {
 
 class ANSI_TextFileReader : public TextFileReader {
  public:
-  ANSI_TextFileReader(TextFile* owner, const char* filename, FILE* file, int bufsize);
+  ANSI_TextFileReader(TextFile* owner, const char* filename, EngFile* file, int bufsize);
   int ReadChar() override;
   int ReadLine(char** line, int conversion, const char* unknown, char* flag) override;
 
@@ -177,7 +177,7 @@ class ANSI_TextFileReader : public TextFileReader {
 
 class UTF8_TextFileReader : public TextFileReader {
  public:
-  UTF8_TextFileReader(const char* filename, FILE* file, int bufsize);
+  UTF8_TextFileReader(const char* filename, EngFile* file, int bufsize);
   ~UTF8_TextFileReader() override;
   int ReadChar() override;
   int ReadLine(char** line, int conversion, const char* unknown, char* flag) override;
@@ -189,7 +189,7 @@ class UTF8_TextFileReader : public TextFileReader {
 
 class UTF16LE_TextFileReader : public TextFileReader {
  public:
-  UTF16LE_TextFileReader(const char* filename, FILE* file, int bufsize);
+  UTF16LE_TextFileReader(const char* filename, EngFile* file, int bufsize);
   ~UTF16LE_TextFileReader() override;
   int ReadChar() override;
   int ReadLine(char** line, int conversion, const char* unknown, char* flag) override;
@@ -202,7 +202,7 @@ class UTF16LE_TextFileReader : public TextFileReader {
 
 class UTF16BE_TextFileReader : public UTF16LE_TextFileReader {
  public:
-  UTF16BE_TextFileReader(const char* filename, FILE* file, int bufsize);
+  UTF16BE_TextFileReader(const char* filename, EngFile* file, int bufsize);
   int ReadChar() override;
   int ReadLine(char** line, int conversion, const char* unknown, char* flag) override;
 };
@@ -221,7 +221,7 @@ int TextFileDecodeUTF8(const unsigned char* bytes, size_t length, wchar_t** wide
 class TextFileWriter {
  public:
   // `bufsize` 0 (or less) means TF_DEFAULT_BUFFER_SIZE.
-  TextFileWriter(const char* filename, FILE* file, int bufsize);
+  TextFileWriter(const char* filename, EngFile* file, int bufsize);
   virtual ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -242,7 +242,7 @@ class TextFileWriter {
   int PutBytes(const unsigned char* bytes, size_t count);
 
   const char* filename;  // borrowed, for messages
-  FILE* file;            // borrowed
+  EngFile* file;         // borrowed from the TextFile
   int bufsize;
   unsigned char* buffer;
   int bufcount;
@@ -265,7 +265,7 @@ class UTF8_TextFileWriter : public TextFileWriter {
 
 class UTF16LE_TextFileWriter : public TextFileWriter {
  public:
-  UTF16LE_TextFileWriter(const char* filename, FILE* file, int bufsize, bool big_endian = false);
+  UTF16LE_TextFileWriter(const char* filename, EngFile* file, int bufsize, bool big_endian = false);
   int WriteChar(int character, int conversion, const char* unknown, char* flag) override;
   int WriteString(const char* text, int length, int conversion, const char* unknown, char* flag) override;
   int WriteBOM() override;
@@ -277,7 +277,7 @@ class UTF16LE_TextFileWriter : public TextFileWriter {
 
 class UTF16BE_TextFileWriter : public UTF16LE_TextFileWriter {
  public:
-  UTF16BE_TextFileWriter(const char* filename, FILE* file, int bufsize);
+  UTF16BE_TextFileWriter(const char* filename, EngFile* file, int bufsize);
 };
 
 // ---- The text file -------------------------------------------------------------
@@ -327,7 +327,7 @@ class TextFile {
   int flags;
   char ansi_passthru;
   int bufsize;
-  FILE* file;
+  EngFile file;  // opened in text mode
   TextFileReader* reader;
   TextFileWriter* writer;
   char bom_pending;

@@ -276,6 +276,44 @@ TEST_F(EngLanguagesTest, MissingTokensGiveTheEmptyTextAndAreReportedOnce) {
   EXPECT_EQ(1, LogCount("Invalid token name"));
 }
 
+// A token asked for between EngLanguagesInit and EngLanguagesInitFinished
+// is missing then (the texts are not loaded yet), but found once they are.
+TEST_F(EngLanguagesTest, TokensAskedForBeforeTheTextsLoadAreFoundAfterwards) {
+  struct Case {
+    const char* name;
+    bool english_only;
+    const char* token;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"English only", true, "A", "Hello"},
+      {"translation, its own text", false, "A", "Bonjour"},
+      {"translation, English fallback", false, "OnlyEnglish", "Only in English"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngLanguagesExit();
+    std::string other = WriteTwoLanguages("A=Hello\nOnlyEnglish=Only in English\n", "A=Bonjour\n");
+    if (c.english_only) {
+      ASSERT_EQ(1, EngLanguagesInitWithCommonTexts("English", 1));
+    } else {
+      ASSERT_EQ(1, EngLanguagesInit("CommonTexts", other.c_str(), 0));
+    }
+    ResetLog();
+    EXPECT_STREQ("", EngLanguagesGetString(c.token));
+    EXPECT_STREQ("", EngLanguagesGetString(c.token));
+    std::string not_found = "Token <" + std::string(c.token) + ":0> not found";
+    EXPECT_EQ(1, LogCount(not_found)) << LogText();
+    if (c.english_only) {
+      EXPECT_EQ(1, DebugGetNumMessages()) << LogText();
+    }
+
+    ASSERT_EQ(1, EngLanguagesInitFinished());
+    EXPECT_STREQ(c.text, EngLanguagesGetString(c.token));
+    EXPECT_EQ(1, LogCount(not_found)) << "not reported again: " << LogText();
+  }
+}
+
 TEST_F(EngLanguagesTest, LookupsByNumber) {
   LoadEnglish("A=a0#a1\nB=b0\nA=second A\n");
   // Language, FlagCountryCode, A, B, A

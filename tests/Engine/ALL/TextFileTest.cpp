@@ -16,13 +16,16 @@
 #include "TextFile.h"
 
 using testsupport::Has;
+using testsupport::LogCount;
 using testsupport::LogHas;
+using testsupport::LogText;
 
 namespace {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { ResetLog(); }
+  void ResetLog() {
     DebugResetForTests();
     DebugSetLogFilename(dir.File("log.txt").c_str(), 1);
   }
@@ -477,17 +480,43 @@ TEST_F(TextFileTest, WrittenFilesReadBackInEveryEncoding) {
 
 // ---- Errors ------------------------------------------------------------------------
 
-TEST_F(TextFileTest, OpenFailuresAreLoggedAndCloseIsHarmless) {
+TEST_F(TextFileTest, OpenFailuresAreLoggedByTheTextFileAndItsEngFile) {
+  struct Case {
+    const char* name;
+    std::string path;
+    int mode;
+    std::string textfile_line;
+    std::string engfile_line;
+  };
+  const std::string missing = Path("missing.txt");
+  const std::string nofolder = Path("no/such/folder.txt");
+  const Case cases[] = {
+      {"read of a missing file", missing, TF_READ, "( TextFile )    OpenFileError (" + missing + ")",
+       "( EngFile::OpenForReading )    Could not open file <" + missing + ">"},
+      {"create in a missing folder", nofolder, TF_WRITE,
+       "( TextFile )    OpenFileError (" + nofolder + "): cannot open the file for writing",
+       "( EngFile::CreateForWriting )    Could not create file <" + nofolder + ">"},
+      {"append in a missing folder", nofolder, TF_APPEND,
+       "( TextFile )    OpenFileError (" + nofolder + "): cannot open the file for writing",
+       "( EngFile::OpenForAppending )    Could not open or create file <" + nofolder + ">"},
+  };
   TextFile tf;
-  std::string missing = Path("missing.txt");
-  EXPECT_EQ(TF_ERROR, tf.Open(missing.c_str(), TF_READ, 0, 0));
-  EXPECT_TRUE(LogHas("( TextFile )    OpenFileError (" + missing + ")"));
-  EXPECT_EQ(0, tf.GetMode());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLog();
+    EXPECT_EQ(TF_ERROR, tf.Open(c.path.c_str(), c.mode, c.mode == TF_READ ? TF_DETECT : TF_UTF8, 0));
+    EXPECT_EQ(0, tf.GetMode());
+    // One line from each, nothing else.
+    ASSERT_EQ(2, DebugGetNumMessages()) << LogText();
+    EXPECT_EQ(1, LogCount(c.textfile_line)) << LogText();
+    EXPECT_EQ(1, LogCount(c.engfile_line)) << LogText();
+    EXPECT_FALSE(testsupport::FileExists(c.path));
+    EXPECT_EQ(TF_OK, tf.Close());
+  }
+}
 
-  std::string nofolder = Path("no/such/folder.txt");
-  EXPECT_EQ(TF_ERROR, tf.Open(nofolder.c_str(), TF_WRITE, TF_UTF8, 0));
-  EXPECT_TRUE(LogHas(nofolder));
-
+TEST_F(TextFileTest, BadArgumentsAndUnreadableFilesFailAndCloseIsHarmless) {
+  TextFile tf;
   EXPECT_EQ(TF_ERROR, tf.Open(Path("x.txt").c_str(), 7, 0, 0));
   EXPECT_EQ(TF_ERROR, tf.Open(Path("x.txt").c_str(), TF_WRITE, 9, 0));
   EXPECT_FALSE(testsupport::FileExists(Path("x.txt")));
@@ -501,6 +530,57 @@ TEST_F(TextFileTest, OpenFailuresAreLoggedAndCloseIsHarmless) {
   ASSERT_EQ(TF_OK, tf.Open(Path("y.txt").c_str(), TF_WRITE, 0, 0));
   EXPECT_EQ(TF_OK, tf.Close());
   EXPECT_EQ(TF_OK, tf.Close());
+}
+
+// A folder opens for reading on this platform but gives no byte: a read
+// error, not the end of the file.
+TEST_F(TextFileTest, AReadErrorIsToldApartFromTheEnd) {
+  std::string empty = Path("empty.txt");
+  testsupport::WriteFile(empty, "");
+  struct Case {
+    const char* name;
+    std::string path;
+    bool error;
+  };
+  const Case cases[] = {{"empty file: the end", empty, false}, {"folder: a read error", dir.Path(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLog();
+    TextFile tf;
+    // 8-bit given: no mark is looked for, the first read is a buffer fill.
+    ASSERT_EQ(TF_OK, tf.Open(c.path.c_str(), TF_READ, TF_ANSI, 0));
+    char* line = nullptr;
+    // A line that ends at a read error ends like one at the end of the file.
+    EXPECT_EQ(TF_EOF, tf.ReadLine(nullptr, &line));
+    EXPECT_STREQ("", line);
+    free_block(line);
+    EXPECT_EQ(c.error ? TF_ERROR : TF_EOF, tf.ReadChar());
+    std::string message = "( TextFile )    FileReadError (" + c.path + ")";
+    EXPECT_EQ(c.error ? 2 : 0, LogCount(message)) << LogText();
+    EXPECT_EQ(c.error ? 2 : 0, DebugGetNumMessages()) << LogText();
+    EXPECT_EQ(TF_OK, tf.Close());
+  }
+}
+
+TEST_F(TextFileTest, FlushHandsTheBytesToTheFile) {
+  std::string path = Path("flush.txt");
+  TextFile tf;
+  ASSERT_EQ(TF_OK, tf.Open(path.c_str(), TF_WRITE, TF_UTF8, 0));
+  ASSERT_EQ(TF_OK, tf.WriteString(nullptr, "ab\n"));
+  EXPECT_EQ("", testsupport::ReadFile(path)) << "still buffered";
+  ASSERT_EQ(TF_OK, tf.Flush());
+  EXPECT_EQ(Hex(Bytes({0xEF, 0xBB, 0xBF, 'a', 'b', 0x0D, 0x0A})), Hex(testsupport::ReadFile(path)))
+      << "readable while still open";
+  EXPECT_EQ(TF_OK, tf.Close());
+
+  // A few bytes fit every buffer; only the flush finds out that the file
+  // takes none.
+  ResetLog();
+  ASSERT_EQ(TF_OK, tf.Open("/dev/full", TF_WRITE, TF_ANSI, 0));
+  ASSERT_EQ(TF_OK, tf.WriteString(nullptr, "x"));
+  EXPECT_EQ(TF_ERROR, tf.Flush());
+  EXPECT_EQ(1, LogCount("( TextFile )    FileWriteError (/dev/full)")) << LogText();
+  tf.Close();
 }
 
 TEST_F(TextFileTest, AFailedWriteIsReported) {
