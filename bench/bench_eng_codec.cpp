@@ -1,10 +1,6 @@
 // Throughput of the encrypted files (write and read of a 200 KB record) and
 // of the URL-safe text chain (both directions) on a 4 KB buffer. Prints its
 // figures; it checks results only to make sure it measured real work.
-#include <ftw.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,10 +16,9 @@
 // Runs `work` `count` times; returns the mean time of one run in seconds.
 template <typename Work>
 static double TimeEach(int count, Work&& work) {
-  auto start = std::chrono::steady_clock::now();
+  bench::Clock::time_point start = bench::Clock::now();
   for (int i = 0; i < count; i++) work();
-  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / count;
+  return bench::Seconds(start) / count;
 }
 
 static void Print(const char* what, double seconds, size_t bytes) {
@@ -31,12 +26,9 @@ static void Print(const char* what, double seconds, size_t bytes) {
 }
 
 int main() {
-  char folder[] = "/tmp/bench_eng_codec-XXXXXX";
-  if (!mkdtemp(folder)) {
-    perror("mkdtemp");
-    return 1;
-  }
-  std::string log = std::string(folder) + "/log.txt";
+  const std::string folder = bench::MakeTempFolder("bench_eng_codec");
+  if (folder.empty()) return 1;
+  std::string log = folder + "/log.txt";
   DebugSetLogFilename(log.c_str(), 1);
   int failures = 0;
 
@@ -48,7 +40,7 @@ int main() {
   std::vector<char> record(record_size);
   for (size_t i = 0; i < record_size; i++) record[i] = static_cast<char>((i * 7919) ^ (i >> 8));
   std::vector<char> back(record_size);
-  std::string path = std::string(folder) + "/Record.dat";
+  std::string path = folder + "/Record.dat";
   const int file_runs = 200;
   double write = TimeEach(file_runs, [&] {
     if (!EngEncryptionEncryptAndWriteToFile(path.c_str(), record.data(), record_size)) failures++;
@@ -95,6 +87,6 @@ int main() {
   printf("chain text of 4 KB: %zu characters\n", text_length);
   if (failures) printf("FAILURES: %d\n", failures);
 
-  nftw(folder, bench::RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+  bench::RemoveFolder(folder);
   return failures ? 1 : 0;
 }

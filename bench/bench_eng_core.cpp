@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,10 +24,9 @@ static void MeasuredSleep(double seconds) {
 }
 
 int main() {
-  char dir_template[] = "/tmp/bench-eng-core-XXXXXX";
-  const char* dir = mkdtemp(dir_template);
-  if (!dir) return 1;
-  std::string log = std::string(dir) + "/LogFile.txt";
+  const std::string dir = bench::MakeTempFolder("bench-eng-core");
+  if (dir.empty()) return 1;
+  std::string log = dir + "/LogFile.txt";
 
   // The echo to the standard error stream is part of every message; send it
   // to /dev/null so that a terminal's speed does not enter the figure.
@@ -63,7 +61,6 @@ int main() {
          log_seconds / messages * 1e6);
   printf("constant-frame-rate loop: %d passes at %.1f ms each, own work %.2f us per pass (sleeps excluded)\n",
          passes, loop_seconds / passes * 1e3, (loop_seconds - slept_seconds) / passes * 1e6);
-  unlink(log.c_str());
-  rmdir(dir);
+  bench::RemoveFolder(dir);
   return 0;
 }

@@ -90,43 +90,20 @@ static void TrimEnd(std::string* s) {
 
 // ---- Conversion from UTF-8 -----------------------------------------------------------
 
-// Entry i: the two UTF-8 bytes of U+0080 + i for U+00A1 to U+00FF except
-// U+00AD; the others hold two zero bytes, which no byte of 0x80 or above
-// followed by another byte can match.
-struct ConversionTable {
-  unsigned char pairs[128][2];
-  ConversionTable() {
-    for (int i = 0; i < 128; i++) {
-      int code = 0x80 + i;
-      if (code >= 0xA1 && code != 0xAD) {
-        pairs[i][0] = static_cast<unsigned char>(0xC0 | (code >> 6));
-        pairs[i][1] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-      } else {
-        pairs[i][0] = pairs[i][1] = 0;
-      }
-    }
-  }
-};
-
-static const ConversionTable& Table() {
-  static const ConversionTable table;
-  return table;
-}
-
+// The conversion table: entry i holds the two UTF-8 bytes of U+0080 + i for
+// U+00A1 to U+00FF except U+00AD, which start with 0xC2 or 0xC3; the other
+// entries match nothing.
 int GetExtendedAsciiCharNum(const ENG_CHAR* text, int* length) {
   if (length) *length = 1;
   if (!text) return -1;
   unsigned char first = static_cast<unsigned char>(text[0]);
-  if (first < 0x80) return -1;
+  if (first != 0xC2 && first != 0xC3) return -1;
   unsigned char second = static_cast<unsigned char>(text[1]);
-  const ConversionTable& table = Table();
-  for (int i = 0; i < 128; i++) {
-    if (table.pairs[i][0] == first && table.pairs[i][1] == second) {
-      if (length) *length = 2;
-      return i;
-    }
-  }
-  return -1;
+  if ((second & 0xC0) != 0x80) return -1;
+  int code = ((first & 0x1F) << 6) | (second & 0x3F);
+  if (code < 0xA1 || code == 0xAD) return -1;
+  if (length) *length = 2;
+  return code - 0x80;
 }
 
 ENG_CHAR* ConvertUtf8ToExtendedAscii(ENG_CHAR* text, char* allocated) {

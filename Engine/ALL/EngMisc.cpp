@@ -26,6 +26,16 @@ namespace {
 
 bool HasTag(const char* tag) { return tag && tag[0]; }
 
+// A memory failure: under the caller's tag as "<name>: <text>"; without a
+// tag under this module's `func`, as `untagged` when given, else as `text`.
+void ReportMemoryFailure(const char* tag, const char* func, const char* name, const char* text,
+                         const char* untagged = nullptr) {
+  if (HasTag(tag))
+    DebugError(tag, "%s: %s", name, text);
+  else
+    DebugErrorAlt(func, "%s", untagged ? untagged : text);
+}
+
 // ASCII-only case folding; bytes of 128 and more are left alone.
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -65,44 +75,27 @@ const char* FindText(const char* text, const char* search, char whole_word, bool
 
 void* EngMalloc(size_t size, const char* tag, char zero_fill) {
   if (size == 0) {
-    if (HasTag(tag))
-      DebugError(tag, "EngMalloc: Zero size");
-    else
-      DebugErrorAlt(ENG_FUNC, "Zero size");
+    ReportMemoryFailure(tag, ENG_FUNC, "EngMalloc", "Zero size");
     return nullptr;
   }
   void* block = zero_fill ? calloc(1, size) : malloc(size);
-  if (!block) {
-    if (HasTag(tag))
-      DebugError(tag, "EngMalloc: No memory");
-    else
-      DebugStandardError(ENG_FUNC, 'OMEM');
-  }
+  if (!block) ReportMemoryFailure(tag, ENG_FUNC, "EngMalloc", "No memory", DebugGetStringFromErrorNumber('OMEM'));
   return block;
 }
 
 void* EngRealloc(void* ptr, size_t size, const char* tag) {
   if (size == 0) {
-    if (HasTag(tag))
-      DebugError(tag, "EngRealloc: Zero size");
-    else
-      DebugErrorAlt(ENG_FUNC, "Zero size");
+    ReportMemoryFailure(tag, ENG_FUNC, "EngRealloc", "Zero size");
     return nullptr;
   }
   if (!ptr) {
-    if (HasTag(tag))
-      DebugError(tag, "EngRealloc: No old memory pointer");
-    else
-      DebugErrorAlt(ENG_FUNC, "No old memory pointer");
+    ReportMemoryFailure(tag, ENG_FUNC, "EngRealloc", "No old memory pointer");
     return nullptr;
   }
   void* block = realloc(ptr, size);
   if (!block) {
     // The old block stays valid and stays the caller's.
-    if (HasTag(tag))
-      DebugError(tag, "EngRealloc: No memory");
-    else
-      DebugStandardError(ENG_FUNC, 'OMEM');
+    ReportMemoryFailure(tag, ENG_FUNC, "EngRealloc", "No memory", DebugGetStringFromErrorNumber('OMEM'));
   }
   return block;
 }
@@ -112,11 +105,7 @@ void EngFree(void* ptr, char complain, const char* tag) {
     free(ptr);
     return;
   }
-  if (!complain) return;
-  if (HasTag(tag))
-    DebugError(tag, "EngFree: Zero size");
-  else
-    DebugErrorAlt(ENG_FUNC, "Zero size");
+  if (complain) ReportMemoryFailure(tag, ENG_FUNC, "EngFree", "Zero size");
 }
 
 char* EngMallocStringFromString(const char* src, char complain, const char* tag) {

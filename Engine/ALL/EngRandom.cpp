@@ -337,9 +337,7 @@ char EngMiscFloatsAreQuiteNearlyEqual(float a, float b) { return FloatsWithin(a,
 
 // Moves `count` components of pos toward target (see the header); writes
 // the fraction moved when asked and returns it (1 when there already).
-static float MoveComponents(float* pos, const float* target, int count, float speed, float* fraction,
-                            char* moved) {
-  *moved = 0;
+static float MoveComponents(float* pos, const float* target, int count, float speed, float* fraction) {
   float distance[4];
   float largest = 0.0f;
   for (int i = 0; i < count; i++) {
@@ -351,7 +349,6 @@ static float MoveComponents(float* pos, const float* target, int count, float sp
   float f = (speed <= largest) ? speed / largest : 1.0f;
   for (int i = 0; i < count; i++) pos[i] = (f == 1.0f) ? target[i] : pos[i] + distance[i] * f;
   if (fraction) *fraction = f;
-  *moved = 1;
   return f;
 }
 
@@ -359,13 +356,8 @@ char EngMiscMoveVectorAtSpeed(Vector3d* pos, const Vector3d* target, float speed
   if (!pos || !target) return 1;
   float p[3] = {pos->x, pos->y, pos->z};
   const float t[3] = {target->x, target->y, target->z};
-  char moved;
-  float f = MoveComponents(p, t, 3, speed, fraction, &moved);
-  if (moved) {
-    pos->x = p[0];
-    pos->y = p[1];
-    pos->z = p[2];
-  }
+  float f = MoveComponents(p, t, 3, speed, fraction);
+  *pos = {p[0], p[1], p[2]};
   return f == 1.0f ? 1 : 0;
 }
 
@@ -373,14 +365,8 @@ char EngMiscMoveVectorAtSpeed4D(Vector4d* pos, const Vector4d* target, float spe
   if (!pos || !target) return 1;
   float p[4] = {pos->x, pos->y, pos->z, pos->w};
   const float t[4] = {target->x, target->y, target->z, target->w};
-  char moved;
-  float f = MoveComponents(p, t, 4, speed, fraction, &moved);
-  if (moved) {
-    pos->x = p[0];
-    pos->y = p[1];
-    pos->z = p[2];
-    pos->w = p[3];
-  }
+  float f = MoveComponents(p, t, 4, speed, fraction);
+  *pos = {p[0], p[1], p[2], p[3]};
   return f == 1.0f ? 1 : 0;
 }
 
@@ -388,13 +374,8 @@ char EngMiscMoveVectorAtSpeed2(Vector3d* pos, const Vector3d* target, float spee
   if (!pos || !target) return 1;
   float p[3] = {pos->x, pos->y, pos->z};
   const float t[3] = {target->x, target->y, target->z};
-  char moved;
-  float f = MoveComponents(p, t, 3, speed, nullptr, &moved);
-  if (moved) {
-    pos->x = p[0];
-    pos->y = p[1];
-    pos->z = p[2];
-  }
+  float f = MoveComponents(p, t, 3, speed, nullptr);
+  *pos = {p[0], p[1], p[2]};
   return f >= 1.0f - tolerance ? 1 : 0;
 }
 
@@ -402,12 +383,8 @@ char EngMiscMoveVectorAtSpeed2D(Vector2d* pos, const Vector2d* target, float spe
   if (!pos || !target) return 1;
   float p[2] = {pos->x, pos->y};
   const float t[2] = {target->x, target->y};
-  char moved;
-  float f = MoveComponents(p, t, 2, speed, nullptr, &moved);
-  if (moved) {
-    pos->x = p[0];
-    pos->y = p[1];
-  }
+  float f = MoveComponents(p, t, 2, speed, nullptr);
+  *pos = {p[0], p[1]};
   return f == 1.0f ? 1 : 0;
 }
 
@@ -482,9 +459,8 @@ unsigned EngMiscGetClosestPowerOf2(unsigned n) {
     DebugErrorAlt(ENG_FUNC, "Value %u is too large", n);
     return 0;
   }
-  unsigned power = 16384;
-  while (power < n) power <<= 1;
-  return power;
+  // From 12288 on: the next power of 2 at or above n.
+  return EngMathGetClosestPowerOf2Max(n);
 }
 
 char EngMiscBounceVariable(float* v, char* dir, float min, float max, float step) {

@@ -150,6 +150,8 @@ TEST_F(EncryptionTest, KeyIsNeverLogged) {
   EngEncryptionInit("Secret-Key-Text-Too-Long");
   char data[4] = "abc";
   EngEncryptionDecrypt(data, 0);
+  // The refused key is reported, without its text.
+  EXPECT_TRUE(LogHas("Invalid password")) << LogText();
   EXPECT_FALSE(LogHas("Secret-Key")) << LogText();
 }
 

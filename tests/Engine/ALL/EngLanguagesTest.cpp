@@ -423,12 +423,23 @@ TEST_F(EngLanguagesTest, Utf8ConversionTable) {
   EXPECT_EQ(nullptr, ConvertUtf8ToExtendedAscii(nullptr, &allocated));
   EXPECT_EQ(0, allocated);
 
-  int length = 0;
-  EXPECT_EQ(0xE9 - 0x80, GetExtendedAsciiCharNum("\xC3\xA9", &length));
-  EXPECT_EQ(2, length);
-  EXPECT_EQ(-1, GetExtendedAsciiCharNum("\xC2\xAD", &length));
-  EXPECT_EQ(1, length);
-  EXPECT_EQ(-1, GetExtendedAsciiCharNum("a", &length));
+  // The table holds U+00A1 to U+00FF except U+00AD, at U+0080 + index.
+  struct CharCase {
+    const char* text;
+    int index, length;
+  };
+  const CharCase char_cases[] = {
+      {"\xC3\xA9", 0xE9 - 0x80, 2}, {"\xC2\xA1", 0x21, 2}, {"\xC2\xAC", 0x2C, 2}, {"\xC2\xAE", 0x2E, 2},
+      {"\xC3\x80", 0x40, 2},        {"\xC3\xBF", 0x7F, 2}, {"\xC2\xAD", -1, 1},   {"\xC2\xA0", -1, 1},
+      {"\xC2\x80", -1, 1},          {"\xC3\xC0", -1, 1},   {"\xC3", -1, 1},        {"\xC4\x80", -1, 1},
+      {"\xC1\xA1", -1, 1},          {"\xE2\x82\xAC", -1, 1}, {"\xA9", -1, 1},     {"a", -1, 1},
+  };
+  for (const CharCase& c : char_cases) {
+    int length = 0;
+    EXPECT_EQ(c.index, GetExtendedAsciiCharNum(c.text, &length)) << testing::PrintToString(std::string(c.text));
+    EXPECT_EQ(c.length, length) << testing::PrintToString(std::string(c.text));
+  }
+  EXPECT_EQ(-1, GetExtendedAsciiCharNum(nullptr, nullptr));
 
   char* escaped = EngLangChangeNewLinesToSlashNsInString("a\r\nb\nc");
   EXPECT_STREQ("a\\nb\\nc", escaped);
