@@ -645,27 +645,9 @@ void TextEffectsEffect::Tick() {
 
 // ---- The text ----------------------------------------------------------------------
 
-TextEffects::TextEffects()
-    : font(nullptr),
-      texture(nullptr),
-      camera(new Camera()),
-      line_height(0.0f),
-      line_distance(1.0f),
-      has_lines(0),
-      rendering(0),
-      scale_x(1.0f),
-      scale_y(1.0f),
-      spacing(1.0f),
-      colour(kWhite),
-      shadow_on(0),
-      shadow_colour{0.1f, 0.1f, 0.1f, 0.8f},
-      shadow_offset{-2.0f, -2.0f},
-      main_pos{0.0f, 0.0f, 0.0f},
-      effect_count(0),
-      current_effect(0),
-      last_active_effect(-1) {
-  ResetVars();
-}
+// Every field but the camera and `spacing` (which ResetVars keeps) is set by
+// ResetVars.
+TextEffects::TextEffects() : camera(new Camera()), spacing(1.0f) { ResetVars(); }
 
 TextEffects::~TextEffects() {
   ResetVars();

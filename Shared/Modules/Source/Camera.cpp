@@ -99,11 +99,7 @@ void Camera::RestoreView() {
 
 void Camera::Tick() {
   const float dt = eng_main_frames_per_second;
-  if (moving) {
-    if (move_speed.x != 0.0f) eye.x += move_speed.x * dt;
-    if (move_speed.y != 0.0f) eye.y += move_speed.y * dt;
-    if (move_speed.z != 0.0f) eye.z += move_speed.z * dt;
-  }
+  if (moving) Move(move_speed.x * dt, move_speed.y * dt, move_speed.z * dt);
   if (zooming) {
     EngMathInterpolateTwoVector3ds(zoom_from, zoom_to, zoom_progress, &eye);
     zoom_progress += zoom_speed * dt;
@@ -112,20 +108,7 @@ void Camera::Tick() {
       zooming = 0;
     }
   }
-  if (sliding) {
-    if (slide_speed.x != 0.0f) {
-      eye.x += slide_speed.x * dt;
-      target.x += slide_speed.x * dt;
-    }
-    if (slide_speed.y != 0.0f) {
-      eye.y += slide_speed.y * dt;
-      target.y += slide_speed.y * dt;
-    }
-    if (slide_speed.z != 0.0f) {
-      eye.z += slide_speed.z * dt;
-      target.z += slide_speed.z * dt;
-    }
-  }
+  if (sliding) Slide(slide_speed.x * dt, slide_speed.y * dt, slide_speed.z * dt);
 }
 
 void Camera::Move(float dx, float dy, float dz) {

@@ -401,8 +401,47 @@ TEST_F(TextEffectsUnit, GameOverSequenceReachesItsFinalState) {
   EXPECT_EQ(te.lines[0].letters[3].colour.a, 0.0f);
 }
 
+// What a new text holds and ResetVars gives back.
+void ExpectResetState(TextEffects& te) {
+  ASSERT_NE(te.camera, nullptr);
+  EXPECT_FLOAT_EQ(te.camera->near, 0.01f);
+  EXPECT_FLOAT_EQ(te.camera->far, 1000.0f);
+  EXPECT_FLOAT_EQ(te.camera->aspect, 1.0f);
+  EXPECT_FLOAT_EQ(te.camera->eye.x, 0.0f);
+  EXPECT_FLOAT_EQ(te.camera->eye.y, -0.01f);
+  EXPECT_FLOAT_EQ(te.camera->eye.z, 100.0f);
+  EXPECT_FLOAT_EQ(te.camera->target.z, 0.0f);
+  EXPECT_TRUE(te.lines.empty());
+  EXPECT_EQ(te.has_lines, 0);
+  EXPECT_EQ(te.rendering, 0);
+  EXPECT_TRUE(te.effects.empty());
+  EXPECT_EQ(te.effect_count, 0);
+  EXPECT_EQ(te.current_effect, 0);
+  EXPECT_EQ(te.last_active_effect, -1);
+  EXPECT_EQ(te.font, nullptr);
+  EXPECT_EQ(te.texture, nullptr);
+  EXPECT_EQ(te.line_height, 0.0f);
+  EXPECT_EQ(te.line_distance, 1.0f);
+  EXPECT_EQ(te.scale_x, 1.0f);
+  EXPECT_EQ(te.scale_y, 1.0f);
+  EXPECT_EQ(te.colour.r, 1.0f);
+  EXPECT_EQ(te.colour.a, 1.0f);
+  EXPECT_EQ(te.shadow_on, 0);
+  EXPECT_FLOAT_EQ(te.shadow_colour[0], 0.1f);
+  EXPECT_FLOAT_EQ(te.shadow_colour[3], 0.8f);
+  EXPECT_EQ(te.shadow_offset[1], -2.0f);
+  EXPECT_EQ(te.main_pos.x, 0.0f);
+  EXPECT_EQ(te.Tick(), 0);
+  EXPECT_EQ(te.IsFinished(), 1);
+}
+
 TEST_F(TextEffectsUnit, ResetVarsRestoresTheCameraAndDropsEverything) {
   TextEffects te;
+  {
+    SCOPED_TRACE("a new text");
+    ExpectResetState(te);
+    EXPECT_FLOAT_EQ(te.spacing, 1.0f);
+  }
   SetUpText(te, "AB");
   te.AddFadeInEffect(1.0f, 0);
   te.camera->near = 5.0f;
@@ -413,26 +452,13 @@ TEST_F(TextEffectsUnit, ResetVarsRestoresTheCameraAndDropsEverything) {
   te.SetFontScale(2.0f, 3.0f, 0.7f);
   te.SetTextColour(0.1f, 0.2f, 0.3f);
   te.IncMainPos(1, 1, 1);
+  te.DrawShadow(1, 1, 1, 1, 5, 5);
   te.ResetVars();
-  EXPECT_FLOAT_EQ(te.camera->near, 0.01f);
-  EXPECT_FLOAT_EQ(te.camera->far, 1000.0f);
-  EXPECT_FLOAT_EQ(te.camera->aspect, 1.0f);
-  EXPECT_FLOAT_EQ(te.camera->eye.x, 0.0f);
-  EXPECT_FLOAT_EQ(te.camera->eye.y, -0.01f);
-  EXPECT_FLOAT_EQ(te.camera->eye.z, 100.0f);
-  EXPECT_FLOAT_EQ(te.camera->target.z, 0.0f);
-  EXPECT_TRUE(te.lines.empty());
-  EXPECT_TRUE(te.effects.empty());
-  EXPECT_EQ(te.effect_count, 0);
-  EXPECT_EQ(te.current_effect, 0);
-  EXPECT_EQ(te.last_active_effect, -1);
-  EXPECT_EQ(te.font, nullptr);
-  EXPECT_EQ(te.scale_x, 1.0f);
-  EXPECT_EQ(te.colour.r, 1.0f);
-  EXPECT_EQ(te.main_pos.x, 0.0f);
-  EXPECT_FLOAT_EQ(te.spacing, 0.7f);  // kept
-  EXPECT_EQ(te.Tick(), 0);
-  EXPECT_EQ(te.IsFinished(), 1);
+  {
+    SCOPED_TRACE("after ResetVars");
+    ExpectResetState(te);
+    EXPECT_FLOAT_EQ(te.spacing, 0.7f);  // kept
+  }
   // A bare camera.
   Camera c;
   EXPECT_FLOAT_EQ(c.eye.y, -1.0f);

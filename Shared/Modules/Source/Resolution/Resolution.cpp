@@ -462,7 +462,7 @@ char ResolutionDoDialog() {
     DebugErrorAlt(ENG_FUNC, "Module not setup");
     return 0;
   }
-  ResolutionBuildPath();
+  // Loading builds the path.
   ResolutionLoadSettings();
   char result = ResolutionDoDialog_LINUX();
   if (result > 0) {

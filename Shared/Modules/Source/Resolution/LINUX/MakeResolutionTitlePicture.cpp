@@ -13,18 +13,22 @@ struct Colour {
   double r, g, b;
 };
 
+// A disc of `grey` fading from `alpha` at its centre to nothing at its rim.
+static void FillFadingDisc(cairo_t* cr, double x, double y, double radius, double grey, double alpha) {
+  cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, radius);
+  cairo_pattern_add_color_stop_rgba(glow, 0, grey, grey, grey, alpha);
+  cairo_pattern_add_color_stop_rgba(glow, 1, grey, grey, grey, 0);
+  cairo_set_source(cr, glow);
+  cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+}
+
 // A ball lit from the upper left: a radial gradient from a near-white
 // highlight through the colour to a darker rim, with a soft shadow below.
 static void DrawBall(cairo_t* cr, double x, double y, double radius, Colour c) {
   cairo_save(cr);
-  cairo_pattern_t* shadow = cairo_pattern_create_radial(x + radius * 0.15, y + radius * 0.9, 0, x + radius * 0.15,
-                                                        y + radius * 0.9, radius);
-  cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0, 0, 0.35);
-  cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0, 0, 0);
-  cairo_set_source(cr, shadow);
-  cairo_arc(cr, x + radius * 0.15, y + radius * 0.9, radius, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(shadow);
+  FillFadingDisc(cr, x + radius * 0.15, y + radius * 0.9, radius, 0, 0.35);
 
   cairo_pattern_t* body = cairo_pattern_create_radial(x - radius * 0.35, y - radius * 0.4, radius * 0.05, x, y, radius);
   cairo_pattern_add_color_stop_rgb(body, 0, 0.5 + c.r * 0.5, 0.5 + c.g * 0.5, 0.5 + c.b * 0.5);
@@ -36,14 +40,7 @@ static void DrawBall(cairo_t* cr, double x, double y, double radius, Colour c) {
   cairo_pattern_destroy(body);
 
   // The highlight.
-  cairo_pattern_t* shine = cairo_pattern_create_radial(x - radius * 0.35, y - radius * 0.45, 0, x - radius * 0.35,
-                                                       y - radius * 0.45, radius * 0.45);
-  cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.85);
-  cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, shine);
-  cairo_arc(cr, x - radius * 0.35, y - radius * 0.45, radius * 0.45, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(shine);
+  FillFadingDisc(cr, x - radius * 0.35, y - radius * 0.45, radius * 0.45, 1, 0.85);
   cairo_restore(cr);
 }
 

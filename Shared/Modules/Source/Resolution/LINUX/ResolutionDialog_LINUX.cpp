@@ -315,18 +315,6 @@ static gboolean ResOnWindowDidBecomeKey(GtkWidget*, GdkEvent*, gpointer data) {
   Ctl(data)->windowDidBecomeKey();
   return FALSE;
 }
-static void ResOnHomePageClicked(GtkButton*, gpointer data) {
-  ResHandlerScope scope("homePageClicked");
-  Ctl(data)->homePageClicked();
-}
-static void ResOnForumsClicked(GtkButton*, gpointer data) {
-  ResHandlerScope scope("forumsClicked");
-  Ctl(data)->forumsClicked();
-}
-static void ResOnCheckNewVersionClicked(GtkButton*, gpointer data) {
-  ResHandlerScope scope("checkNewVersionClicked");
-  Ctl(data)->checkNewVersionClicked();
-}
 static void ResOnGraphicsModeRadioButtonAction(GtkToggleButton* button, gpointer data) {
   ResHandlerScope scope("graphicsModeRadioButtonAction");
   // A radio button that goes off tells of it too; the choice is the one
@@ -334,42 +322,27 @@ static void ResOnGraphicsModeRadioButtonAction(GtkToggleButton* button, gpointer
   if (!gtk_toggle_button_get_active(button)) return;
   Ctl(data)->graphicsModeRadioButtonAction(GTK_WIDGET(button));
 }
-static void ResOnResModeSelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("resModeSelected");
-  Ctl(data)->resModeSelected();
-}
-static void ResOnFreqSelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("freqSelected");
-  Ctl(data)->freqSelected();
-}
-static void ResOnAaSelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("aaSelected");
-  Ctl(data)->aaSelected();
-}
-static void ResOnAaInfoClicked(GtkButton*, gpointer data) {
-  ResHandlerScope scope("aaInfoClicked");
-  Ctl(data)->aaInfoClicked();
-}
-static void ResOnSoundsOnOrOffSelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("soundsOnOrOffSelected");
-  Ctl(data)->soundsOnOrOffSelected();
-}
-static void ResOnCardTexQualitySelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("cardTexQualitySelected");
-  Ctl(data)->cardTexQualitySelected();
-}
-static void ResOnBoardTexQualitySelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("boardTexQualitySelected");
-  Ctl(data)->boardTexQualitySelected();
-}
-static void ResOnLangSelected(GtkComboBox*, gpointer data) {
-  ResHandlerScope scope("langSelected");
-  Ctl(data)->langSelected();
-}
-static void ResOnStartGameClicked(GtkButton*, gpointer data) {
-  ResHandlerScope scope("startGameClicked");
-  Ctl(data)->startGameClicked();
-}
+
+// The handlers that only run the controller's action of the same name.
+#define RES_ACTION_HANDLER(action)                       \
+  static void ResOn_##action(GtkWidget*, gpointer data) { \
+    ResHandlerScope scope(#action);                      \
+    Ctl(data)->action();                                 \
+  }
+RES_ACTION_HANDLER(homePageClicked)
+RES_ACTION_HANDLER(forumsClicked)
+RES_ACTION_HANDLER(checkNewVersionClicked)
+RES_ACTION_HANDLER(resModeSelected)
+RES_ACTION_HANDLER(freqSelected)
+RES_ACTION_HANDLER(aaSelected)
+RES_ACTION_HANDLER(aaInfoClicked)
+RES_ACTION_HANDLER(soundsOnOrOffSelected)
+RES_ACTION_HANDLER(cardTexQualitySelected)
+RES_ACTION_HANDLER(boardTexQualitySelected)
+RES_ACTION_HANDLER(langSelected)
+RES_ACTION_HANDLER(startGameClicked)
+#undef RES_ACTION_HANDLER
+
 // Whatever the interface file says, a destroyed window ends the run.
 static void ResOnWindowDestroyed(GtkWidget*, gpointer data) {
   ResWindowController* controller = Ctl(data);
@@ -382,16 +355,23 @@ static void ResOnWindowDestroyed(GtkWidget*, gpointer data) {
 ResWindowController::ResWindowController(const char* interface_file) {
   r_music_uses_ctex = 0;
   builder = gtk_builder_new();
-  gtk_builder_add_callback_symbols(
-      builder, "windowWillClose", G_CALLBACK(ResOnWindowWillClose), "windowDidBecomeKey",
-      G_CALLBACK(ResOnWindowDidBecomeKey), "homePageClicked", G_CALLBACK(ResOnHomePageClicked), "forumsClicked",
-      G_CALLBACK(ResOnForumsClicked), "checkNewVersionClicked", G_CALLBACK(ResOnCheckNewVersionClicked),
-      "graphicsModeRadioButtonAction", G_CALLBACK(ResOnGraphicsModeRadioButtonAction), "resModeSelected",
-      G_CALLBACK(ResOnResModeSelected), "freqSelected", G_CALLBACK(ResOnFreqSelected), "aaSelected",
-      G_CALLBACK(ResOnAaSelected), "aaInfoClicked", G_CALLBACK(ResOnAaInfoClicked), "soundsOnOrOffSelected",
-      G_CALLBACK(ResOnSoundsOnOrOffSelected), "cardTexQualitySelected", G_CALLBACK(ResOnCardTexQualitySelected),
-      "boardTexQualitySelected", G_CALLBACK(ResOnBoardTexQualitySelected), "langSelected",
-      G_CALLBACK(ResOnLangSelected), "startGameClicked", G_CALLBACK(ResOnStartGameClicked), nullptr);
+  gtk_builder_add_callback_symbols(builder,
+                                   "windowWillClose", G_CALLBACK(ResOnWindowWillClose),
+                                   "windowDidBecomeKey", G_CALLBACK(ResOnWindowDidBecomeKey),
+                                   "graphicsModeRadioButtonAction", G_CALLBACK(ResOnGraphicsModeRadioButtonAction),
+                                   "homePageClicked", G_CALLBACK(ResOn_homePageClicked),
+                                   "forumsClicked", G_CALLBACK(ResOn_forumsClicked),
+                                   "checkNewVersionClicked", G_CALLBACK(ResOn_checkNewVersionClicked),
+                                   "resModeSelected", G_CALLBACK(ResOn_resModeSelected),
+                                   "freqSelected", G_CALLBACK(ResOn_freqSelected),
+                                   "aaSelected", G_CALLBACK(ResOn_aaSelected),
+                                   "aaInfoClicked", G_CALLBACK(ResOn_aaInfoClicked),
+                                   "soundsOnOrOffSelected", G_CALLBACK(ResOn_soundsOnOrOffSelected),
+                                   "cardTexQualitySelected", G_CALLBACK(ResOn_cardTexQualitySelected),
+                                   "boardTexQualitySelected", G_CALLBACK(ResOn_boardTexQualitySelected),
+                                   "langSelected", G_CALLBACK(ResOn_langSelected),
+                                   "startGameClicked", G_CALLBACK(ResOn_startGameClicked),
+                                   nullptr);
   GError* error = nullptr;
   if (!EngFileExists(interface_file, 0) || !gtk_builder_add_from_file(builder, interface_file, &error)) {
     DebugErrorAlt(ENG_FUNC, "Could not load the interface file <%s>: %s", interface_file,
