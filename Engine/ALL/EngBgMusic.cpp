@@ -6,6 +6,13 @@
 #include "EngBgMusic_LINUX.h"
 #include "EngDebug.h"
 
+// 1 when the platform half exists; otherwise the 'NSTP' note for `func`.
+static char EngBgMusicHasPlatform(const EngBgMusicLinux* platform, const char* func) {
+  if (platform) return 1;
+  DebugStandardError(func, 'NSTP');
+  return 0;
+}
+
 EngBgMusic::EngBgMusic() : platform(new (std::nothrow) EngBgMusicLinux()) {
   if (!platform) DebugStandardError(ENG_FUNC, 'IERR');
 }
@@ -16,18 +23,12 @@ EngBgMusic::~EngBgMusic() {
 }
 
 char EngBgMusic::LoadFile(const char* file, char loop, char play, float volume) {
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0;
   return platform->LoadFile(file, loop, play, volume);
 }
 
 char EngBgMusic::SetVolume(float volume) {
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0;
   return platform->SetVolume(volume);
 }
 
@@ -36,10 +37,7 @@ float EngBgMusic::GetPlayPosition() {
     DebugStandardError(ENG_FUNC, 'NAVL');
     return 0.0f;
   }
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0.0f;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0.0f;
   return platform->GetPlayPosition();
 }
 
@@ -48,34 +46,22 @@ char EngBgMusic::SetPlayPosition(float fraction) {
     DebugStandardError(ENG_FUNC, 'NAVL');
     return 0;
   }
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0;
   return platform->SetPlayPosition(fraction);
 }
 
 char EngBgMusic::Play() {
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0;
   return platform->Play();
 }
 
 char EngBgMusic::Pause() {
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0;
   return platform->Pause();
 }
 
 char EngBgMusic::Stop() {
-  if (!platform) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlatform(platform, ENG_FUNC)) return 0;
   return platform->Stop();
 }
 

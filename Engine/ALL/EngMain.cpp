@@ -89,12 +89,9 @@ double EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() {
   EngInt64 first = eng_main_first_seconds.load();
   if (first == ENG_CLOCK_UNSET) {
     // Kept as a signed 32-bit number, as every later reading subtracts it.
+    // When another thread remembered its reading first, `first` now holds it.
     EngInt64 remembered = static_cast<EngInt32>(seconds);
-    if (!eng_main_first_seconds.compare_exchange_strong(first, remembered)) {
-      // Another thread remembered its reading first; `first` now holds it.
-    } else {
-      first = remembered;
-    }
+    if (eng_main_first_seconds.compare_exchange_strong(first, remembered)) first = remembered;
   }
   return static_cast<double>(seconds - first) + static_cast<double>(microseconds) / 1000000.0;
 }

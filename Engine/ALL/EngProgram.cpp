@@ -38,6 +38,12 @@ static char GetResourcesPath_LINUX(char* path, size_t size) {
   return 1;
 }
 
+// The engine's frame rate and the frame time that goes with it.
+static void EngProgramSetFrameRate(float rate) {
+  eng_main_frame_rate = rate;
+  eng_main_frames_per_second = 1.0f / rate;
+}
+
 // ---- Construction --------------------------------------------------------
 
 EngProgram::EngProgram()
@@ -76,8 +82,7 @@ EngProgram::EngProgram()
       full_loop_time_set(0),
       device_initialised(0) {
   eng_main_device_type = ENG_DEVICE_TYPE_GL;
-  eng_main_frame_rate = 60.0f;
-  eng_main_frames_per_second = 1.0f / 60.0f;
+  EngProgramSetFrameRate(60.0f);
   eng_main_current_time = 0.0;
 
   struct timeval tv;
@@ -143,8 +148,7 @@ void EngProgram::SetMainLoopType(EngProgramMainLoopType type) {
   if (main_window || eng_main_device) DebugErrorAlt(ENG_FUNC, "Call this before creating a window or device");
   main_loop_type = type;
   if (type == ENG_MAIN_LOOP_CONSTANT_FRAME_RATE || type == ENG_MAIN_LOOP_FULL_RENDER) {
-    eng_main_frame_rate = constant_frame_rate;
-    eng_main_frames_per_second = 1.0f / constant_frame_rate;
+    EngProgramSetFrameRate(constant_frame_rate);
   }
 }
 
@@ -348,8 +352,7 @@ char EngProgram::RunEventDrivenLoop() {
       continue;
     }
     float rate = event_driven_full_frame_rate;
-    eng_main_frame_rate = rate;
-    eng_main_frames_per_second = 1.0f / rate;
+    EngProgramSetFrameRate(rate);
     if (tick_on_action) DoTick();
     if (render_on_action) DoRender2();
     if (!eng_main_program) {
@@ -393,8 +396,7 @@ char EngProgram::RunRenderWhenNeededLoop() {
     if (CheckSignalAndExit()) break;
     if (render_needed) {
       render_needed = 0;
-      eng_main_frame_rate = render_when_needed_frame_rate;
-      eng_main_frames_per_second = 1.0f / render_when_needed_frame_rate;
+      EngProgramSetFrameRate(render_when_needed_frame_rate);
       DoTick();
       DoRender2();
       if (!eng_main_program) {
@@ -545,12 +547,12 @@ void EngProgram::SetAfterExitCB(void (*cb)()) { after_exit_cb = cb; }
 
 void EngProgram::WindowActivated(char active) {
   WindowActivatedCB(active);
-  if (main_loop_type == ENG_MAIN_LOOP_EVENT_DRIVEN) act_until_time = EngMainUpdateCurrentTime() + 10.0;
+  EventDrivenLoopDoTimerActionsForAWhile();
 }
 
 void EngProgram::WindowResized() {
   WindowResizedCB();
-  if (main_loop_type == ENG_MAIN_LOOP_EVENT_DRIVEN) act_until_time = EngMainUpdateCurrentTime() + 10.0;
+  EventDrivenLoopDoTimerActionsForAWhile();
 }
 
 void EngProgram::ComputerSleeping(char sleeping) {
@@ -579,8 +581,7 @@ void EngProgram::ConstantFrameRateLoopSetConstantFrameRate(float rate) {
     return;
   }
   if (rate > 0) constant_frame_rate = rate;
-  eng_main_frame_rate = constant_frame_rate;
-  eng_main_frames_per_second = 1.0f / constant_frame_rate;
+  EngProgramSetFrameRate(constant_frame_rate);
 }
 
 void EngProgram::ConstantFrameRateLoopSetMinimumSleepAmount(int steps) { minimum_sleep_steps = steps; }

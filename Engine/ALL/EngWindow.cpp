@@ -111,6 +111,12 @@ void EngWindow::UpdateWindowVariables(char windowed, int width, int height, int 
   if (device) EngDeviceHooksSetFullViewportSize(device);
 }
 
+// The program hears of a change of orientation since `before`.
+static void EngWindowReportOrientationChange(EngProgram* program, EngOrientation before) {
+  EngOrientation after = EngMainGetOrientation();
+  if (after != before && program) program->OrientationChangedCB(after);
+}
+
 void EngWindow::DisableWidescreenOrNarrowscreenCalculations(char widescreen, char narrowscreen) {
   disable_widescreen = widescreen;
   disable_narrowscreen = narrowscreen;
@@ -342,8 +348,7 @@ void EngWindow::WindowResized(int width, int height) {
   DoRecreateDevice(eng_main_device_type);
   if (device) EngDeviceHooksWindowResized(device);
   if (program) program->WindowResized();
-  EngOrientation after = EngMainGetOrientation();
-  if (after != before && program) program->OrientationChangedCB(after);
+  EngWindowReportOrientationChange(program, before);
 }
 
 char EngWindow::GetWindowPos(int* x, int* y) {
@@ -417,12 +422,8 @@ void EngWindow::SetVarsForFullscreenModeToggle(int win_width, int win_height, in
   memcpy(toggle_targets, values, sizeof(toggle_targets));
 }
 
-char EngWindow::PrepareDisplayForFullscreenOrWindowed(char windowed, int width, int, int, int) {
-  if (windowed < 0) windowed = eng_main_window_windowed;
-  if (width < 0) width = eng_main_window_width;
-  // The display's own mode is never switched on this platform.
-  return 1;
-}
+// The display's own mode is never switched on this platform.
+char EngWindow::PrepareDisplayForFullscreenOrWindowed(char, int, int, int, int) { return 1; }
 
 void EngWindow::RestoreDisplayAfterFullscreenOrWindowed(char) {}
 
@@ -529,20 +530,15 @@ char EngWindow::ToggleFullscreenMode(char force_windowed) {
   // The stored targets serve one toggle only.
   for (int i : {0, 1, 2, 3, 6, 7, 8, 9}) toggle_targets[i] = -1;
 
-  if (!ApplyDisplayChange(ENG_FUNC)) {
-    if (!RecoverPreviousMode(&old, ENG_FUNC)) return 0;
-    UpdateWindowVariables();
-    if (program) program->WindowResizedCB();
-    EngOrientation after = EngMainGetOrientation();
-    if (after != before && program) program->OrientationChangedCB(after);
-    return 0;
-  }
+  // A failed change goes back to the old mode; when even that fails the
+  // program has ended and this window is gone.
+  char ok = ApplyDisplayChange(ENG_FUNC);
+  if (!ok && !RecoverPreviousMode(&old, ENG_FUNC)) return 0;
   changing_display = 0;
   UpdateWindowVariables();
   if (program) program->WindowResizedCB();
-  EngOrientation after = EngMainGetOrientation();
-  if (after != before && program) program->OrientationChangedCB(after);
-  return 1;
+  EngWindowReportOrientationChange(program, before);
+  return ok;
 }
 
 void EngWindow::ChangeDeviceResolutionOnNextTick(const EngWindowResChangeSettings* settings,
@@ -584,16 +580,14 @@ char EngWindow::DoChangeResolution() {
   eng_main_window_aa_GL = parms.anti_aliasing;
   pending_change = EngWindowResChangeSettings{};
 
-  if (!ApplyDisplayChange(ENG_FUNC)) {
-    if (!RecoverPreviousMode(&old, ENG_FUNC)) return 0;
-    UpdateWindowVariables();
-    if (eng_window_backend.update_corner) eng_window_backend.update_corner(this);
-    return 0;
-  }
+  // A failed change goes back to the old mode; when even that fails the
+  // program has ended and this window is gone.
+  char ok = ApplyDisplayChange(ENG_FUNC);
+  if (!ok && !RecoverPreviousMode(&old, ENG_FUNC)) return 0;
   changing_display = 0;
   UpdateWindowVariables();
   if (eng_window_backend.update_corner) eng_window_backend.update_corner(this);
-  return 1;
+  return ok;
 }
 
 // ---- Further operations ------------------------------------------------------

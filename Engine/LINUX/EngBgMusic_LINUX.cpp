@@ -453,10 +453,18 @@ void EngBgMusicReleaseAllPlayers_LINUX() {
   for (EngBgMusicLinux* music : EngBgMusicInstances()) music->Exit();
 }
 
-// Brings a volume within 0..1 (not a number counts as 0).
-static float EngBgMusicVolumeWithin(float volume) {
-  if (!(volume > 0.0f)) return 0.0f;
-  return volume < 1.0f ? volume : 1.0f;
+// Brings a volume or a fraction of the song within 0..1 (not a number
+// counts as 0).
+static float EngBgMusicWithinZeroToOne(float value) {
+  if (!(value > 0.0f)) return 0.0f;
+  return value < 1.0f ? value : 1.0f;
+}
+
+// 1 when there is a player; otherwise the 'NSTP' note for `func`.
+static char EngBgMusicHasPlayer(const EngBgMusicPlayer_LINUX* player, const char* func) {
+  if (player) return 1;
+  DebugStandardError(func, 'NSTP');
+  return 0;
 }
 
 char EngBgMusicLinux::LoadFile(const char* file, char loop, char play, float volume) {
@@ -484,19 +492,13 @@ char EngBgMusicLinux::LoadFile(const char* file, char loop, char play, float vol
 }
 
 char EngBgMusicLinux::SetVolume(float volume) {
-  if (!player) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
-  player->SetVolume(EngBgMusicVolumeWithin(volume));
+  if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
+  player->SetVolume(EngBgMusicWithinZeroToOne(volume));
   return 1;
 }
 
 float EngBgMusicLinux::GetPlayPosition() {
-  if (!player) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0.0f;
-  }
+  if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0.0f;
   double fraction = player->GetPosition();
   if (fraction < 0) {
     DebugStandardError(ENG_FUNC, 'IERR');
@@ -506,38 +508,25 @@ float EngBgMusicLinux::GetPlayPosition() {
 }
 
 char EngBgMusicLinux::SetPlayPosition(float fraction) {
-  if (!player) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
-  double within = fraction > 0.0f ? (fraction < 1.0f ? fraction : 1.0) : 0.0;
-  player->SetPosition(within);
+  if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
+  player->SetPosition(EngBgMusicWithinZeroToOne(fraction));
   return 1;
 }
 
 char EngBgMusicLinux::Play() {
-  if (!player) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
   player->Play();
   return 1;
 }
 
 char EngBgMusicLinux::Pause() {
-  if (!player) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
   player->Pause();
   return 1;
 }
 
 char EngBgMusicLinux::Stop() {
-  if (!player) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
+  if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
   player->Stop();
   return 1;
 }

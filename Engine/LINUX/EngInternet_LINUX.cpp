@@ -89,6 +89,48 @@ static CURLcode EimSetOptions(CURL* easy, CURLU* url, int timeout_seconds, EimWr
   return curl_easy_setopt(easy, CURLOPT_WRITEDATA, user);
 }
 
+// Parses `url` and sets up its GET: one easy handle with the options above,
+// added to a multi handle of its own. Each failure is logged for `func` and
+// answered with the blocking read's text for it; null when all is set up.
+// The handles made stay in `*url_handle` and `*multi` for the caller to
+// release; `*easy` is set only once it is in the multi handle.
+static const char* EimOpen(const char* func, const char* url, int timeout_seconds, EimWriteFunc write, void* user,
+                           CURLU** url_handle, CURL** easy, CURLM** multi) {
+  int parsed = EimParseUrl(url, url_handle);
+  if (parsed == EIM_URL_NOT_PARSED) {
+    DebugErrorAlt(func, "curl_url_set() failed");
+    return ENG_INTERNET_TEXT_INTERNAL_ERROR_URL;
+  }
+  if (parsed == EIM_URL_NOT_HTTP) {
+    DebugErrorAlt(func, "Unsupported scheme (only http and https)");
+    return ENG_INTERNET_TEXT_INTERNAL_ERROR_OPEN;
+  }
+  CURL* handle = curl_easy_init();
+  if (!handle) {
+    DebugErrorAlt(func, "curl_easy_init() failed");
+    return ENG_INTERNET_TEXT_INTERNAL_ERROR_REQUEST;
+  }
+  const char* failure = nullptr;
+  CURLcode option = EimSetOptions(handle, *url_handle, timeout_seconds, write, user);
+  CURLMcode added = CURLM_OK;
+  if (option != CURLE_OK) {
+    DebugErrorAlt(func, "curl_easy_setopt() failed (%d)", static_cast<int>(option));
+    failure = ENG_INTERNET_TEXT_INTERNAL_ERROR_REQUEST;
+  } else if ((*multi = curl_multi_init()) == nullptr) {
+    DebugErrorAlt(func, "curl_multi_init() failed");
+    failure = ENG_INTERNET_TEXT_INTERNAL_ERROR_STREAM;
+  } else if ((added = curl_multi_add_handle(*multi, handle)) != CURLM_OK) {
+    DebugErrorAlt(func, "curl_multi_add_handle() failed (%d)", static_cast<int>(added));
+    failure = ENG_INTERNET_TEXT_INTERNAL_ERROR_STREAM;
+  }
+  if (failure) {
+    curl_easy_cleanup(handle);
+    return failure;
+  }
+  *easy = handle;
+  return nullptr;
+}
+
 // The reply's HTTP status (0 before the status line has arrived).
 static long EimStatus(CURL* easy) {
   long status = 0;
@@ -166,13 +208,12 @@ struct EimRequest {
   CURLU* url = nullptr;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
-  bool added = false;
   char* work = nullptr;
   EngMutex* lock = nullptr;
   bool locked = false;
 
   ~EimRequest() {
-    if (multi && easy && added) curl_multi_remove_handle(multi, easy);
+    if (multi && easy) curl_multi_remove_handle(multi, easy);
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
     if (url) curl_url_cleanup(url);
@@ -214,39 +255,12 @@ char EngInternetConnectAndReadURL_LINUX(const char* url, char* buffer, EngUInt32
   }
   request.work[0] = 0;
 
-  int parsed = EimParseUrl(url, &request.url);
-  if (parsed == EIM_URL_NOT_PARSED) {
-    DebugErrorAlt(func, "curl_url_set() failed");
-    return fail(0, ENG_INTERNET_TEXT_INTERNAL_ERROR_URL);
-  }
-  if (parsed == EIM_URL_NOT_HTTP) {
-    DebugErrorAlt(func, "Unsupported scheme (only http and https)");
-    return fail(0, ENG_INTERNET_TEXT_INTERNAL_ERROR_OPEN);
-  }
-
   EimSink sink = {nullptr, request.work, static_cast<size_t>(size) - 1, 0, 0, 0};
-  request.easy = curl_easy_init();
-  if (!request.easy) {
-    DebugErrorAlt(func, "curl_easy_init() failed");
-    return fail(0, ENG_INTERNET_TEXT_INTERNAL_ERROR_REQUEST);
-  }
+  const char* failure =
+      EimOpen(func, url, timeout_seconds, EimSinkWrite, &sink, &request.url, &request.easy, &request.multi);
+  if (failure) return fail(0, failure);
+  // The sink is written to only while the transfer is stepped, below.
   sink.easy = request.easy;
-  CURLcode option = EimSetOptions(request.easy, request.url, timeout_seconds, EimSinkWrite, &sink);
-  if (option != CURLE_OK) {
-    DebugErrorAlt(func, "curl_easy_setopt() failed (%d)", static_cast<int>(option));
-    return fail(0, ENG_INTERNET_TEXT_INTERNAL_ERROR_REQUEST);
-  }
-  request.multi = curl_multi_init();
-  if (!request.multi) {
-    DebugErrorAlt(func, "curl_multi_init() failed");
-    return fail(0, ENG_INTERNET_TEXT_INTERNAL_ERROR_STREAM);
-  }
-  CURLMcode added = curl_multi_add_handle(request.multi, request.easy);
-  if (added != CURLM_OK) {
-    DebugErrorAlt(func, "curl_multi_add_handle() failed (%d)", static_cast<int>(added));
-    return fail(0, ENG_INTERNET_TEXT_INTERNAL_ERROR_STREAM);
-  }
-  request.added = true;
 
   // Each step under the lock; the waits between steps outside it. libcurl
   // ends the transfer at the time-out; the deadline here is the same bound
@@ -414,34 +428,13 @@ char EngInternetThread_LINUX::PrepareForReading(const char* url, int timeout) {
     return 0;
   }
   char ok = 0;
+  int seconds = timeout > 0 ? timeout : EIM_READER_DEFAULT_TIMEOUT_SECONDS;
   if (url_handle || easy_handle || multi_handle) {
     DebugErrorAlt(ENG_FUNC, "Streams are not NULL.");
-  } else {
-    int parsed = EimParseUrl(url, &url_handle);
-    CURLcode option = CURLE_OK;
-    CURLMcode multi = CURLM_OK;
-    if (parsed == EIM_URL_NOT_PARSED) {
-      DebugErrorAlt(ENG_FUNC, "curl_url_set() failed");
-    } else if (parsed == EIM_URL_NOT_HTTP) {
-      DebugErrorAlt(ENG_FUNC, "Unsupported scheme (only http and https)");
-    } else if ((easy_handle = curl_easy_init()) == nullptr) {
-      DebugErrorAlt(ENG_FUNC, "curl_easy_init() failed");
-    } else if ((option = EimSetOptions(easy_handle, url_handle,
-                                       timeout > 0 ? timeout : EIM_READER_DEFAULT_TIMEOUT_SECONDS, WriteCB,
-                                       this)) != CURLE_OK) {
-      DebugErrorAlt(ENG_FUNC, "curl_easy_setopt() failed (%d)", static_cast<int>(option));
-    } else if ((multi_handle = curl_multi_init()) == nullptr) {
-      DebugErrorAlt(ENG_FUNC, "curl_multi_init() failed");
-    } else if ((multi = curl_multi_add_handle(multi_handle, easy_handle)) != CURLM_OK) {
-      // Not added: nothing to remove when releasing.
-      curl_easy_cleanup(easy_handle);
-      easy_handle = nullptr;
-      DebugErrorAlt(ENG_FUNC, "curl_multi_add_handle() failed (%d)", static_cast<int>(multi));
-    } else {
-      timeout_seconds = timeout > 0 ? timeout : EIM_READER_DEFAULT_TIMEOUT_SECONDS;
-      opened = 1;
-      ok = 1;
-    }
+  } else if (!EimOpen(ENG_FUNC, url, seconds, WriteCB, this, &url_handle, &easy_handle, &multi_handle)) {
+    timeout_seconds = seconds;
+    opened = 1;
+    ok = 1;
   }
   // Every failure after the address check releases the request fields.
   if (!ok) ReleaseRequest();

@@ -148,6 +148,14 @@ static char EngSoundIsPcmWavFile(const char* file) {
 
 // ---- Loading ------------------------------------------------------------------------
 
+// A new source's gain stays within 0..1, whatever gain it is given.
+static void EngSoundSetGainLimits(ALuint source, const char* func) {
+  alSourcef(source, AL_MIN_GAIN, 0.0f);
+  EngSoundErrorCheck_AL(func, "AL_MIN_GAIN", 1);
+  alSourcef(source, AL_MAX_GAIN, 1.0f);
+  EngSoundErrorCheck_AL(func, "AL_MAX_GAIN", 1);
+}
+
 char EngSound::LoadSoundFromFileAL(const char* file) {
   if (!file || !file[0] || !EngFileExists(file, 0)) {
     DebugErrorAlt(ENG_FUNC, "Sound <%s> does not exist", file ? file : "");
@@ -194,39 +202,31 @@ char EngSound::LoadSoundFromDataAL(const void* data, EngInt32 format, EngInt32 s
     DebugErrorAlt(ENG_FUNC, "Invalid parameters passed in for sound");
     return 0;
   }
+  // The sound takes the names only once both exist and are joined.
   ALuint new_buffer = 0;
   alGenBuffers(1, &new_buffer);
   if (!EngSoundErrorCheck_AL(kBufferStep, "alGenBuffers", 1)) return 0;
-  buffer = new_buffer;
-  owns_buffer = 1;
   alBufferData(new_buffer, format, data, size, frequency);
   if (!EngSoundErrorCheck_AL(kBufferStep, "alBufferData", 1)) {
     alDeleteBuffers(1, &new_buffer);
-    buffer = 0;
-    owns_buffer = 0;
     return 0;
   }
   ALuint new_source = 0;
   alGenSources(1, &new_source);
   if (!EngSoundErrorCheck_AL(kSourceStep, "alGenSources", 1)) {
     alDeleteBuffers(1, &new_buffer);
-    buffer = 0;
-    owns_buffer = 0;
     return 0;
   }
   alSourcei(new_source, AL_BUFFER, static_cast<ALint>(new_buffer));
   if (!EngSoundErrorCheck_AL(kSourceStep, "alSourcei", 1)) {
     alDeleteSources(1, &new_source);
     alDeleteBuffers(1, &new_buffer);
-    buffer = 0;
-    owns_buffer = 0;
     return 0;
   }
+  buffer = new_buffer;
+  owns_buffer = 1;
   source = new_source;
-  alSourcef(new_source, AL_MIN_GAIN, 0.0f);
-  EngSoundErrorCheck_AL(kSourceStep, "AL_MIN_GAIN", 1);
-  alSourcef(new_source, AL_MAX_GAIN, 1.0f);
-  EngSoundErrorCheck_AL(kSourceStep, "AL_MAX_GAIN", 1);
+  EngSoundSetGainLimits(new_source, kSourceStep);
   EngSoundBufferUsers()[new_buffer] = 1;
   al_session = csal_session;
   created = 1;
@@ -251,10 +251,7 @@ char EngSound::LoadSoundFromOtherSoundAL(EngSound* other) {
   source = new_source;
   buffer = static_cast<EngUInt32>(shared);
   owns_buffer = 0;
-  alSourcef(new_source, AL_MIN_GAIN, 0.0f);
-  EngSoundErrorCheck_AL(ENG_FUNC, "AL_MIN_GAIN", 1);
-  alSourcef(new_source, AL_MAX_GAIN, 1.0f);
-  EngSoundErrorCheck_AL(ENG_FUNC, "AL_MAX_GAIN", 1);
+  EngSoundSetGainLimits(new_source, ENG_FUNC);
   // The owner is counted already.
   int& users = EngSoundBufferUsers()[buffer];
   users = users < 1 ? 2 : users + 1;
@@ -296,11 +293,34 @@ void EngSound::DestroyAL() {
 
 // ---- Playing ------------------------------------------------------------------------
 
+// 1 when the play buffer of a sound that owns it may be used; a sound not
+// created answers `not_created`, a copy "No buffer for sound".
+static char EngSoundOwnBufferReady(const EngSound* sound, const char* func, const char* not_created) {
+  if (!sound->created) {
+    DebugErrorAlt(func, "%s", not_created);
+    return 0;
+  }
+  if (!sound->owns_buffer) {
+    DebugErrorAlt(func, "No buffer for sound");
+    return 0;
+  }
+  return EngSoundNamesValid(sound);
+}
+
 // 1 when the sound's source may be used. A sound not created answers 'DNEX'
 // while OpenAL is up and nothing while it is down.
 static char EngSoundSourceReady(const EngSound* sound, const char* func) {
   if (!sound->created) {
     if (csal_init_ok) DebugStandardError(func, 'DNEX');
+    return 0;
+  }
+  return EngSoundNamesValid(sound);
+}
+
+// The same for the pitch, whose note for a sound not created is another.
+static char EngSoundPitchReady(const EngSound* sound, const char* func) {
+  if (!sound->created) {
+    if (csal_init_ok) DebugErrorAlt(func, "No buffer for sound");
     return 0;
   }
   return EngSoundNamesValid(sound);
@@ -362,21 +382,13 @@ float EngSound::GetVolumeAL() {
 }
 
 void EngSound::SetPitchAL(float pitch) {
-  if (!created) {
-    if (csal_init_ok) DebugErrorAlt(ENG_FUNC, "No buffer for sound");
-    return;
-  }
-  if (!EngSoundNamesValid(this)) return;
+  if (!EngSoundPitchReady(this, ENG_FUNC)) return;
   alSourcef(source, AL_PITCH, pitch);
   EngSoundErrorCheck_AL(ENG_FUNC, "AL_PITCH", 1);
 }
 
 float EngSound::GetPitchAL() {
-  if (!created) {
-    if (csal_init_ok) DebugErrorAlt(ENG_FUNC, "No buffer for sound");
-    return 0.0f;
-  }
-  if (!EngSoundNamesValid(this)) return 0.0f;
+  if (!EngSoundPitchReady(this, ENG_FUNC)) return 0.0f;
   ALfloat pitch = 0.0f;
   alGetSourcef(source, AL_PITCH, &pitch);
   if (!EngSoundErrorCheck_AL(ENG_FUNC, "AL_PITCH", 1)) return 0.0f;
@@ -386,15 +398,7 @@ float EngSound::GetPitchAL() {
 // ---- Buffer size and play position --------------------------------------------------
 
 EngUInt32 EngSound::GetPlayBufferSizeAL() {
-  if (!created) {
-    DebugErrorAlt(ENG_FUNC, "Sound not created.");
-    return 0;
-  }
-  if (!owns_buffer) {
-    DebugErrorAlt(ENG_FUNC, "No buffer for sound");
-    return 0;
-  }
-  if (!EngSoundNamesValid(this)) return 0;
+  if (!EngSoundOwnBufferReady(this, ENG_FUNC, "Sound not created.")) return 0;
   ALint size = 0;
   alGetBufferi(buffer, AL_SIZE, &size);
   if (!EngSoundErrorCheck_AL(ENG_FUNC, "AL_SIZE", 1) || size < 0) return 0;
@@ -402,15 +406,7 @@ EngUInt32 EngSound::GetPlayBufferSizeAL() {
 }
 
 EngUInt32 EngSound::GetPlayBufferPosAL() {
-  if (!created) {
-    DebugErrorAlt(ENG_FUNC, "Sound not created");
-    return 0;
-  }
-  if (!owns_buffer) {
-    DebugErrorAlt(ENG_FUNC, "No buffer for sound");
-    return 0;
-  }
-  if (!EngSoundNamesValid(this)) return 0;
+  if (!EngSoundOwnBufferReady(this, ENG_FUNC, "Sound not created")) return 0;
   ALint offset = 0;
   alGetSourcei(source, AL_BYTE_OFFSET, &offset);
   if (!EngSoundErrorCheck_AL(ENG_FUNC, "AL_BYTE_OFFSET", 1) || offset < 0) return 0;
@@ -418,15 +414,7 @@ EngUInt32 EngSound::GetPlayBufferPosAL() {
 }
 
 char EngSound::SetPlayBufferPosAL(EngUInt32 pos) {
-  if (!created) {
-    DebugErrorAlt(ENG_FUNC, "Sound not created");
-    return 0;
-  }
-  if (!owns_buffer) {
-    DebugErrorAlt(ENG_FUNC, "No buffer for sound");
-    return 0;
-  }
-  if (!EngSoundNamesValid(this)) return 0;
+  if (!EngSoundOwnBufferReady(this, ENG_FUNC, "Sound not created")) return 0;
   // Beyond the buffer OpenAL refuses the offset; so it is for values that
   // do not fit its signed parameter.
   ALint offset = pos > static_cast<EngUInt32>(INT_MAX) ? INT_MAX : static_cast<ALint>(pos);
