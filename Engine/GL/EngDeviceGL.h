@@ -268,8 +268,6 @@ class EngDeviceGL {
   int max_texture_size_for_loading;
   char power_of_two_textures;
 
-  EngDevice* GetOwner() const { return owner; }
-
  private:
   void LoadProjection();
   void SetupScaledFrame_LINUX();

@@ -146,18 +146,24 @@ void EngTextureGL::ClearGLRecord() {
 
 // ---- Loading ----------------------------------------------------------------------------------
 
+// The second half of the loaders: the image in memory (halved first when
+// asked) uploaded; when that fails, the image and the texture are dropped.
+static char EngTextureGLUploadImageInMemory(EngTextureGL* t, char shrink) {
+  if ((shrink && !t->ShrinkDataInMemoryToHalfSize()) || !t->LoadFromTextureInMemory(nullptr)) {
+    t->FreeTextureInMemory();
+    t->DestroyAllExceptTextureInMemory();
+    return 0;
+  }
+  return 1;
+}
+
 char EngTextureGL::LoadFromFile(const char* file, char want_alpha, char alpha_type) {
   if (created) {
     DebugErrorAlt(ENG_FUNC, "Texture already created [filename:%s]", EngReturnSafeString(file));
     return 0;
   }
   if (!LoadFromFileToMemory(file, want_alpha, alpha_type, 1, nullptr)) return 0;
-  if (!LoadFromTextureInMemory(nullptr)) {
-    FreeTextureInMemory();
-    DestroyAllExceptTextureInMemory();
-    return 0;
-  }
-  return 1;
+  return EngTextureGLUploadImageInMemory(this, 0);
 }
 
 char EngTextureGL::LoadFromTgaData(EngTga* tga, char want_alpha, char alpha_type) {
@@ -166,12 +172,7 @@ char EngTextureGL::LoadFromTgaData(EngTga* tga, char want_alpha, char alpha_type
     return 0;
   }
   if (!LoadFromFileToMemory(nullptr, want_alpha, alpha_type, 1, tga)) return 0;
-  if (!LoadFromTextureInMemory(nullptr)) {
-    FreeTextureInMemory();
-    DestroyAllExceptTextureInMemory();
-    return 0;
-  }
-  return 1;
+  return EngTextureGLUploadImageInMemory(this, 0);
 }
 
 char EngTextureGL::LoadFromFileAndShrinkToHalfSize(const char* file, char want_alpha, char alpha_type) {
@@ -180,12 +181,7 @@ char EngTextureGL::LoadFromFileAndShrinkToHalfSize(const char* file, char want_a
     return 0;
   }
   if (!LoadFromFileToMemory(file, want_alpha, alpha_type, 1, nullptr)) return 0;
-  if (!ShrinkDataInMemoryToHalfSize() || !LoadFromTextureInMemory(nullptr)) {
-    FreeTextureInMemory();
-    DestroyAllExceptTextureInMemory();
-    return 0;
-  }
-  return 1;
+  return EngTextureGLUploadImageInMemory(this, 1);
 }
 
 char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char alpha_type, char upscale,

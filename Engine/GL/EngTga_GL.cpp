@@ -28,18 +28,27 @@ static void EngTgaBlend(unsigned char* d, int r, int g, int b, int a) {
 
 static int EngTgaClampAlpha(int a) { return a < 0 ? 0 : (a > 255 ? 255 : a); }
 
-char EngTga::FillFromTexture_GL(int sx, int sy, int sw, int sh, EngTexture* texture, int dx, int dy, int dw, int dh,
-                                char mirror, char flip, EngTgaAlphaType alpha_type, float fade) {
-  if (eng_main_device_type != ENG_DEVICE_TYPE_GL) return 0;
+// The OpenGL half of a texture that is loaded and uploaded; otherwise null,
+// with `bad_texture` or `bad_gl` logged as an error of `function`.
+static EngTextureGL* EngTgaUploadedGL(const char* function, EngTexture* texture, const char* bad_texture,
+                                      const char* bad_gl) {
   if (!texture || !texture->IsOk()) {
-    DebugErrorAlt(ENG_FUNC, "Invalid texture");
-    return 0;
+    DebugErrorAlt(function, "%s", bad_texture);
+    return nullptr;
   }
   EngTextureGL* gl = texture->GetGL();
   if (!gl || !gl->gl_created) {
-    DebugErrorAlt(ENG_FUNC, "Invalid GL texture");
-    return 0;
+    DebugErrorAlt(function, "%s", bad_gl);
+    return nullptr;
   }
+  return gl;
+}
+
+char EngTga::FillFromTexture_GL(int sx, int sy, int sw, int sh, EngTexture* texture, int dx, int dy, int dw, int dh,
+                                char mirror, char flip, EngTgaAlphaType alpha_type, float fade) {
+  if (eng_main_device_type != ENG_DEVICE_TYPE_GL) return 0;
+  EngTextureGL* gl = EngTgaUploadedGL(ENG_FUNC, texture, "Invalid texture", "Invalid GL texture");
+  if (!gl) return 0;
   const unsigned char* pixels = gl->AllocAndGetTextureImageData();
   char result = FillFromTextureData_GL(pixels, gl->gl_width, gl->gl_height, gl->gl_channels * 8, sx, sy, sw, sh, dx,
                                        dy, dw, dh, mirror, flip, alpha_type, fade);
@@ -148,15 +157,8 @@ char EngTga::FillFromTextureData_GL(const unsigned char* tex, int tw, int th, in
 }
 
 char EngTga::UpdateTexCharBufferFromGlTexture_GL(EngTexture* texture, unsigned char* buffer) {
-  if (!texture || !texture->IsOk()) {
-    DebugErrorAlt(ENG_FUNC, "Invalid texure");
-    return 0;
-  }
-  EngTextureGL* gl = texture->GetGL();
-  if (!gl || !gl->gl_created) {
-    DebugErrorAlt(ENG_FUNC, "Invalid texture (2)");
-    return 0;
-  }
+  EngTextureGL* gl = EngTgaUploadedGL(ENG_FUNC, texture, "Invalid texure", "Invalid texture (2)");
+  if (!gl) return 0;
   if (gl->gl_channels != 4) {
     DebugErrorAlt(ENG_FUNC, "Unsupported bpp: %d", gl->gl_channels * 8);
     return 0;
@@ -174,15 +176,8 @@ char EngTga::FillTexture_GL(EngTexture* texture) {
     DebugErrorAlt(ENG_FUNC, "Invalid parameters");
     return 0;
   }
-  if (!texture || !texture->IsOk()) {
-    DebugErrorAlt(ENG_FUNC, "Invalid texure");
-    return 0;
-  }
-  EngTextureGL* gl = texture->GetGL();
-  if (!gl || !gl->gl_created) {
-    DebugErrorAlt(ENG_FUNC, "Invalid texture (2)");
-    return 0;
-  }
+  EngTextureGL* gl = EngTgaUploadedGL(ENG_FUNC, texture, "Invalid texure", "Invalid texture (2)");
+  if (!gl) return 0;
   if (width != gl->gl_width || height != gl->gl_height || bits_per_pixel != gl->gl_channels * 8) {
     DebugErrorAlt(ENG_FUNC, "Incompatible texure and data [%dx%dx%d != %dx%dx%d]", width, height, bits_per_pixel,
                   gl->gl_width, gl->gl_height, gl->gl_channels * 8);

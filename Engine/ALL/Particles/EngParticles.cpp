@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "EngDebug.h"
 #include "EngDevice.h"
@@ -28,19 +29,8 @@ void EngParticles_ResetMessageCountsForTests() { eng_particles_no_spread_entries
 
 // ---- Life ------------------------------------------------------------------------------------
 
-EngParticles::EngParticles() {
-  max_particles = 0;
-  memset(&parms, 0, sizeof(parms));
-  particles = nullptr;
-  created = 0;
-  live_count = 0;
-  last_update_time = 0.0f;
-  last_spawn_time = 0.0f;
-  spawn_carry = 0.0f;
-  prev_position = Vector3d{0.0f, 0.0f, 0.0f};
-  attract_point = Vector3d{0.0f, 0.0f, 0.0f};
-  attract_direction = Vector3d{0.0f, 0.0f, 0.0f};
-}
+// Destroy clears every field; with no slots it has nothing to free.
+EngParticles::EngParticles() : particles(nullptr), created(0) { Destroy(0); }
 
 EngParticles::~EngParticles() { Destroy(0); }
 
@@ -464,29 +454,21 @@ char EngParticles::Render() {
     two_sided_changed = 1;
   }
 
-  switch (parms.blend_mode) {
-    case 0:
-      device->EnableSpecificBlending(EDEV_BLEND_SRC_ALPHA, EDEV_BLEND_ONE);
-      break;
-    case 1:
-      device->EnableSpecificBlending(EDEV_BLEND_DEST_COLOUR, EDEV_BLEND_ONE);
-      break;
-    case 2:
-      device->EnableSpecificBlending(EDEV_BLEND_INV_DEST_COLOUR, EDEV_BLEND_SRC_COLOUR);
-      break;
-    case 3:
-      device->EnableSpecificBlending(EDEV_BLEND_ZERO, EDEV_BLEND_INV_SRC_COLOUR);
-      break;
-    case 4:
-      device->EnableSpecificBlending(EDEV_BLEND_SRC_ALPHA, EDEV_BLEND_INV_SRC_ALPHA);
-      break;
-    case 5:
-      device->EnableSpecificBlending(EDEV_BLEND_SRC_ALPHA_SATURATE, EDEV_BLEND_INV_SRC_ALPHA);
-      break;
-    default:
-      // The device reports the unknown type and keeps the caller's blending.
-      device->EnableBlendingType(99);
-      break;
+  // Source and destination factors of each blend mode.
+  static const int* const kBlendFactors[][2] = {
+      {&EDEV_BLEND_SRC_ALPHA, &EDEV_BLEND_ONE},
+      {&EDEV_BLEND_DEST_COLOUR, &EDEV_BLEND_ONE},
+      {&EDEV_BLEND_INV_DEST_COLOUR, &EDEV_BLEND_SRC_COLOUR},
+      {&EDEV_BLEND_ZERO, &EDEV_BLEND_INV_SRC_COLOUR},
+      {&EDEV_BLEND_SRC_ALPHA, &EDEV_BLEND_INV_SRC_ALPHA},
+      {&EDEV_BLEND_SRC_ALPHA_SATURATE, &EDEV_BLEND_INV_SRC_ALPHA},
+  };
+  const int mode = parms.blend_mode;
+  if (mode >= 0 && mode < static_cast<int>(std::size(kBlendFactors))) {
+    device->EnableSpecificBlending(*kBlendFactors[mode][0], *kBlendFactors[mode][1]);
+  } else {
+    // The device reports the unknown type and keeps the caller's blending.
+    device->EnableBlendingType(99);
   }
 
   if (eng_main_device_type == ENG_DEVICE_TYPE_GL && eng_main_device_gl) RenderParticles_GL();

@@ -295,6 +295,23 @@ TEST_F(Tga, FillChecksComeBeforeAnyPixelIsCopied) {
   EXPECT_EQ(DebugGetNumMessages(), 0);
 }
 
+TEST_F(Tga, WritesIntoATextureOnlyWithDataAndAnUploadedTexture) {
+  EngTga empty, t;
+  ASSERT_EQ(t.CreateWithColour(8, 8, 32, 0, 0, 0, 1), 1);
+  unsigned char buffer[8 * 8 * 4] = {};
+  // The buffer's data are looked at before the texture.
+  EXPECT_EQ(empty.FillTexture_GL(nullptr), 0);
+  EXPECT_TRUE(LogHas("Invalid parameters"));
+  EXPECT_FALSE(LogHas("Invalid texure"));
+  DebugResetForTests();
+  EXPECT_EQ(t.FillTexture_GL(nullptr), 0);
+  EXPECT_TRUE(LogHas("Invalid texure"));
+  DebugResetForTests();
+  EXPECT_EQ(t.UpdateTexCharBufferFromGlTexture_GL(nullptr, buffer), 0);
+  EXPECT_TRUE(LogHas("Invalid texure"));
+  EXPECT_EQ(buffer[0], 0);
+}
+
 TEST_F(Tga, CopiesBetweenBuffers) {
   EngTga a, b, c;
   ASSERT_EQ(a.CreateWithColour(3, 2, 32, 0.2f, 0.4f, 0.6f, 1.0f), 1);

@@ -1,7 +1,8 @@
 // What the font tests share: the installed Bitstream Vera Bold, the game's
 // font parameters, a cell read back from a letter record, and a fixture
-// without a display (an OpenGL device object with no context, so that the
-// sheets are built and the pen moves, but nothing reaches OpenGL).
+// without a display (the graphics tests' one with an OpenGL device object
+// with no context, so that the sheets are built and the pen moves, but
+// nothing reaches OpenGL).
 #ifndef FONT_TEST_SUPPORT_H
 #define FONT_TEST_SUPPORT_H
 
@@ -11,16 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceGL.h"
-#include "EngDeviceHooks.h"
 #include "EngFont.h"
 #include "EngFontCreateFreeType.h"
-#include "EngMain.h"
-#include "TestGame.h"
-#include "TestLog.h"
-#include "TestSupport.h"
+#include "GraphicsTestSupport.h"
 
 #define VERA_BOLD "/usr/share/fonts/truetype/ttf-bitstream-vera/VeraBd.ttf"
 
@@ -83,14 +79,10 @@ inline void Observe(const EngFont*, int sheet, const unsigned char* data, int si
 
 }  // namespace fonttest
 
-class FontUnitTest : public ::testing::Test {
+class FontUnitTest : public GraphicsUnitTest {
  protected:
   void SetUp() override {
-    DebugResetForTests();
-    DebugSetLogFilename(dir.File("log.txt").c_str(), 1);
-    TestGameReset();
-    eng_gl_3d_setup = 0;
-    eng_main_device_type = ENG_DEVICE_TYPE_GL;
+    GraphicsUnitTest::SetUp();
     gl = new EngDeviceGL(&device);
     eng_main_device_gl = gl;
     eng_main_device = &device;
@@ -108,10 +100,9 @@ class FontUnitTest : public ::testing::Test {
     eng_main_device = nullptr;
     eng_main_device_gl = nullptr;
     delete gl;
-    eng_main_device_type = ENG_DEVICE_TYPE_GL;
+    GraphicsUnitTest::TearDown();
   }
 
-  testsupport::TempDir dir;
   EngDevice device{nullptr};
   EngDeviceGL* gl = nullptr;
 };

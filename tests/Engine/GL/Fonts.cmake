@@ -8,12 +8,10 @@
 quobe_add_test(test_eng_fonts LABEL unit
   SOURCES EngFontTest.cpp EngFontLayoutTest.cpp ${TEST_GAME}
   LIBS eng_graphics)
-target_include_directories(test_eng_fonts PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_eng_fonts_gl LABEL gl
   SOURCES EngFontGLTest.cpp ${TEST_GAME}
   LIBS eng_graphics)
-target_include_directories(test_eng_fonts_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 # Animated text and its camera: layout numbers, the effect phases under a
 # fake clock and the game's "GAME  OVER" sequence without a display; on a
@@ -22,9 +20,7 @@ target_include_directories(test_eng_fonts_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/E
 quobe_add_test(test_text_effects LABEL unit
   SOURCES TextEffectsTest.cpp ${TEST_GAME}
   LIBS eng_graphics)
-target_include_directories(test_text_effects PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_text_effects_gl LABEL gl
   SOURCES TextEffectsGLTest.cpp ${TEST_GAME}
   LIBS eng_graphics)
-target_include_directories(test_text_effects_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)

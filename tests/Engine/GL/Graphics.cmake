@@ -8,12 +8,10 @@ quobe_add_test(test_eng_graphics LABEL unit
   SOURCES EngImageDecodeTest.cpp EngTextureLoadTest.cpp EngTgaTest.cpp EngTriangleListTest.cpp
           EngDimLightsTest.cpp ${TEST_GAME}
   LIBS eng_graphics PkgConfig::STB)
-target_include_directories(test_eng_graphics PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_eng_graphics_gl LABEL gl
   SOURCES EngGraphicsGLTest.cpp ${TEST_GAME}
   LIBS eng_graphics PkgConfig::STB)
-target_include_directories(test_eng_graphics_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 include(Fonts.cmake)
 include(Pictures.cmake)
 include(Particles.cmake)

@@ -7,9 +7,7 @@
 quobe_add_test(test_eng_particles LABEL unit
   SOURCES EngParticlesTest.cpp ${TEST_GAME}
   LIBS eng_graphics)
-target_include_directories(test_eng_particles PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_eng_particles_gl LABEL gl
   SOURCES EngParticlesGLTest.cpp ${TEST_GAME}
   LIBS eng_graphics PkgConfig::STB)
-target_include_directories(test_eng_particles_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)

@@ -7,9 +7,7 @@
 quobe_add_test(test_eng_pictures LABEL unit
   SOURCES EngPictureTest.cpp ModulesTest.cpp ${TEST_GAME}
   LIBS eng_graphics)
-target_include_directories(test_eng_pictures PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_eng_pictures_gl LABEL gl
   SOURCES EngPictureGLTest.cpp ${TEST_GAME}
   LIBS eng_graphics PkgConfig::STB)
-target_include_directories(test_eng_pictures_gl PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
