@@ -6,6 +6,9 @@
 #ifndef BENCH_GAME_H
 #define BENCH_GAME_H
 
+#include <GL/glew.h>
+
+#include "BenchSupport.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
@@ -43,6 +46,32 @@ static EngDevice* BenchStartGame(int width, int height, int argc, char** argv) {
   if (!eng_platform_hooks.main_window_created || eng_platform_hooks.main_window_created() != 1) return nullptr;
   if (EngMainCreateMainGraphicsDevice() != 1) return nullptr;
   return eng_main_device;
+}
+
+// The process CPU and wall time of one frame, from the start of its drawing
+// to the finished frame (before the swap).
+struct BenchFrameTimes {
+  double process_cpu;
+  double wall;
+};
+
+// One frame as the game draws it: begin, clear, 2D mode, `draw()`, back
+// from 2D, end, wait until the frame is drawn, swap; every 16th frame the
+// window's events are taken in.
+template <typename F>
+BenchFrameTimes BenchDrawFrame(EngDevice* d, int frame, F draw) {
+  d->BeginRendering();
+  d->ClearScreen();
+  d->PrepareFor2D(1);
+  double p0 = bench::ProcessCpu(), w0 = bench::Wall();
+  draw();
+  d->RestoreAfter2D();
+  d->EndRendering();
+  glFinish();
+  BenchFrameTimes times = {bench::ProcessCpu() - p0, bench::Wall() - w0};
+  d->SwapBuffers();
+  if ((frame & 15) == 0) eng_main_window->GetWindowEvents();
+  return times;
 }
 
 #endif

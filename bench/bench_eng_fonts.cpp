@@ -147,23 +147,19 @@ int main(int argc, char** argv) {
   double tick_cpu = 0, render_cpu = 0;
   for (int frame = 0; frame < warm_up + frames; frame++) {
     EngMainUpdateCurrentTime();
-    d->BeginRendering();
-    d->ClearScreen();
-    d->PrepareFor2D(1);
-    double c0 = bench::ThreadCpu();
-    te.Tick();
-    double c1 = bench::ThreadCpu();
-    te.RenderWithSetup();
-    double c2 = bench::ThreadCpu();
-    d->RestoreAfter2D();
-    d->EndRendering();
-    glFinish();
-    d->SwapBuffers();
+    double tick = 0, render = 0;
+    BenchDrawFrame(d, frame, [&] {
+      double c0 = bench::ThreadCpu();
+      te.Tick();
+      double c1 = bench::ThreadCpu();
+      te.RenderWithSetup();
+      tick = c1 - c0;
+      render = bench::ThreadCpu() - c1;
+    });
     if (frame >= warm_up) {
-      tick_cpu += c1 - c0;
-      render_cpu += c2 - c1;
+      tick_cpu += tick;
+      render_cpu += render;
     }
-    if ((frame & 15) == 0) eng_main_window->GetWindowEvents();
   }
   printf("one animated text line (\"GAME  OVER\", 10 letters, fade-in, letters in the wind, move): %.3f ms CPU per "
          "frame (tick %.3f ms, drawing under its camera %.3f ms; mean of %d frames)\n",

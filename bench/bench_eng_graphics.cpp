@@ -103,29 +103,23 @@ int main(int argc, char** argv) {
   const int quads = 1000, frames = 60, warm_up = 10;
   double draw_thread_cpu = 0, frame_process_cpu = 0, frame_wall = 0;
   for (int frame = 0; frame < warm_up + frames; frame++) {
-    d->BeginRendering();
-    d->ClearScreen();
-    d->PrepareFor2D(1);
-    d->EnableBlendingType(7);
-    double c0 = bench::ThreadCpu(), p0 = bench::ProcessCpu(), w0 = bench::Wall();
-    for (int i = 0; i < quads; i++) {
-      quad.PositionRatioed(static_cast<float>((i * 37) % 600), static_cast<float>((i * 53) % 440), 40.0f, 40.0f);
-      quad.SetColour(1.0f, (i % 10) / 10.0f, 1.0f, 1.0f);
-      quad.Draw();
-    }
-    double c1 = bench::ThreadCpu();
-    d->DisableBlending();
-    d->RestoreAfter2D();
-    d->EndRendering();
-    glFinish();
-    double p1 = bench::ProcessCpu(), w1 = bench::Wall();
-    d->SwapBuffers();
+    double draw = 0;
+    BenchFrameTimes times = BenchDrawFrame(d, frame, [&] {
+      d->EnableBlendingType(7);
+      double c0 = bench::ThreadCpu();
+      for (int i = 0; i < quads; i++) {
+        quad.PositionRatioed(static_cast<float>((i * 37) % 600), static_cast<float>((i * 53) % 440), 40.0f, 40.0f);
+        quad.SetColour(1.0f, (i % 10) / 10.0f, 1.0f, 1.0f);
+        quad.Draw();
+      }
+      draw = bench::ThreadCpu() - c0;
+      d->DisableBlending();
+    });
     if (frame >= warm_up) {
-      draw_thread_cpu += c1 - c0;
-      frame_process_cpu += p1 - p0;
-      frame_wall += w1 - w0;
+      draw_thread_cpu += draw;
+      frame_process_cpu += times.process_cpu;
+      frame_wall += times.wall;
     }
-    if ((frame & 15) == 0) eng_main_window->GetWindowEvents();
   }
 
   printf("window %dx%d, renderer %s\n", eng_main_window_width, eng_main_window_height,

@@ -118,38 +118,32 @@ int main(int argc, char** argv) {
   long live_total = 0;
   int recreated = 0;
   for (int frame = 0; frame < warm_up + frames; frame++) {
-    d->BeginRendering();
-    d->ClearScreen();
-    d->PrepareFor2D(1);
-    double p0 = bench::ProcessCpu(), w0 = bench::Wall();
-    double t0 = bench::ThreadCpu();
-    for (int i = 0; i < kSystems; i++) {
-      clocks[i] += frame_time;
-      if (systems[i].TickUpdate(clocks[i], 0) == 0) {
-        systems[i].Create(kParticles, &parms[i], 1);
-        clocks[i] = 0.1f;
-        systems[i].TickUpdate(clocks[i], 1);
-        recreated++;
+    double tick = 0, draw = 0;
+    BenchFrameTimes times = BenchDrawFrame(d, frame, [&] {
+      double t0 = bench::ThreadCpu();
+      for (int i = 0; i < kSystems; i++) {
+        clocks[i] += frame_time;
+        if (systems[i].TickUpdate(clocks[i], 0) == 0) {
+          systems[i].Create(kParticles, &parms[i], 1);
+          clocks[i] = 0.1f;
+          systems[i].TickUpdate(clocks[i], 1);
+          recreated++;
+        }
       }
-    }
-    double t1 = bench::ThreadCpu();
-    for (int i = 0; i < kSystems; i++) systems[i].Render();
-    double t2 = bench::ThreadCpu();
-    d->RestoreAfter2D();
-    d->EndRendering();
-    glFinish();
-    double p1 = bench::ProcessCpu(), w1 = bench::Wall();
-    d->SwapBuffers();
+      double t1 = bench::ThreadCpu();
+      for (int i = 0; i < kSystems; i++) systems[i].Render();
+      tick = t1 - t0;
+      draw = bench::ThreadCpu() - t1;
+    });
     if (frame >= warm_up) {
-      tick_cpu += t1 - t0;
-      draw_cpu += t2 - t1;
-      frame_process_cpu += p1 - p0;
-      frame_wall += w1 - w0;
+      tick_cpu += tick;
+      draw_cpu += draw;
+      frame_process_cpu += times.process_cpu;
+      frame_wall += times.wall;
       for (int i = 0; i < kSystems; i++)
         for (int k = 0; k < systems[i].max_particles; k++)
           if (systems[i].particles[k].age > -1.0f) live_total++;
     }
-    if ((frame & 15) == 0) eng_main_window->GetWindowEvents();
   }
 
   printf("window %dx%d, renderer %s\n", eng_main_window_width, eng_main_window_height,
