@@ -8,6 +8,11 @@
 
 #include "GLTestFixture.h"
 
+// Last: Xlib's macros must not reach the test framework.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 using testsupport::LogHas;
 
 namespace {
@@ -85,6 +90,72 @@ TEST_F(WindowLinux, ScreenOfARectangleIsWhereItsCentreLies) {
   EXPECT_EQ(screen.x, 0);
   EXPECT_EQ(screen.w, 1280);
   EXPECT_TRUE(LogHas("Point is not in any screen."));
+}
+
+// A pixel of what the window shows on the display (not the back buffer),
+// read from the X server.
+RGBA ShownPixel(int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  RGBA c = {-1, -1, -1, -1};
+  if (!SDL_GetWindowWMInfo(EngWindow_GetSDLWindow_LINUX(), &info)) return c;
+  Display* display = info.info.x11.display;
+  XSync(display, False);
+  XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return c;
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  auto channel = [pixel](unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      shift++;
+    }
+    return mask ? static_cast<int>(((pixel >> shift) & mask) * 255 / mask) : -1;
+  };
+  c = RGBA{channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask), 255};
+  XDestroyImage(image);
+  return c;
+}
+
+// The window shows its background colour (0.15, 0.15, 0.17) before the
+// first frame and while it is made again for a new device.
+TEST_F(WindowLinux, BackgroundBeforeTheFirstFrameAndWhileRecreating) {
+  const RGBA background = {38, 38, 43, 255};
+  EngCreateWindowParms* p = MainGetCreateWindowParms();
+  p->width = 320;
+  p->height = 240;
+  p->windowed = 1;
+  p->x = 60;
+  p->y = 40;
+  ASSERT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), 1);
+  ASSERT_EQ(EngMainCreateMainWindow(), 1);
+  ASSERT_EQ(eng_platform_hooks.main_window_created(), 1);
+  Pump(0.05);
+  for (const auto& at : {std::make_pair(1, 1), std::make_pair(160, 120), std::make_pair(318, 238)}) {
+    EXPECT_TRUE(Near(ShownPixel(at.first, at.second), background, 1))
+        << ShownPixel(at.first, at.second) << " at " << at.first << ", " << at.second;
+  }
+
+  // A frame drawn in red is what the window then shows.
+  ASSERT_EQ(EngMainCreateMainGraphicsDevice(), 1);
+  ASSERT_EQ(eng_main_device->BeginRendering(), 1);
+  Clear(RGBA{255, 0, 0, 255});
+  EndFrame();
+  Pump(0.05);
+  EXPECT_TRUE(Near(ShownPixel(160, 120), RGBA{255, 0, 0, 255})) << ShownPixel(160, 120);
+
+  // Full screen: the window and the device are made again; until the new
+  // device draws, the whole window shows the background.
+  ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
+  Pump(0.05);
+  for (const auto& at : {std::make_pair(1, 1), std::make_pair(160, 120), std::make_pair(1270, 1010)}) {
+    EXPECT_TRUE(Near(ShownPixel(at.first, at.second), background, 1))
+        << ShownPixel(at.first, at.second) << " at " << at.first << ", " << at.second;
+  }
+  // And back to a window.
+  ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
+  Pump(0.05);
+  EXPECT_TRUE(Near(ShownPixel(160, 120), background, 1)) << ShownPixel(160, 120);
 }
 
 TEST_F(WindowLinux, ToggleGoesToDesktopFullScreenAndBack) {
