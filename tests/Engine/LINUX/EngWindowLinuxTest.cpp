@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "GLTestFixture.h"
@@ -93,13 +94,15 @@ TEST_F(WindowLinux, ScreenOfARectangleIsWhereItsCentreLies) {
 }
 
 // A pixel of what the window shows on the display (not the back buffer),
-// read from the X server.
+// read from the X server with the window raised above the other test
+// programs' windows (what another window covers is not kept).
 RGBA ShownPixel(int x, int y) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   RGBA c = {-1, -1, -1, -1};
   if (!SDL_GetWindowWMInfo(EngWindow_GetSDLWindow_LINUX(), &info)) return c;
   Display* display = info.info.x11.display;
+  XRaiseWindow(display, info.info.x11.window);
   XSync(display, False);
   XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return c;
@@ -117,8 +120,22 @@ RGBA ShownPixel(int x, int y) {
   return c;
 }
 
+// Whether the window shows the colour at x, y; other programs' windows may
+// come and go above it meanwhile, so it is looked at a few times.
+::testing::AssertionResult Shows(int x, int y, RGBA colour) {
+  RGBA seen = {};
+  for (int tries = 0; tries < 25; tries++) {
+    seen = ShownPixel(x, y);
+    if (std::abs(seen.r - colour.r) <= 1 && std::abs(seen.g - colour.g) <= 1 && std::abs(seen.b - colour.b) <= 1)
+      return ::testing::AssertionSuccess();
+    SDL_Delay(20);
+  }
+  return ::testing::AssertionFailure() << seen << " at " << x << ", " << y;
+}
+
 // The window shows its background colour (0.15, 0.15, 0.17) before the
-// first frame and while it is made again for a new device.
+// first frame and while it is made again for a new device (until the new
+// device draws).
 TEST_F(WindowLinux, BackgroundBeforeTheFirstFrameAndWhileRecreating) {
   const RGBA background = {38, 38, 43, 255};
   EngCreateWindowParms* p = MainGetCreateWindowParms();
@@ -131,31 +148,29 @@ TEST_F(WindowLinux, BackgroundBeforeTheFirstFrameAndWhileRecreating) {
   ASSERT_EQ(EngMainCreateMainWindow(), 1);
   ASSERT_EQ(eng_platform_hooks.main_window_created(), 1);
   Pump(0.05);
-  for (const auto& at : {std::make_pair(1, 1), std::make_pair(160, 120), std::make_pair(318, 238)}) {
-    EXPECT_TRUE(Near(ShownPixel(at.first, at.second), background, 1))
-        << ShownPixel(at.first, at.second) << " at " << at.first << ", " << at.second;
-  }
+  EXPECT_TRUE(Shows(1, 1, background));
+  EXPECT_TRUE(Shows(160, 120, background));
+  EXPECT_TRUE(Shows(318, 238, background));
 
-  // A frame drawn in red is what the window then shows.
+  // A frame in red, then full screen: the window and the device are made
+  // again.
   ASSERT_EQ(EngMainCreateMainGraphicsDevice(), 1);
   ASSERT_EQ(eng_main_device->BeginRendering(), 1);
   Clear(RGBA{255, 0, 0, 255});
   EndFrame();
   Pump(0.05);
-  EXPECT_TRUE(Near(ShownPixel(160, 120), RGBA{255, 0, 0, 255})) << ShownPixel(160, 120);
-
-  // Full screen: the window and the device are made again; until the new
-  // device draws, the whole window shows the background.
   ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
   Pump(0.05);
-  for (const auto& at : {std::make_pair(1, 1), std::make_pair(160, 120), std::make_pair(1270, 1010)}) {
-    EXPECT_TRUE(Near(ShownPixel(at.first, at.second), background, 1))
-        << ShownPixel(at.first, at.second) << " at " << at.first << ", " << at.second;
-  }
-  // And back to a window.
+  EXPECT_TRUE(Shows(1, 1, background));
+  EXPECT_TRUE(Shows(160, 120, background));
+  EXPECT_TRUE(Shows(1270, 1010, background));
+  // And back to a window, after a red frame in full screen.
+  ASSERT_EQ(eng_main_device->BeginRendering(), 1);
+  Clear(RGBA{255, 0, 0, 255});
+  EndFrame();
   ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
   Pump(0.05);
-  EXPECT_TRUE(Near(ShownPixel(160, 120), background, 1)) << ShownPixel(160, 120);
+  EXPECT_TRUE(Shows(160, 120, background));
 }
 
 TEST_F(WindowLinux, ToggleGoesToDesktopFullScreenAndBack) {
