@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "BadInputs.h"
 #include "EngDebug.h"
 #include "EngJson.h"
 #include "EngMath.h"
@@ -523,6 +524,19 @@ TEST_F(JsonTest, NestingDeeperThanTheLimitIsRefused) {
       EXPECT_TRUE(LogHas("Element nested deeper than 256 levels")) << LogText();
     }
     EngFree(text, 0, "Test");
+  }
+}
+
+// Inputs that once went wrong: refused with the reader's message.
+TEST_F(JsonTest, BadInputsAreRefused) {
+  for (const badinputs::Input& input : badinputs::Jsons()) {
+    SCOPED_TRACE(input.name);
+    DebugClearLog(0);
+    std::string path = dir_.File("bad.json");
+    testsupport::WriteFile(path, input.bytes);
+    json::Object object;
+    EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, path.c_str()));
+    EXPECT_TRUE(LogHas("json::Exception <")) << LogText();
   }
 }
 
