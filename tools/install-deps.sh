@@ -30,6 +30,10 @@ PACKAGES+=(
 PACKAGES+=(
   lame sox
 )
+# The loaders' fuzz harnesses: clang with its libFuzzer and sanitizer runtimes.
+PACKAGES+=(
+  clang libclang-rt-14-dev
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -243,6 +243,8 @@ static void WriteNumber(double value, std::string& out) {
     out += "null";
     return;
   }
+  // Zero without its sign: "-0" would read back as the integer 0.
+  if (value == 0) value = 0;
   char buffer[40];
   snprintf(buffer, sizeof(buffer), "%.20g", value);
   out += buffer;

@@ -411,6 +411,13 @@ TEST_F(JsonTest, WrittenTextReadsBack) {
   EXPECT_EQ("{\"b\":[1,2.5,{\"c\":\"d\"}],\"a\":{\"x\":null,\"y\":false},\"z\":\"A\"}", Write(object));
   json::Object again = Parse(Write(object));
   EXPECT_EQ(object, again);
+  // Numbers read back as they were written, and are written again the same.
+  for (const char* number : {"-0.0", "-0", "9007199254740993", "1e20", "-1.5e300", "0.1", "5e-324"}) {
+    json::Object n = Parse(std::string("{\"n\":") + number + "}");
+    std::string once = Write(n);
+    EXPECT_EQ(once, Write(Parse(once))) << number;
+  }
+  EXPECT_EQ("{\"n\":0}", Write(Parse("{\"n\":-0.0}")));
 }
 
 // Whatever the writer writes, the reader reads back: every byte 1 to 255 in
