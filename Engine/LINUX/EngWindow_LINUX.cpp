@@ -210,6 +210,17 @@ char EngWindow_EnsureGLVisual_LINUX(const EngWindowGLVisual_LINUX* visual) {
 
 // ---- Background ----------------------------------------------------------------
 
+// The X display and window of an SDL window; false when it has none.
+static bool EngWindowX11(SDL_Window* window, Display** display, Window* x_window) {
+  if (!window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  *x_window = info.info.x11.window;
+  return true;
+}
+
 // A colour channel (0..1) as the bits of `mask` in a pixel value.
 static unsigned long EngWindowPixelChannel(float value, unsigned long mask) {
   if (!mask) return 0;
@@ -226,12 +237,9 @@ static unsigned long EngWindowPixelChannel(float value, unsigned long mask) {
 // again for a new device. SDL gives its windows none (they show whatever lay
 // there), so the X window gets it here, and is cleared to it at once.
 static void EngWindowSetBackground(SDL_Window* window) {
-  if (!window) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  Window x_window = info.info.x11.window;
+  Display* display = nullptr;
+  Window x_window = 0;
+  if (!EngWindowX11(window, &display, &x_window)) return;
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, x_window, &attributes) || !attributes.visual) return;
   const Visual* visual = attributes.visual;
@@ -277,11 +285,9 @@ static bool EngWindowHasWindowManager(Display* display) {
 }
 
 static void EngWindowFitWithoutWindowManager(SDL_Window* window) {
-  if (!window) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
+  Display* display = nullptr;
+  Window x_window = 0;
+  if (!EngWindowX11(window, &display, &x_window)) return;
   if (EngWindowHasWindowManager(display)) return;
   SDL_Rect r;
   if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
@@ -291,7 +297,7 @@ static void EngWindowFitWithoutWindowManager(SDL_Window* window) {
     SDL_GetWindowPosition(window, &r.x, &r.y);
     SDL_GetWindowSize(window, &r.w, &r.h);
   }
-  XMoveResizeWindow(display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+  XMoveResizeWindow(display, x_window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
   XFlush(display);
 }
 

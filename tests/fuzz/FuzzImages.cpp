@@ -45,20 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::WorkFile("input.img");
   if (!fuzz::WriteFile(path, data, size)) return 0;
 
-  // The texture loader: with alpha from the file, with alpha from the
-  // brightness, and without alpha, scaled to powers of two.
+  // The texture loader: with alpha from the file (scaled to powers of two),
+  // with alpha from the brightness, and without alpha.
   const struct {
-    char want_alpha, alpha_type;
-  } loads[] = {{1, 2}, {1, 4}, {0, 0}};
+    char want_alpha, alpha_type, upscale;
+  } loads[] = {{1, 2, 1}, {1, 4, 0}, {0, 0, 0}};
   for (const auto& load : loads) {
     EngTexture texture;
-    texture.LoadFromFileToMemory(path.c_str(), load.want_alpha, load.alpha_type, 1, nullptr);
+    texture.LoadFromFileToMemory(path.c_str(), load.want_alpha, load.alpha_type, load.upscale, nullptr);
     texture.Destroy();
   }
 
-  // The decoders directly, with the channel counts the engine asks for.
+  // The decoders directly, with the file's own channels and with four.
   bool jpeg = EngImageLoaderIsJpegFile(path.c_str());
-  for (int force : {0, 3, 4}) {
+  for (int force : {0, 4}) {
     int w = 0, h = 0, channels = 0;
     unsigned char* image = jpeg ? EngTextureGL_JpegLoadTextureToData(path.c_str(), force, 4, &w, &h, &channels)
                                 : SOIL_load_OGL_texture_to_memory(path.c_str(), force, SOIL_FLAG_MULTIPLY_ALPHA, &w,

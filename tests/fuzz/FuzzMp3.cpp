@@ -4,8 +4,8 @@
 #include <string>
 
 #include "EngBgMusic_LINUX.h"
-#include "EngSound.h"
 #include "FuzzHarness.h"
+#include "FuzzSound.h"
 
 // `count` silent MPEG audio frames: a 4-byte header, then zeros (side
 // information and main data of nothing).
@@ -32,15 +32,7 @@ static void MakeSeeds(const fuzz::Seeds& seeds) {
   seeds.Write("tagged.mp3", tag + SilentFrames(0xFB, 0x90, 0xC4, 417, 4));
 }
 
-static void SetUp() {
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  if (!EngSoundInit(ENG_SOUND_SYSTEM_OPENAL, 0, 1)) {
-    fprintf(stderr, "fuzz_mp3: OpenAL did not start\n");
-    exit(1);
-  }
-}
-
-QUOBE_FUZZ_HARNESS_WITH_SET_UP(MakeSeeds, SetUp)
+QUOBE_FUZZ_HARNESS_WITH_SET_UP(MakeSeeds, fuzz::StartNullSound)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The music takes only names with "mp3" in them.

@@ -6,6 +6,7 @@
 #include "BadInputs.h"
 #include "EngSound.h"
 #include "FuzzHarness.h"
+#include "FuzzSound.h"
 
 static void MakeSeeds(const fuzz::Seeds& seeds) {
   std::string samples8, samples16;
@@ -26,16 +27,7 @@ static void MakeSeeds(const fuzz::Seeds& seeds) {
   for (const badinputs::Input& input : badinputs::Wavs()) seeds.Write("bad-" + std::to_string(i++), input.bytes);
 }
 
-static void SetUp() {
-  // OpenAL-soft's null output: a working device that plays nothing.
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  if (!EngSoundInit(ENG_SOUND_SYSTEM_OPENAL, 0, 1)) {
-    fprintf(stderr, "fuzz_wav: OpenAL did not start\n");
-    exit(1);
-  }
-}
-
-QUOBE_FUZZ_HARNESS_WITH_SET_UP(MakeSeeds, SetUp)
+QUOBE_FUZZ_HARNESS_WITH_SET_UP(MakeSeeds, fuzz::StartNullSound)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::WorkFile("input.wav");

@@ -11,6 +11,7 @@
 #include "EngFile.h"
 #include "EngMath.h"
 #include "EngMisc.h"
+#include "EngUnicode.h"
 
 static const char* const kJsonTag = "EngJson";
 
@@ -85,20 +86,6 @@ static bool IsUtf8(const std::string& text) {
   return true;
 }
 
-static std::string Latin1ToUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // Well-formed UTF-8 (what the parser hands out) back to ISO-8859-1; a
 // character above U+00FF becomes '?'.
 static std::string Utf8ToLatin1(const std::string& text) {
@@ -170,7 +157,7 @@ void Reader::Read(Object& object, const std::string& text) {
   // Text that is not UTF-8 is the system's own 8-bit text: parsed as the
   // same characters in UTF-8, its strings then turned back into bytes.
   bool latin1 = !IsUtf8(text);
-  Object document = latin1 ? Object::parse(Latin1ToUtf8(text), check) : Object::parse(text, check);
+  Object document = latin1 ? Object::parse(EngUnicodeLatin1ToUtf8(text.data(), text.size()), check) : Object::parse(text, check);
   if (!document.is_object()) throw Exception(std::string("Unexpected token: the document is ") +
                                              document.type_name() + ", not an object");
   if (latin1) StringsToLatin1(document);
