@@ -53,7 +53,8 @@ for index in "${!harnesses[@]}"; do
   fi
   # This harness's share of the time left (the replays count too).
   left=$((total - (SECONDS - start)))
-  each=$((left / (${#harnesses[@]} - index)))
+  # (libFuzzer takes about a second more than it is given.)
+  each=$((left / (${#harnesses[@]} - index) - 1))
   [ "$each" -gt 10 ] && each=10
   [ "$each" -lt 1 ] && each=1
   if ! "${run[@]}" -max_total_time="$each" -max_len=16384 -close_fd_mask=3 "${limits[@]}" \
