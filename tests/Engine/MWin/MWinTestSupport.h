@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "EngWindow.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
