@@ -524,9 +524,14 @@ char MWin::ProcessInput(EngDesktopInputType type, EngInputParm1 p1, EngInputParm
   if (!IsOn() || !input_allowed || type < 1 || type > 7) return 0;
   if (type >= 5 && !keyboard_input_allowed) return 0;
   MWinEntry entry(this);
-  static const char* const kStepNames[] = {"",           "MWin::MouseMove", "MWin::ButtonPressed",
-                                           "MWin::ButtonDoubleClicked", "MWin::MouseWheelMoved",
-                                           "MWin::KeyDown", "MWin::KeyUp", "MWin::KeyDownChar"};
+  static const char* const kStepNames[] = {"",
+                                           "MWin::MouseMove",
+                                           "MWin::ButtonPressed",
+                                           "MWin::ButtonDoubleClicked",
+                                           "MWin::MouseWheelMoved",
+                                           "MWin::KeyDown",
+                                           "MWin::KeyUp",
+                                           "MWin::KeyDownChar"};
   if (type == 1) {
     float px = InputFloat(p1);
     float py = InputFloat(p2);
@@ -567,7 +572,10 @@ void MWin::ButtonsChanged() {
     DebugErrorAlt(ENG_FUNC, "No desktop");
     return;
   }
-  if (!eng_main_window) return;
+  if (!eng_main_window) {
+    DebugErrorAlt(ENG_FUNC, "No main window");
+    return;
+  }
   MWinEntry entry(this);
   UpdateLayoutSettings();
   int px = 0, py = 0;

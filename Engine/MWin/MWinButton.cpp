@@ -94,8 +94,8 @@ void MWinButton::ResetFields() {
   sub_text_count = 0;
 }
 
-MWinButton::MWinButton(MWin* mw_in, const char* id_in, MWinGroup* group_in, MWinButtonType kind_in,
-                       const char* texbut, const char* text, float x, float y, float w, float h) {
+MWinButton::MWinButton(MWin* mw_in, const char* id_in, MWinGroup* group_in, MWinButtonType kind_in, const char* texbut,
+                       const char* text, float x, float y, float w, float h) {
   ResetFields();
   DebugAssert(mw_in != nullptr, ENG_FUNC, "No mw");
   DebugAssert(group_in != nullptr, ENG_FUNC, "No Group");
@@ -359,7 +359,8 @@ void MWinButton::UpdateActualArea() {
       crop_area.height -= limit.y - crop_area.y;
       crop_area.y = limit.y;
     }
-    if (crop_area.y + crop_area.height > limit.y + limit.height) crop_area.height = limit.y + limit.height - crop_area.y;
+    if (crop_area.y + crop_area.height > limit.y + limit.height)
+      crop_area.height = limit.y + limit.height - crop_area.y;
     if (crop_area.x < limit.x) {
       float d = limit.x - crop_area.x;
       crop_area.x = limit.x;
@@ -378,8 +379,8 @@ void MWinButton::UpdateActualArea() {
   } else {
     text_margin = ls->text_margin;
   }
-  on_screen = (actual_area.y + actual_area.height < 0 || actual_area.y > 480 ||
-               actual_area.x + actual_area.width < 0 || actual_area.x > 640)
+  on_screen = (actual_area.y + actual_area.height < 0 || actual_area.y > 480 || actual_area.x + actual_area.width < 0 ||
+               actual_area.x > 640)
                   ? 0
                   : 1;
   PositionUpdated();
@@ -394,53 +395,37 @@ void MWinButton::Hide() {
 }
 
 char MWinButton::SetEscapeButtonForParentWindow() {
-  if (!window) {
-    DebugErrorAlt(ENG_FUNC, "No parent");
-    return 0;
-  }
+  if (!HasParent(ENG_FUNC)) return 0;
   window->SetEscapeButton(this);
   return 1;
 }
 
 char MWinButton::SetDefaultButtonForParentWindow() {
-  if (!window) {
-    DebugErrorAlt(ENG_FUNC, "No parent");
-    return 0;
-  }
+  if (!HasParent(ENG_FUNC)) return 0;
   window->SetDefaultButton(this);
   return 1;
 }
 
+char MWinButton::HasParent(const char* func) const {
+  if (window) return 1;
+  DebugErrorAlt(func, "No parent");
+  return 0;
+}
+
 char MWinButton::IsEscapeButtonOfParentWindow() {
-  if (!window) {
-    DebugErrorAlt(ENG_FUNC, "No parent");
-    return 0;
-  }
-  return window->GetEscapeButton() == this ? 1 : 0;
+  return (HasParent(ENG_FUNC) && window->GetEscapeButton() == this) ? 1 : 0;
 }
 
 char MWinButton::IsDefaultButtonOfParentWindow() {
-  if (!window) {
-    DebugErrorAlt(ENG_FUNC, "No parent");
-    return 0;
-  }
-  return window->GetDefaultButton() == this ? 1 : 0;
+  return (HasParent(ENG_FUNC) && window->GetDefaultButton() == this) ? 1 : 0;
 }
 
 char MWinButton::IsHideButtonOfParentWindow() {
-  if (!window) {
-    DebugErrorAlt(ENG_FUNC, "No parent");
-    return 0;
-  }
-  return window->GetHideButton() == this ? 1 : 0;
+  return (HasParent(ENG_FUNC) && window->GetHideButton() == this) ? 1 : 0;
 }
 
 char MWinButton::IsExtraButtonOfParentWindow() {
-  if (!window) {
-    DebugErrorAlt(ENG_FUNC, "No parent");
-    return 0;
-  }
-  return window->GetExtraButton() == this ? 1 : 0;
+  return (HasParent(ENG_FUNC) && window->GetExtraButton() == this) ? 1 : 0;
 }
 
 // ---- Background --------------------------------------------------------------------------------
@@ -543,20 +528,7 @@ char MWinButton::SetFont(const char* font) {
 // ---- Texts -----------------------------------------------------------------------------------------
 
 char MWinButton::AllocAndSetText(int n, const ENG_CHAR* text) {
-  if (n < 0 || n > 1) {
-    DebugErrorAlt(ENG_FUNC, "Invalid text num");
-    return 0;
-  }
-  if (!AreWeStillCreatedOk()) {
-    DebugStandardError(ENG_FUNC, 'NSTP');
-    return 0;
-  }
-  if (texts[n]) {
-    free(texts[n]);
-    texts[n] = nullptr;
-    text_alloc_count--;
-  }
-  text_lengths[n] = 0;
+  if (!FreeText(n)) return 0;
   if (!text || !text[0]) return 1;
   size_t length = strlen(text);
   char* copy = static_cast<char*>(malloc(length + 1));

@@ -71,8 +71,8 @@ struct _MWinRegisteredVar {
 
 class MWinButton {
  public:
-  MWinButton(MWin* mw, const char* id, MWinGroup* group, MWinButtonType kind, const char* texbut,
-             const char* text, float x, float y, float w, float h);
+  MWinButton(MWin* mw, const char* id, MWinGroup* group, MWinButtonType kind, const char* texbut, const char* text,
+             float x, float y, float w, float h);
   virtual ~MWinButton();
 
   // ---- Virtual operations (the kinds override them) ----
@@ -300,6 +300,8 @@ class MWinButton {
   char HandleBasePress(char down);
   // A redraw request to the program.
   void RenderNeeded();
+  // 1 with a window; else "No parent" is logged under `func`.
+  char HasParent(const char* func) const;
 
   // ---- Record ----
   char created;

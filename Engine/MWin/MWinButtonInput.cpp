@@ -346,10 +346,10 @@ char MWinButton::DoWeStillExist(const MWinStillExistsInfo* info) {
 // ---- Registered variables ---------------------------------------------------------------------------
 
 // Binds a variable, or unbinds for a null pointer.
-#define MWIN_REGISTER(tag_value, pointer)  \
-  registered = _MWinRegisteredVar{};       \
-  if (!(pointer)) return 1;                \
-  registered.tag = (tag_value);            \
+#define MWIN_REGISTER(tag_value, pointer) \
+  registered = _MWinRegisteredVar{};      \
+  if (!(pointer)) return 1;               \
+  registered.tag = (tag_value);           \
   registered.var = (pointer)
 
 char MWinButton::RegisterCharVariable(char* var) {
@@ -363,10 +363,10 @@ char MWinButton::RegisterUnsignedCharVariable(unsigned char* var) {
 }
 
 // A zero multiplier is refused (the binding stays as it was).
-#define MWIN_REFUSE_ZERO(pointer, mult_value)                                 \
-  if ((pointer) && (mult_value) == 0) {                                       \
+#define MWIN_REFUSE_ZERO(pointer, mult_value)                                    \
+  if ((pointer) && (mult_value) == 0) {                                          \
     DebugErrorAlt(ENG_FUNC, "ID: %s - 0 val passed as mult", MWinDisplayID(id)); \
-    return 0;                                                                 \
+    return 0;                                                                    \
   }
 
 char MWinButton::RegisterIntVariable(int* var, int mult) {

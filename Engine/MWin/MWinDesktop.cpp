@@ -11,8 +11,7 @@
 #include "MWinDraw.h"
 #include "MWinWindow.h"
 
-MWinDesktop::MWinDesktop(MWin* mw_in)
-    : alive(1), mw(mw_in), first(nullptr), darken_others(0), darken_amount(0.5f) {
+MWinDesktop::MWinDesktop(MWin* mw_in) : alive(1), mw(mw_in), first(nullptr), darken_others(0), darken_amount(0.5f) {
   DebugAssert(mw != nullptr, ENG_FUNC, "Internal Error (MWinDesktop)");
 }
 

@@ -7,9 +7,7 @@
 
 // ---- The engine's layer ----------------------------------------------------
 
-static char EngineBeginRenderingIfNeeded() {
-  return eng_main_device ? eng_main_device->BeginRenderingIfNeeded() : 0;
-}
+static char EngineBeginRenderingIfNeeded() { return eng_main_device ? eng_main_device->BeginRenderingIfNeeded() : 0; }
 static void EngineEndRendering() {
   if (eng_main_device) eng_main_device->EndRendering();
 }
@@ -134,8 +132,7 @@ void MWinDrawDarken(float level) {
 void MWinDrawTexture(EngTexture* texture, const MWinArea* area) {
   if (mwin_draw_layer.texture) mwin_draw_layer.texture(texture, area);
 }
-char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area,
-                           const ColourRGBA* colour) {
+char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour) {
   return mwin_draw_layer.texture_button ? mwin_draw_layer.texture_button(mw, num, state, area, colour) : 0;
 }
 void MWinDrawObject(const char* kind, const char* id, int state) {

@@ -31,8 +31,7 @@ struct MWinDrawLayer {
   // A texture over an area of the virtual screen.
   void (*texture)(EngTexture* texture, const MWinArea* area);
   // A texture button of the toolkit's registry; 1 when drawn.
-  char (*texture_button)(MWin* mw, int num, MWinTextureState state, const MWinArea* area,
-                         const ColourRGBA* colour);
+  char (*texture_button)(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour);
   // Told when a collection, window or button starts drawing (kind
   // "collection", "window" or "button"; its ID; the look state, -1 for a
   // collection). Null by default.
@@ -60,8 +59,7 @@ char MWinDrawGetViewport(_EngDeviceViewport* out);
 void MWinDrawSetViewport(const _EngDeviceViewport* viewport);
 void MWinDrawDarken(float level);
 void MWinDrawTexture(EngTexture* texture, const MWinArea* area);
-char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area,
-                           const ColourRGBA* colour);
+char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour);
 void MWinDrawObject(const char* kind, const char* id, int state);
 
 #endif

@@ -29,8 +29,7 @@ char MWinTextures::GetTextureButtonExtraRenderSize(int num, float* side, float* 
   return num >= 0 && num < num_texbuts ? 1 : 0;
 }
 
-char MWinTextures::DrawTextureButton(int num, MWinTextureState state, const MWinArea* area,
-                                     const ColourRGBA* colour) {
+char MWinTextures::DrawTextureButton(int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour) {
   if (!area || num < 0 || num >= num_texbuts) return 0;
   return MWinDrawTextureButton(mw, num, state, area, colour);
 }

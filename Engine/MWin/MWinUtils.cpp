@@ -173,13 +173,13 @@ void MWinSetStandardLayoutSettings(MWinLayoutSettings* l, int n, float w, float 
 void MWinApplyRatioToLayoutSettings(MWinLayoutSettings* l, float r) {
   if (!l || r == 1.0f) return;
   float* scaled[] = {
-      &l->title_text_margin, &l->title_button_gap,   &l->extra_vert_bar_width, &l->extra_vert_thumb_width,
-      &l->text_margin,       &l->panel_text_margin,  &l->arrow_width,          &l->arrow_gap,
-      &l->vert_scrollbar_width, &l->sidebar_width,   &l->list_arrow_width,     &l->list_margin,
-      &l->check_box_width,   &l->check_box_inset,    &l->check_box_gap,        &l->choice_box_gap,
-      &l->script_margin_x,   &l->tab_panel_divider_width, &l->graph_values[3], &l->graph_values[4],
-      &l->graph_values[5],   &l->range_values[0],    &l->range_values[1],      &l->range_values[2],
-      &l->spare_values[0],   &l->spare_values[2],    &l->spare_values_2[0],    &l->frame_values[1],
+      &l->title_text_margin,    &l->title_button_gap,        &l->extra_vert_bar_width, &l->extra_vert_thumb_width,
+      &l->text_margin,          &l->panel_text_margin,       &l->arrow_width,          &l->arrow_gap,
+      &l->vert_scrollbar_width, &l->sidebar_width,           &l->list_arrow_width,     &l->list_margin,
+      &l->check_box_width,      &l->check_box_inset,         &l->check_box_gap,        &l->choice_box_gap,
+      &l->script_margin_x,      &l->tab_panel_divider_width, &l->graph_values[3],      &l->graph_values[4],
+      &l->graph_values[5],      &l->range_values[0],         &l->range_values[1],      &l->range_values[2],
+      &l->spare_values[0],      &l->spare_values[2],         &l->spare_values_2[0],    &l->frame_values[1],
       &l->frame_values[2],
   };
   for (float* f : scaled) *f *= r;
@@ -188,33 +188,25 @@ void MWinApplyRatioToLayoutSettings(MWinLayoutSettings* l, float r) {
 
 // ---- Buttons ----------------------------------------------------------------------
 
-MWinButton* MWinGetNextButton(MWinButton* button, int n) {
+// The button n places along its group's list; the log lines name the
+// caller.
+static MWinButton* StepAlongGroup(const char* func, MWinButton* button, int n, char backwards) {
   if (!button) {
-    DebugErrorAlt(ENG_FUNC, "No button");
+    DebugErrorAlt(func, "No button");
     return nullptr;
   }
   if (n < 0) {
-    DebugErrorAlt(ENG_FUNC, "Bad num ahead number");
+    DebugErrorAlt(func, "Bad num ahead number");
     return nullptr;
   }
-  for (int i = 0; i < n && button; i++) button = button->GetNext();
-  if (!button) DebugErrorAlt(ENG_FUNC, "Next button not found");
+  for (int i = 0; i < n && button; i++) button = backwards ? button->GetPrev() : button->GetNext();
+  if (!button) DebugErrorAlt(func, backwards ? "Prev button not found" : "Next button not found");
   return button;
 }
 
-MWinButton* MWinGetPrevButton(MWinButton* button, int n) {
-  if (!button) {
-    DebugErrorAlt(ENG_FUNC, "No button");
-    return nullptr;
-  }
-  if (n < 0) {
-    DebugErrorAlt(ENG_FUNC, "Bad num ahead number");
-    return nullptr;
-  }
-  for (int i = 0; i < n && button; i++) button = button->GetPrev();
-  if (!button) DebugErrorAlt(ENG_FUNC, "Prev button not found");
-  return button;
-}
+MWinButton* MWinGetNextButton(MWinButton* button, int n) { return StepAlongGroup(ENG_FUNC, button, n, 0); }
+
+MWinButton* MWinGetPrevButton(MWinButton* button, int n) { return StepAlongGroup(ENG_FUNC, button, n, 1); }
 
 void MWinShowButton(MWinButton* button, char show) {
   if (!button) return;

@@ -242,9 +242,9 @@ struct MWinLayoutSettings {
   float tab_panel_divider_width;  // x rx
   float tab_panel_divider_top_inset;
   float tab_panel_divider_bottom_inset;
-  float graph_values[7];  // 4, 5 and 6 (counting from 1) x rx
-  float range_values[3];  // x rx
-  float spare_values[3];  // 1 and 3 x rx
+  float graph_values[7];     // 4, 5 and 6 (counting from 1) x rx
+  float range_values[3];     // x rx
+  float spare_values[3];     // 1 and 3 x rx
   EngInt32 colour_border_x;  // x rx, rounded
   EngInt32 colour_border_y;
   float spare_values_2[2];  // the first x rx
@@ -286,8 +286,8 @@ typedef _MWinSettings MWinSettings;
 // The standard values of one layout's record from the standard control
 // width, height and the two margins. With `full` 0 the title bar height,
 // the title text margin and the standard button width and height are kept.
-void MWinSetStandardLayoutSettings(MWinLayoutSettings* layout, int layout_num, float std_w, float std_h,
-                                   float margin, float margin2, char full);
+void MWinSetStandardLayoutSettings(MWinLayoutSettings* layout, int layout_num, float std_w, float std_h, float margin,
+                                   float margin2, char full);
 // Multiplies the marked fields of a working record by the ratio r (the
 // colour border x rounded, an exact half towards zero).
 void MWinApplyRatioToLayoutSettings(MWinLayoutSettings* layout, float r);

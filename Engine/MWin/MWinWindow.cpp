@@ -35,8 +35,7 @@ void MWinWindowCreateInfoSetDefaults(MWinWindowCreateInfo* info) {
 
 // ---- Creation and destruction ------------------------------------------------------
 
-MWinWindow::MWinWindow(MWin* mw_in, const char* id_in, MWinCollection* collection_in,
-                       const MWinWindowCreateInfo* info)
+MWinWindow::MWinWindow(MWin* mw_in, const char* id_in, MWinCollection* collection_in, const MWinWindowCreateInfo* info)
     : mw(mw_in),
       type(0),
       constructed(0),
@@ -452,8 +451,7 @@ void MWinWindow::UpdateHideAndExtraButtons(char recreate_hide, char recreate_ext
       PlaceTitleButton(extra_button, x + bw - bw * k - g, y + bh * 0.5f - bh * k * 0.5f, bw * k, bh * k,
                        create_info.extra_button_text, create_info.extra_lang_token, scale * k);
     } else {
-      PlaceTitleButton(extra_button, x, y, bw, bh, create_info.extra_button_text, create_info.extra_lang_token,
-                       scale);
+      PlaceTitleButton(extra_button, x, y, bw, bh, create_info.extra_button_text, create_info.extra_lang_token, scale);
     }
   }
 }
@@ -609,9 +607,7 @@ char MWinWindow::SetBackTexButToCustomTexP(int state, EngTexture* texture, float
   return 1;
 }
 
-const char* MWinWindow::GetBackCustomTexButFilename() const {
-  return custom_back_on ? custom_states[0].file : nullptr;
-}
+const char* MWinWindow::GetBackCustomTexButFilename() const { return custom_back_on ? custom_states[0].file : nullptr; }
 
 char MWinWindow::LoadCustomBackground() {
   for (int i = 0; i < 4; i++) {

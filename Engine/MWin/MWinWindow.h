@@ -289,8 +289,8 @@ class MWinWindow {
   char LoadCustomBackground();
   void DestroyCustomBackground();
   MWinButton* MakeTitleButton(const char* id, int texbut_num);
-  void PlaceTitleButton(MWinButton* button, float x, float y, float w, float h, const char* text,
-                        const char* token, float scale);
+  void PlaceTitleButton(MWinButton* button, float x, float y, float w, float h, const char* text, const char* token,
+                        float scale);
   void DropButton(MWinButton** slot);
   char HandleExtraBarsPress(char button, char down);
   // The collection's and the window's IDs, for the checks after a call-out.

@@ -146,37 +146,30 @@ MWinButton* MWinWindow::GetLastButton() {
   return last_group->GetLastButton();
 }
 
-MWinButton* MWinWindow::GetNextButton(MWinButton* button) {
+// The next (or previous) button of the window: in the button's group, else
+// the first (last) button of the following (preceding) groups.
+static MWinButton* NeighbourInWindow(const char* func, MWinButton* button, char backwards) {
   if (!button) {
-    DebugStandardError(ENG_FUNC, 'BAPA');
+    DebugStandardError(func, 'BAPA');
     return nullptr;
   }
   if (!button->GetGroup()) {
-    DebugStandardError(ENG_FUNC, 'IERR');
+    DebugStandardError(func, 'IERR');
     return nullptr;
   }
-  if (button->GetNext()) return button->GetNext();
-  for (MWinGroup* g = button->GetGroup()->GetNext(); g; g = g->GetNext()) {
-    if (g->GetFirstButton()) return g->GetFirstButton();
+  MWinButton* n = backwards ? button->GetPrev() : button->GetNext();
+  if (n) return n;
+  MWinGroup* g = button->GetGroup();
+  for (g = backwards ? g->GetPrev() : g->GetNext(); g; g = backwards ? g->GetPrev() : g->GetNext()) {
+    n = backwards ? g->GetLastButton() : g->GetFirstButton();
+    if (n) return n;
   }
   return nullptr;
 }
 
-MWinButton* MWinWindow::GetPrevButton(MWinButton* button) {
-  if (!button) {
-    DebugStandardError(ENG_FUNC, 'BAPA');
-    return nullptr;
-  }
-  if (!button->GetGroup()) {
-    DebugStandardError(ENG_FUNC, 'IERR');
-    return nullptr;
-  }
-  if (button->GetPrev()) return button->GetPrev();
-  for (MWinGroup* g = button->GetGroup()->GetPrev(); g; g = g->GetPrev()) {
-    if (g->GetLastButton()) return g->GetLastButton();
-  }
-  return nullptr;
-}
+MWinButton* MWinWindow::GetNextButton(MWinButton* button) { return NeighbourInWindow(ENG_FUNC, button, 0); }
+
+MWinButton* MWinWindow::GetPrevButton(MWinButton* button) { return NeighbourInWindow(ENG_FUNC, button, 1); }
 
 MWinButton* MWinWindow::GetButtonFromID(const char* button_id, char report) {
   if (MWinIsIDEmpty(button_id)) {
@@ -415,7 +408,8 @@ char MWinWindow::HandleExtraBarsMove() {
   for (int axis = 0; axis < 2; axis++) {
     _MWinWindowScrollbar* s = &scrollbars[axis];
     if (!s->dragging) continue;
-    if (s->track_range > 0) s->pos = s->drag_start_pos + extras[axis] * (mouse[axis] - s->drag_start_mouse) / s->track_range;
+    if (s->track_range > 0)
+      s->pos = s->drag_start_pos + extras[axis] * (mouse[axis] - s->drag_start_mouse) / s->track_range;
     UpdateExtraPos(axis, 1);
     any = 1;
   }
@@ -546,8 +540,7 @@ char MWinWindow::HandleTitleButtonRelease(MWinButton* button) {
     button->FillCallbackInfo(&info);
     acknowledged = c->ButtonsCallback(button, &info);
   }
-  if (mw->IsOn() && mw->GetWindowFromIDs(collection_id, window_id, 0) && acknowledged &&
-      mw->GetDesktop() == desktop) {
+  if (mw->IsOn() && mw->GetWindowFromIDs(collection_id, window_id, 0) && acknowledged && mw->GetDesktop() == desktop) {
     mw->PlaySound(MWIN_SOUND_CLICK);
   }
   return 1;
@@ -567,7 +560,8 @@ char MWinWindow::HandleButtonPressed(char button, char down, char flag, char) {
   if (!constructed || !collection) return 0;
 
   MWinButton* title_button = nullptr;
-  if (hide_button && hide_button->IsVisible() && mw->IsMouseViewportCursorInArea(hide_button->GetActualArea(), nullptr)) {
+  if (hide_button && hide_button->IsVisible() &&
+      mw->IsMouseViewportCursorInArea(hide_button->GetActualArea(), nullptr)) {
     title_button = hide_button;
   } else if (extra_button && extra_button->IsVisible() &&
              mw->IsMouseViewportCursorInArea(extra_button->GetActualArea(), nullptr)) {

@@ -25,33 +25,111 @@ struct AreaRow {
 TEST_F(Button, ActualAndCropAreas) {
   const AreaRow rows[] = {
       {"inside", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 10, 20, 80, 30, {110, 70, 80, 30}, {110, 70, 80, 30}, 1},
-      {"standard size", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 10, 20, -1, -1, {110, 70, 60, 20},
-       {110, 70, 60, 20}, 1},
+      {"standard size",
+       100,
+       50,
+       300,
+       200,
+       MWIN_TEXBUT_DEFAULT,
+       1,
+       10,
+       20,
+       -1,
+       -1,
+       {110, 70, 60, 20},
+       {110, 70, 60, 20},
+       1},
       {"at least 2", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 10, 20, 0.5f, 1, {110, 70, 2, 2}, {110, 70, 2, 2}, 1},
-      {"centred", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, -1, 20, 100, 30, {200, 70, 100, 30},
-       {200, 70, 100, 30}, 1},
-      {"past the right margin", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 280, 20, 50, 20, {380, 70, 50, 20},
-       {380, 70, 17, 20}, 1},
-      {"no margins without a background ID", 100, 50, 300, 200, "", 1, 280, 20, 50, 20, {380, 70, 50, 20},
-       {380, 70, 20, 20}, 1},
-      {"above the top", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 10, -10, 50, 20, {110, 40, 50, 20},
-       {110, 53, 50, 7}, 1},
-      {"outside the window", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 400, 20, 50, 20, {500, 70, 50, 20},
-       {500, 70, 0, 0}, 1},
-      {"off the screen", 100, 50, 300, 200, MWIN_TEXBUT_DEFAULT, 1, 600, 20, 50, 20, {700, 70, 50, 20},
-       {700, 70, 0, 0}, 0},
-      {"16:9", 100, 50, 200, 100, MWIN_TEXBUT_DEFAULT, 0.75f, 20, 10, 40, 20, {140, 60, 30, 20},
-       {140, 60, 30, 20}, 1},
+      {"centred",
+       100,
+       50,
+       300,
+       200,
+       MWIN_TEXBUT_DEFAULT,
+       1,
+       -1,
+       20,
+       100,
+       30,
+       {200, 70, 100, 30},
+       {200, 70, 100, 30},
+       1},
+      {"past the right margin",
+       100,
+       50,
+       300,
+       200,
+       MWIN_TEXBUT_DEFAULT,
+       1,
+       280,
+       20,
+       50,
+       20,
+       {380, 70, 50, 20},
+       {380, 70, 17, 20},
+       1},
+      {"no margins without a background ID",
+       100,
+       50,
+       300,
+       200,
+       "",
+       1,
+       280,
+       20,
+       50,
+       20,
+       {380, 70, 50, 20},
+       {380, 70, 20, 20},
+       1},
+      {"above the top",
+       100,
+       50,
+       300,
+       200,
+       MWIN_TEXBUT_DEFAULT,
+       1,
+       10,
+       -10,
+       50,
+       20,
+       {110, 40, 50, 20},
+       {110, 53, 50, 7},
+       1},
+      {"outside the window",
+       100,
+       50,
+       300,
+       200,
+       MWIN_TEXBUT_DEFAULT,
+       1,
+       400,
+       20,
+       50,
+       20,
+       {500, 70, 50, 20},
+       {500, 70, 0, 0},
+       1},
+      {"off the screen",
+       100,
+       50,
+       300,
+       200,
+       MWIN_TEXBUT_DEFAULT,
+       1,
+       600,
+       20,
+       50,
+       20,
+       {700, 70, 50, 20},
+       {700, 70, 0, 0},
+       0},
+      {"16:9", 100, 50, 200, 100, MWIN_TEXBUT_DEFAULT, 0.75f, 20, 10, 40, 20, {140, 60, 30, 20}, {140, 60, 30, 20}, 1},
   };
   for (const AreaRow& r : rows) {
     mw->GetDesktop()->RemoveAllCollections();
     mwintest::SetRatios(r.rx, 1.0f);
-    MWinWindowCreateInfo info;
-    MWinWindowCreateInfoSetDefaults(&info);
-    info.x = r.win_x;
-    info.y = r.win_y;
-    info.width = r.win_w;
-    info.height = r.win_h;
+    MWinWindowCreateInfo info = mwintest::WindowInfo(r.win_x, r.win_y, r.win_w, r.win_h);
     strcpy(info.back_texbut, r.back);
     MWinWindow* w = AddCollection("C")->AddWindow("W", &info);
     MWinButton* b = AddButton(w, "B", MWIN_BUTTON_PUSH, r.x, r.y, r.w, r.h);
@@ -94,24 +172,9 @@ TEST_F(Button, DesignAreaSetters) {
 int pushes = 0;
 void Push() { pushes++; }
 
-class RecordingController : public MWinCollectionController {
- public:
-  char CreateCollection(MWin*) override { return 1; }
-  void RemoveVars() override {}
-  void StartingCB(void*) override {}
-  void TickCB() override {}
-  void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton* b, MWinButtonCallbackInfo*) override {
-    events.push_back(b->GetID());
-    return answer;
-  }
-  std::vector<std::string> events;
-  char answer = 1;
-};
-
 TEST_F(Button, TabStopsByKindAndState) {
   MWinWindow* w = AddWindow(AddCollection("C"), "W", 0, 0, 300, 200);
-  RecordingController controller;
+  mwintest::RecordingController controller;
   MWinWindow* cw = AddWindow(mw->GetCollectionFromID("C", 1), "CW", 300, 0, 300, 200);
   cw->SetController(&controller);
   struct Row {
@@ -233,14 +296,14 @@ TEST_F(Button, ControllerOrOwnCallbackAndTheClickSound) {
 
   // With a controller the controller hears the events; the click sounds only
   // when it answers non-zero.
-  RecordingController controller;
+  mwintest::RecordingController controller;
   w->SetController(&controller);
   EXPECT_EQ(b->SetPlainCallback(Push), 0);
   EXPECT_TRUE(LogHas("Use controller"));
   EXPECT_EQ(b->SetCallback(ValuesCB, 1, 2, 1), 0);
   controller.answer = 0;
   ClickOn(b);
-  EXPECT_EQ(controller.events, std::vector<std::string>{"B"});
+  EXPECT_EQ(controller.events, std::vector<std::string>{"B@W"});
   EXPECT_EQ(sounds.Count(MWIN_SOUND_CLICK), 2);
   controller.answer = 1;
   ClickOn(b);

@@ -20,12 +20,7 @@ Removal removal = kCollection;
 // Builds the screen "C" with window "W" and the push button "B" filling it.
 MWinButton* BuildScreen(MWin* mw, void (*cb)()) {
   MWinCollection* c = mw->GetDesktop()->AddCollection("C");
-  MWinWindowCreateInfo info;
-  MWinWindowCreateInfoSetDefaults(&info);
-  info.x = 0;
-  info.y = 0;
-  info.width = 640;
-  info.height = 480;
+  MWinWindowCreateInfo info = mwintest::WindowInfo(0, 0, 640, 480);
   MWinWindow* w = c->AddWindow("W", &info);
   return w->AddButton("B", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "", 0, 0, 640, 480, cb);
 }
@@ -65,19 +60,6 @@ char RemoveOnWheel(int) {
   return 0;
 }
 
-class RemovingController : public MWinCollectionController {
- public:
-  char CreateCollection(MWin*) override { return 1; }
-  void RemoveVars() override {}
-  void StartingCB(void*) override {}
-  void TickCB() override {}
-  void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton*, MWinButtonCallbackInfo*) override {
-    RemoveSomething();
-    return 1;
-  }
-};
-
 enum Path { kPress, kRelease, kDoubleClick, kWheel, kKey, kQueued, kController };
 
 struct Row {
@@ -89,17 +71,26 @@ struct Row {
 TEST_F(Deletion, ACallbackRemovingWhatItRunsInFromEveryPath) {
   toolkit = mw;
   const Row rows[] = {
-      {"press", kPress, kCollection},          {"release", kRelease, kCollection},
-      {"double click", kDoubleClick, kCollection}, {"wheel", kWheel, kCollection},
-      {"key", kKey, kCollection},              {"queued message", kQueued, kCollection},
-      {"controller", kController, kCollection}, {"release, window", kRelease, kWindow},
-      {"release, button", kRelease, kButton},  {"key, button", kKey, kButton},
-      {"release, reload", kRelease, kReAdd},   {"key, reload", kKey, kReAdd},
-      {"controller, reload", kController, kReAdd}, {"double click, everything", kDoubleClick, kEverything},
-      {"queued, everything", kQueued, kEverything}, {"release, shutdown", kRelease, kShutdown},
+      {"press", kPress, kCollection},
+      {"release", kRelease, kCollection},
+      {"double click", kDoubleClick, kCollection},
+      {"wheel", kWheel, kCollection},
+      {"key", kKey, kCollection},
+      {"queued message", kQueued, kCollection},
+      {"controller", kController, kCollection},
+      {"release, window", kRelease, kWindow},
+      {"release, button", kRelease, kButton},
+      {"key, button", kKey, kButton},
+      {"release, reload", kRelease, kReAdd},
+      {"key, reload", kKey, kReAdd},
+      {"controller, reload", kController, kReAdd},
+      {"double click, everything", kDoubleClick, kEverything},
+      {"queued, everything", kQueued, kEverything},
+      {"release, shutdown", kRelease, kShutdown},
       {"key, shutdown", kKey, kShutdown},
   };
-  RemovingController controller;
+  mwintest::RecordingController controller;
+  controller.on_event = RemoveSomething;
   for (const Row& r : rows) {
     if (!mw->IsOn()) mw->Startup();
     mw->GetDesktop()->RemoveAllCollections();

@@ -191,12 +191,7 @@ void CountPopupClick() { popup_clicks++; }
 void OpenPopup() {
   clicks++;
   MWinCollection* p = popup_toolkit->GetDesktop()->AddCollection("POPUP");
-  MWinWindowCreateInfo info;
-  MWinWindowCreateInfoSetDefaults(&info);
-  info.x = 0;
-  info.y = 0;
-  info.width = 640;
-  info.height = 480;
+  MWinWindowCreateInfo info = mwintest::WindowInfo(0, 0, 640, 480);
   MWinWindow* w = p->AddWindow("W", &info);
   w->AddButton("OK", MWIN_BUTTON_PUSH, MWIN_TEXBUT_NONE, "", 0, 0, 640, 480, CountPopupClick);
   w->Activate();
@@ -256,9 +251,9 @@ TEST_F(Desktop, DrawingOrder) {
 
   rec.Clear();
   mw->RenderMain();
-  std::vector<std::string> expected = {"collection UNDER", "window U 0",     "darken 0.50", "collection TOP",
-                                       "window N1 0",      "window N2 0",    "darken 0.50", "window M 1",
-                                       "darken 0.00"};
+  std::vector<std::string> expected = {"collection UNDER", "window U 0",  "darken 0.50",
+                                       "collection TOP",   "window N1 0", "window N2 0",
+                                       "darken 0.50",      "window M 1",  "darken 0.00"};
   EXPECT_EQ(rec.Objects(), expected);
   rec.Clear();
   EXPECT_EQ(mw->RenderPopups(), 1);

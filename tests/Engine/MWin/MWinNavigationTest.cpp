@@ -131,12 +131,7 @@ TEST_F(Navigation, ANewlyHighlightingMoveIsNotConsumedAndSoundsOnce) {
 
 TEST_F(Navigation, ReturnEscapeAndTheHideButtonWaitForTheNextTick) {
   called.clear();
-  MWinWindowCreateInfo info;
-  MWinWindowCreateInfoSetDefaults(&info);
-  info.x = 0;
-  info.y = 40;
-  info.width = 640;
-  info.height = 400;
+  MWinWindowCreateInfo info = mwintest::WindowInfo(0, 40, 640, 400);
   info.has_title_bar = 1;
   info.has_hide_button = 1;
   MWinWindow* w = AddCollection("C")->AddWindow("W", &info);

@@ -30,8 +30,8 @@ TEST_F(Records, IdentifiersAreCopiedUpTo31CharactersAndEmptyOnesMatchNothing) {
     const char* a;
     const char* b;
     char same;
-  } cases[] = {{"", "", 0}, {nullptr, nullptr, 0}, {"a", nullptr, 0}, {"", "a", 0},
-               {"a", "a", 1}, {"a", "A", 0}, {"ab", "a", 0}};
+  } cases[] = {{"", "", 0},   {nullptr, nullptr, 0}, {"a", nullptr, 0}, {"", "a", 0},
+               {"a", "a", 1}, {"a", "A", 0},         {"ab", "a", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(MWinAreIDsTheSame(c.a, c.b), c.same) << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
   }
@@ -74,13 +74,13 @@ TEST_F(Records, NextAndPreviousButtonStayInsideTheGroup) {
 
 // The fields of a working record that the widescreen ratio multiplies.
 std::vector<float*> MarkedFields(MWinLayoutSettings* l) {
-  return {&l->title_text_margin, &l->title_button_gap,  &l->extra_vert_bar_width, &l->extra_vert_thumb_width,
-          &l->text_margin,       &l->panel_text_margin, &l->arrow_width,          &l->arrow_gap,
-          &l->vert_scrollbar_width, &l->sidebar_width,  &l->list_arrow_width,     &l->list_margin,
-          &l->check_box_width,   &l->check_box_inset,   &l->check_box_gap,        &l->choice_box_gap,
-          &l->script_margin_x,   &l->tab_panel_divider_width, &l->graph_values[3], &l->graph_values[4],
-          &l->graph_values[5],   &l->range_values[0],   &l->range_values[1],      &l->range_values[2],
-          &l->spare_values[0],   &l->spare_values[2],   &l->spare_values_2[0],    &l->frame_values[1],
+  return {&l->title_text_margin,    &l->title_button_gap,        &l->extra_vert_bar_width, &l->extra_vert_thumb_width,
+          &l->text_margin,          &l->panel_text_margin,       &l->arrow_width,          &l->arrow_gap,
+          &l->vert_scrollbar_width, &l->sidebar_width,           &l->list_arrow_width,     &l->list_margin,
+          &l->check_box_width,      &l->check_box_inset,         &l->check_box_gap,        &l->choice_box_gap,
+          &l->script_margin_x,      &l->tab_panel_divider_width, &l->graph_values[3],      &l->graph_values[4],
+          &l->graph_values[5],      &l->range_values[0],         &l->range_values[1],      &l->range_values[2],
+          &l->spare_values[0],      &l->spare_values[2],         &l->spare_values_2[0],    &l->frame_values[1],
           &l->frame_values[2]};
 }
 
@@ -88,8 +88,7 @@ TEST_F(Records, WorkingLayoutsEqualTheDesignOnesAtRatioOneAndScaleOnlyTheMarkedF
   mwintest::SetRatios(1.0f, 1.0f);
   mw->UpdateLayoutSettings();
   for (int l = 0; l < MWIN_NUM_LAYOUTS; l++) {
-    EXPECT_EQ(memcmp(mw->GetLayoutSettings(l), &mw->GetSettings()->design_layouts[l], sizeof(MWinLayoutSettings)),
-              0)
+    EXPECT_EQ(memcmp(mw->GetLayoutSettings(l), &mw->GetSettings()->design_layouts[l], sizeof(MWinLayoutSettings)), 0)
         << "layout " << l;
   }
   mwintest::SetRatios(0.75f, 1.0f);
@@ -137,8 +136,7 @@ TEST_F(Records, StandardLayoutValues) {
   for (int l = 0; l < MWIN_NUM_LAYOUTS; l++) {
     const MWinLayoutSettings& d = mw->GetSettings()->design_layouts[l];
     for (const Row& r : rows) EXPECT_FLOAT_EQ(d.*r.field, r.values[l]) << r.name << ", layout " << l;
-    static const float frames[4][5] = {
-        {30, 30, 45, 25, 30}, {30, 30, 60, 25, 40}, {3, 0, 4, 0, 0}, {5, 0, 5, 0, 0}};
+    static const float frames[4][5] = {{30, 30, 45, 25, 30}, {30, 30, 60, 25, 40}, {3, 0, 4, 0, 0}, {5, 0, 5, 0, 0}};
     for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(d.frame_values[i], frames[i][l]) << "frame " << i;
     EXPECT_FLOAT_EQ(d.range_values[0], 8);
     EXPECT_FLOAT_EQ(d.range_values[2], 24);

@@ -191,9 +191,9 @@ TEST_F(Root, MainPassDrawsInsideItsFrameAndRestoresTheState) {
   rec.Install();
   mw->SetClearMethod(1, nullptr);
   ASSERT_EQ(mw->RenderMain(), 1);
-  std::vector<std::string> expected = {"clear 1",       "2d",      "begin",  "depth off",  "get blending",
-                                       "blending 0",    "collection C", "window W 1", "set blending 1,7,8",
-                                       "depth on",      "end",     "restore 2d"};
+  std::vector<std::string> expected = {"clear 1",    "2d",           "begin",      "depth off",          "get blending",
+                                       "blending 0", "collection C", "window W 1", "set blending 1,7,8", "depth on",
+                                       "end",        "restore 2d"};
   EXPECT_EQ(rec.Log(), expected);
   // Nothing is drawn while drawing is switched off, and there is no popup.
   rec.Clear();

@@ -263,6 +263,26 @@ char Input::KeyUp(int key) { return Send(6, key, 0); }
 char Input::Char(int c) { return Send(7, c, 0); }
 char Input::Tick() { return mw_ ? mw_->Tick2() : 0; }
 
+// ---- Screens ---------------------------------------------------------------------------
+
+MWinWindowCreateInfo WindowInfo(float x, float y, float w, float h, char title_bar, int type) {
+  MWinWindowCreateInfo info;
+  MWinWindowCreateInfoSetDefaults(&info);
+  info.x = x;
+  info.y = y;
+  info.width = w;
+  info.height = h;
+  info.has_title_bar = title_bar;
+  info.type = type;
+  return info;
+}
+
+char RecordingController::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) {
+  events.push_back(std::string(button->GetID()) + "@" + info->window_id);
+  if (on_event) on_event();
+  return answer;
+}
+
 // ---- Fixture ------------------------------------------------------------------------------
 
 void MWinTest::SetUp() {
@@ -288,16 +308,9 @@ void MWinTest::TearDown() {
 
 MWinCollection* MWinTest::AddCollection(const char* id) { return mw->GetDesktop()->AddCollection(id); }
 
-MWinWindow* MWinTest::AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h,
-                                char title_bar, int type) {
-  MWinWindowCreateInfo info;
-  MWinWindowCreateInfoSetDefaults(&info);
-  info.x = x;
-  info.y = y;
-  info.width = w;
-  info.height = h;
-  info.has_title_bar = title_bar;
-  info.type = type;
+MWinWindow* MWinTest::AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h, char title_bar,
+                                int type) {
+  MWinWindowCreateInfo info = WindowInfo(x, y, w, h, title_bar, type);
   return c->AddWindow(id, &info);
 }
 

@@ -104,6 +104,26 @@ class Input {
   MWin* mw_;
 };
 
+// ---- Screens ----
+
+// A create-info record with the defaults and the given area.
+MWinWindowCreateInfo WindowInfo(float x, float y, float w, float h, char title_bar = 0, int type = 0);
+
+// A screen controller that records the IDs of the buttons it hears of and
+// answers with `answer`; `on_event` (when set) runs inside the callback.
+class RecordingController : public MWinCollectionController {
+ public:
+  char CreateCollection(MWin*) override { return 1; }
+  void RemoveVars() override {}
+  void StartingCB(void*) override {}
+  void TickCB() override {}
+  void RenderCB(MWinRenderStage) override {}
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
+  std::vector<std::string> events;
+  char answer = 1;
+  void (*on_event)() = nullptr;
+};
+
 // ---- Fixture ----
 
 // A started toolkit on a 640 x 480 window with input routed to it and a
@@ -115,8 +135,8 @@ class MWinTest : public testsupport::OwnLogTest {
 
   // Builders over the toolkit's own adders.
   MWinCollection* AddCollection(const char* id);
-  MWinWindow* AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h,
-                        char title_bar = 0, int type = MWIN_WINDOW_NORMAL);
+  MWinWindow* AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h, char title_bar = 0,
+                        int type = MWIN_WINDOW_NORMAL);
   MWinButton* AddPush(MWinWindow* w, const char* id, float x, float y, float width, float height,
                       MWIN_BUTTON_PLAIN_CB cb = nullptr);
   MWinButton* AddButton(MWinWindow* w, const char* id, MWinButtonType kind, float x, float y, float width,

@@ -104,12 +104,7 @@ TEST_F(Window, TitleBarButtonPlacement) {
     mwintest::SetRatios(r.rx, 1.0f);
     mw->GetSettings()->design_layouts[0].hide_button_on_right = r.hide_on_right;
     mw->UpdateLayoutSettings();
-    MWinWindowCreateInfo info;
-    MWinWindowCreateInfoSetDefaults(&info);
-    info.x = 100;
-    info.y = 100;
-    info.width = 300;
-    info.height = 100;
+    MWinWindowCreateInfo info = mwintest::WindowInfo(100, 100, 300, 100);
     info.has_title_bar = 1;
     info.has_hide_button = 1;
     info.has_extra_button = 1;
@@ -162,12 +157,7 @@ TEST_F(Window, TitleTextsKeepRoomForTheirTerminator) {
 }
 
 MWinWindow* MakeDraggable(mwintest::MWinTest*, MWinCollection* c, int mode) {
-  MWinWindowCreateInfo info;
-  MWinWindowCreateInfoSetDefaults(&info);
-  info.x = 100;
-  info.y = 100;
-  info.width = 200;
-  info.height = 100;
+  MWinWindowCreateInfo info = mwintest::WindowInfo(100, 100, 200, 100);
   info.has_title_bar = 1;
   info.drag_mode = mode;
   return c->AddWindow(("D" + std::to_string(mode)).c_str(), &info);
@@ -234,28 +224,8 @@ TEST_F(Window, PressesOnEmptySpots) {
 int hides = 0;
 void CountHide(void*) { hides++; }
 
-class RecordingController : public MWinCollectionController {
- public:
-  char CreateCollection(MWin*) override { return 1; }
-  void RemoveVars() override {}
-  void StartingCB(void*) override {}
-  void TickCB() override {}
-  void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton* b, MWinButtonCallbackInfo* info) override {
-    events.push_back(std::string(b->GetID()) + "@" + info->window_id);
-    return answer;
-  }
-  std::vector<std::string> events;
-  char answer = 1;
-};
-
 TEST_F(Window, TheHideButtonsCallbackRunsAtTheNextTick) {
-  MWinWindowCreateInfo info;
-  MWinWindowCreateInfoSetDefaults(&info);
-  info.x = 100;
-  info.y = 100;
-  info.width = 300;
-  info.height = 100;
+  MWinWindowCreateInfo info = mwintest::WindowInfo(100, 100, 300, 100);
   info.has_title_bar = 1;
   info.has_hide_button = 1;
   MWinWindow* w = AddCollection("C")->AddWindow("W", &info);
@@ -274,7 +244,7 @@ TEST_F(Window, TheHideButtonsCallbackRunsAtTheNextTick) {
 
   // Without a callback of its own, the controller hears it at once; the
   // click sounds only when the controller says it handled it.
-  RecordingController controller;
+  mwintest::RecordingController controller;
   w->SetHideButtonPlainCallback(nullptr, nullptr);
   w->SetController(&controller);
   controller.answer = 0;
