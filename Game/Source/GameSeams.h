@@ -22,7 +22,8 @@ class MWin;
 class EngFont;
 
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  SEAM(char, SeamsSelfCheck, (), (), 1, 0)
+  /* Player files. */ \
+  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23)
 
 // The table of installed calls.
 struct GameSeams {
