@@ -21,9 +21,19 @@
 class MWin;
 class EngFont;
 
+// Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  /* Player files. */ \
-  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23)
+  /* 21: game flow (taking a created or loaded player over) */ \
+  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
+  /* 23: player files and countries */ \
+  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
+  SEAM(char, CountrySetupModule, \
+       (char high_res, char free_when_done, void* on_continue_cb, void* context, float border_y1, float border_y2), \
+       (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
+  SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
+  SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
+  /* 30: the player screens (the load-player screen's clean-up) */ \
+  SEAM_VOID(UserLoadCleanup, (), (), 30)
 
 // The table of installed calls.
 struct GameSeams {
