@@ -247,7 +247,7 @@ float cc_border_y1 = 0;
 float cc_border_y2 = 0;
 
 // Made at program start; loaded only by CountryCreateGraphics.
-static EngTexture country_flags_tex("Country Flags", 1);
+static EngTexture country_flags_tex("Country Flags");
 
 // Next time a bad number beside a button may be logged again.
 static double country_next_bad_cnum_log = 0;
