@@ -50,7 +50,8 @@ void PlaceBalls(float y) {
     MovingBall& ball = moving_balls[i];
     memset(&ball, 0, sizeof(ball));
     float angle = -0.6f + 1.2f * static_cast<float>(i) / (num_moving_balls - 1);
-    ball.position.x = grid[1][0].x + (grid[grid_w - 2][1].x - grid[1][0].x) * static_cast<float>(i) / (num_moving_balls - 1);
+    ball.position.x =
+        grid[1][0].x + (grid[grid_w - 2][1].x - grid[1][0].x) * static_cast<float>(i) / (num_moving_balls - 1);
     ball.position.y = y;
     ball.velocity.x = std::sin(angle) * moving_ball_speed;
     ball.velocity.y = -std::cos(angle) * moving_ball_speed;
@@ -61,8 +62,8 @@ void PlaceBalls(float y) {
 }
 
 void Print(const char* what, const Figures& f) {
-  printf("%-58s median %7.2f us  p99 %7.2f us  max %7.2f us  (%.3f %% of the frame at the median)\n", what,
-         f.median_us, f.p99_us, f.max_us, 100.0 * f.median_us / 1000.0 / kFrameMs);
+  printf("%-58s median %7.2f us  p99 %7.2f us  max %7.2f us  (%.3f %% of the frame at the median)\n", what, f.median_us,
+         f.p99_us, f.max_us, 100.0 * f.median_us / 1000.0 / kFrameMs);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ float game_frames_per_second = 1.0f / 60.0f;
 
 const float ball_colours[QUOBE_NUM_BALL_TYPES][3] = {
     {1.0f, 0.6957f, 0.5957f}, {0.8618f, 0.5551f, 1.0f}, {0.8863f, 0.9294f, 1.0f}, {1.0f, 0.24f, 0.0f},
-    {0.2788f, 1.0f, 0.15f},   {0.45f, 0.55f, 1.0f},     {1.0f, 1.0f, 0.11f},     {0.1569f, 0.8078f, 1.0f},
-    {0.83f, 0.66f, 1.0f},     {0.9f, 1.0f, 0.81f},      {1.0f, 0.3f, 1.0f},      {1.0f, 1.0f, 0.0f},
+    {0.2788f, 1.0f, 0.15f},   {0.45f, 0.55f, 1.0f},     {1.0f, 1.0f, 0.11f},      {0.1569f, 0.8078f, 1.0f},
+    {0.83f, 0.66f, 1.0f},     {0.9f, 1.0f, 0.81f},      {1.0f, 0.3f, 1.0f},       {1.0f, 1.0f, 0.0f},
     {0.5f, 0.5f, 0.5f},
 };
 
@@ -121,8 +121,8 @@ namespace {
 
 float CellX(int column, int row) {
   const float b = ball_size;
-  return 0.95f * b * static_cast<float>(row % 2) + (static_cast<float>(column) - static_cast<float>(grid_w) / 2.0f) * 2.0f * b +
-         b / 2.0f;
+  return 0.95f * b * static_cast<float>(row % 2) +
+         (static_cast<float>(column) - static_cast<float>(grid_w) / 2.0f) * 2.0f * b + b / 2.0f;
 }
 
 float CellY(int row) {
@@ -350,8 +350,7 @@ char GameMousePressCB(char button, char pressed) {
 
 void QuobeLaunchBall(char button) {
   if (QuobeToolkitIsOn() || game_seams.GameIsGameEnteringOrLeavingMenus() || game_seams.LevelsBusy()) return;
-  if (num_moving_balls >= QUOBE_MAX_MOVING_BALLS || turret_ball_scale < 1.0f || QuobeIsNoBall(turret_ball_type))
-    return;
+  if (num_moving_balls >= QUOBE_MAX_MOVING_BALLS || turret_ball_scale < 1.0f || QuobeIsNoBall(turret_ball_type)) return;
 
   // The grid has reached the turret.
   int column = -1, row = -1;
@@ -447,8 +446,7 @@ void QuobeGetNextTurretBallColour(char keep_if_valid) {
   next_turret_ball_type = type;
 
   if (l_wildcard_ball_chance != 0 && !CountedChance(l_wildcard_ball_chance)) next_turret_ball_type = BALL_WILDCARD;
-  if (l_exploding_ball_chance != 0 && !CountedChance(l_exploding_ball_chance))
-    next_turret_ball_type = BALL_EXPLODING;
+  if (l_exploding_ball_chance != 0 && !CountedChance(l_exploding_ball_chance)) next_turret_ball_type = BALL_EXPLODING;
 }
 
 void QuobeUpdateTurretSpecialBall() {

@@ -82,7 +82,7 @@ struct MovingBall {
   Vector3d velocity;  // grid units per second
   EngInt8 type;
   float roll;
-  float spin_angle;  // the launch angle, negated at every wall bounce
+  float spin_angle;           // the launch angle, negated at every wall bounce
   EngInt32 exploding_effect;  // effect slot, -1 none
   EngInt32 wildcard_effect;   // effect slot, -1 none
   EngInt32 bounces;

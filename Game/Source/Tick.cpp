@@ -246,8 +246,8 @@ void RollGridContinuous(float s) {
     arcade_desired_roll_speed = -l_arcade_max_roll_back_speed;
     acceleration = l_arcade_roll_back_velocity;
   } else {
-    acceleration = arcade_current_roll_speed > arcade_desired_roll_speed ? l_arcade_roll_back_velocity
-                                                                           : l_arcade_roll_velocity;
+    acceleration =
+        arcade_current_roll_speed > arcade_desired_roll_speed ? l_arcade_roll_back_velocity : l_arcade_roll_velocity;
   }
 
   if (arcade_current_roll_speed < arcade_desired_roll_speed) {

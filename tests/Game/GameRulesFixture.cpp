@@ -36,8 +36,7 @@ char FakeLand(int ball, int column, int row) {
   Record("TickLandMovingBall(%d,%d,%d)", ball, column, row);
   fake.landings.push_back({ball, column, row});
   if (!fake.landing_places_ball) return 0;
-  if (QuobeIsCellOnGrid(column, row))
-    grid[column][row].type = static_cast<EngUInt8>(moving_balls[ball].type);
+  if (QuobeIsCellOnGrid(column, row)) grid[column][row].type = static_cast<EngUInt8>(moving_balls[ball].type);
   TickRemoveMovingBall(ball);
   if (fake.landing_turns_toolkit_on) fake.toolkit_on = 1;
   return 1;

@@ -82,10 +82,10 @@ TEST_F(GridTest, AspectFollowsWidthAndWidescreenRatio) {
     float ratio;
     double aspect;
   } cases[] = {
-      {7, 1.0f, 1.0},                       // narrow enough: the ratio itself
-      {7, 0.75f, 0.75},                     //
-      {20, 1.0f, 1.8 / 2.66175},            // wider than 1.8 after the ratio
-      {20, 0.75f, 0.9 / 1.3325},            // the left margin would leave the screen
+      {7, 1.0f, 1.0},             // narrow enough: the ratio itself
+      {7, 0.75f, 0.75},           //
+      {20, 1.0f, 1.8 / 2.66175},  // wider than 1.8 after the ratio
+      {20, 0.75f, 0.9 / 1.3325},  // the left margin would leave the screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "width " << c.playable_width + 2 << " ratio " << c.ratio);
@@ -209,11 +209,8 @@ TEST_F(GridTest, InitGridResetsThePlayStateAndTakesThePuzzleOnlyWhereItBelongs) 
     char creating;
     bool puzzle_layout;
   } cases[] = {
-      {GT_ARCADE, 0, false},
-      {GT_STRATEGIC, 0, false},
-      {GT_PUZZLE, 0, true},
-      {GT_MY_PUZZLES, 0, true},
-      {GT_MY_PUZZLES, 1, false},
+      {GT_ARCADE, 0, false},    {GT_STRATEGIC, 0, false},  {GT_PUZZLE, 0, true},
+      {GT_MY_PUZZLES, 0, true}, {GT_MY_PUZZLES, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " editor " << static_cast<int>(c.creating));

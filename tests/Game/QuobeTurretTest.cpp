@@ -18,17 +18,17 @@ TEST_F(TurretTest, AngleIsScaledBySensitivityAndClamped) {
     char relative, use_sensitivity;
     float expected;
   } cases[] = {
-      {4, 0.0f, 2.1f, 0, 1, 1.0f},         // standard: angle / 2.1
-      {0, 0.0f, 2.1f, 0, 1, 0.3f},         //
-      {7, 0.0f, 0.21f, 0, 1, 0.175f},      //
-      {9, 0.0f, 2.1f, 0, 1, 1.4f},         // 2.75 clamped
-      {4, 1.2f, 0.42f, 1, 1, 1.4f},        // relative, clamped at the right
-      {4, -1.2f, -0.42f, 1, 1, -1.4f},     // and at the left
-      {4, 0.5f, 0.3f, 1, 0, 0.8f},         // relative without sensitivity
-      {4, 0.5f, -3.0f, 0, 0, -1.4f},       //
-      {42, 0.0f, 2.1f, 0, 1, 1.4f},        // a broken option counts as 9
-      {-3, 0.0f, 2.1f, 0, 1, 0.3f},        // and as 0 below
-      {127, 0.0f, 0.21f, 0, 1, 0.275f},    //
+      {4, 0.0f, 2.1f, 0, 1, 1.0f},       // standard: angle / 2.1
+      {0, 0.0f, 2.1f, 0, 1, 0.3f},       //
+      {7, 0.0f, 0.21f, 0, 1, 0.175f},    //
+      {9, 0.0f, 2.1f, 0, 1, 1.4f},       // 2.75 clamped
+      {4, 1.2f, 0.42f, 1, 1, 1.4f},      // relative, clamped at the right
+      {4, -1.2f, -0.42f, 1, 1, -1.4f},   // and at the left
+      {4, 0.5f, 0.3f, 1, 0, 0.8f},       // relative without sensitivity
+      {4, 0.5f, -3.0f, 0, 0, -1.4f},     //
+      {42, 0.0f, 2.1f, 0, 1, 1.4f},      // a broken option counts as 9
+      {-3, 0.0f, 2.1f, 0, 1, 0.3f},      // and as 0 below
+      {127, 0.0f, 0.21f, 0, 1, 0.275f},  //
   };
   turret_ball_scale = 1.0f;
   for (const Case& c : cases) {
@@ -119,11 +119,11 @@ TEST_F(TurretTest, GameOverMenuButtonIsHitTestedAndPressedThroughEscape) {
     float x, y;
     EngUInt8 over;
   } cases[] = {
-      {1150.0f, 8.0f, 1},     // (575, 4): left and top edges belong to it
-      {1270.0f, 8.0f, 0},     // (635, 4): the right edge does not
-      {1149.0f, 20.0f, 0},    //
-      {1200.0f, 67.0f, 1},    // (600, 33.5)
-      {1200.0f, 68.0f, 0},    // (600, 34): the bottom edge does not
+      {1150.0f, 8.0f, 1},   // (575, 4): left and top edges belong to it
+      {1270.0f, 8.0f, 0},   // (635, 4): the right edge does not
+      {1149.0f, 20.0f, 0},  //
+      {1200.0f, 67.0f, 1},  // (600, 33.5)
+      {1200.0f, 68.0f, 0},  // (600, 34): the bottom edge does not
   };
   for (const Case& c : cases) {
     GameMouseMoveCB(c.x, c.y);

@@ -310,7 +310,7 @@ TEST_F(DescentTest, ArcadeReversesWhileClimbingBackThenResumesFullSpeed) {
   EXPECT_LT(arcade_current_roll_speed, 0.0f);
   Roll(240);
   EXPECT_EQ(0.7f, arcade_current_roll_speed);
-  EXPECT_EQ(0, CallCount("SoundPlayLooped(3)"));  // the loop runs on
+  EXPECT_EQ(0, CallCount("SoundPlayLooped(3)"));      // the loop runs on
   EXPECT_GE(CallCount("SoundSetFrequency(3,1)"), 1);  // |-1.3| / 1.3 at full climb-back speed
 }
 
@@ -342,8 +342,8 @@ TEST_F(DescentTest, StepwiseStopsExactlyAtItsAmountThenBrakesFiveTimesAsHard) {
   struct Case {
     float start, amount, brake;
   } cases[] = {
-      {0.2f, 0.05f, 10.0f * 5.0f},   // down: braking uses the forward acceleration
-      {0.3f, -0.03f, 5.0f * 5.0f},   // up: the back acceleration
+      {0.2f, 0.05f, 10.0f * 5.0f},  // down: braking uses the forward acceleration
+      {0.3f, -0.03f, 5.0f * 5.0f},  // up: the back acceleration
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "amount " << c.amount);
@@ -565,9 +565,9 @@ TEST_F(TickTest, TickRunsItsStepsInOrderAndStopsWhereItMust) {
   EXPECT_EQ(12.5, game_current_time);
   EXPECT_NEAR(6.27f + 0.4f - 2.0f * 3.1415927f, special_zrot, 1e-5);
   EXPECT_NEAR(0.002f, special_zrot2, 1e-7);
-  EXPECT_EQ((std::vector<std::string>{"QuobeScoresTick", "LevelsTick", "BordersTick(0)",
-                                      "TickDoRemovingAndFallingBalls"}),
-            fake.calls);
+  EXPECT_EQ(
+      (std::vector<std::string>{"QuobeScoresTick", "LevelsTick", "BordersTick(0)", "TickDoRemovingAndFallingBalls"}),
+      fake.calls);
   EXPECT_NEAR(0.58f, turret_ball_scale, 1e-6);
   EXPECT_NEAR(0.06f, grid_scale, 1e-6);
 
@@ -575,9 +575,9 @@ TEST_F(TickTest, TickRunsItsStepsInOrderAndStopsWhereItMust) {
   fake = FakeGame();
   fake.levels_tick = 1;
   QuobeTick();
-  EXPECT_EQ((std::vector<std::string>{"QuobeScoresTick", "LevelsTick", "BordersTick(0)",
-                                      "TickDoRemovingAndFallingBalls"}),
-            fake.calls);
+  EXPECT_EQ(
+      (std::vector<std::string>{"QuobeScoresTick", "LevelsTick", "BordersTick(0)", "TickDoRemovingAndFallingBalls"}),
+      fake.calls);
   EXPECT_NEAR(0.58f, turret_ball_scale, 1e-6);
   EXPECT_NEAR(0.06f, grid_scale, 1e-6);
 
