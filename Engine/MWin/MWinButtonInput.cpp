@@ -94,8 +94,17 @@ void MWinButton::HandleMouseButtonPressCanceled() {
 }
 
 char MWinButton::HandleMouseMove() {
-  if (press_state) press_state = 0;
-  return 0;
+  switch (kind) {
+    case MWIN_BUTTON_LIST:
+    case MWIN_BUTTON_CHOICE:
+    case MWIN_BUTTON_PANEL:
+    case MWIN_BUTTON_RANGE:
+      // These kinds track the pointer themselves.
+      return 0;
+    default:
+      if (press_state) press_state = 0;
+      return 0;
+  }
 }
 
 char MWinButton::HandleMouseWheel(int delta) {

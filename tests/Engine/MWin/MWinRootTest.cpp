@@ -1,6 +1,7 @@
 // The toolkit root: input gating and coordinates, re-evaluation, the
 // one-slot queue with the tick, the clear method and the frame drawn around
 // the collections, start-up and shut-down, and the engine's hooks.
+#include "EngMain.h"
 #include "EngToolkitHooks.h"
 #include "EngWhichDevice.h"
 #include "EngWindow.h"
@@ -240,6 +241,51 @@ TEST_F(Root, TheEngineReachesTheToolkitThroughItsHooks) {
   mw->Shutdown();
   EXPECT_EQ(EngToolkitIsOn(mw), 0);
   mw->Startup();
+}
+
+// Puts the popup state where a shown popup leaves it: the popup collection
+// over a screen that was active before it.
+MWinCollection* OpenFakePopup(mwintest::MWinTest*, MWin* mw, MWinCollection* screen, MWinWindow* w) {
+  screen->SetActiveBeforePopup(1);
+  w->SetActiveBeforePopup(1);
+  MWinCollection* popup = mw->GetDesktop()->AddCollection(MWIN_POPUP_COLLECTION_ID);
+  _MWinPopupState* p = mw->GetPopupState();
+  p->collection = popup;
+  p->on = 1;
+  p->saved_activate_under_mouse = 1;
+  mw->GetSettings()->activate_collection_under_mouse = 0;
+  mw->GetDesktop()->SetDarkenOthers(1, 0.5f);
+  return popup;
+}
+
+TEST_F(Root, ClosingThePopupRestoresWhatItChanged) {
+  MWinCollection* screen = AddCollection("SCREEN");
+  MWinWindow* w = AddWindow(screen, "W", 0, 0, 100, 100);
+  OpenFakePopup(this, mw, screen, w);
+  ASSERT_EQ(screen->IsActive(), 0);
+  _MWinPopupState* p = mw->GetPopupState();
+  // Removed at a set time by the tick, without its callback.
+  p->close_time = eng_main_current_time.load() + 1.0;
+  in.Tick();
+  EXPECT_EQ(mw->PopupIsOn(), 1);
+  eng_main_current_time.store(eng_main_current_time.load() + 2.0);
+  in.Tick();
+  EXPECT_EQ(mw->PopupIsOn(), 0);
+  EXPECT_EQ(p->close_time, 0);
+  EXPECT_EQ(mw->GetCollectionFromID(MWIN_POPUP_COLLECTION_ID, 0), nullptr);
+  EXPECT_EQ(mw->GetPopupCollection(), nullptr);
+  EXPECT_EQ(mw->GetSettings()->activate_collection_under_mouse, 1);
+  EXPECT_EQ(p->saved_activate_under_mouse, -1);
+  EXPECT_EQ(mw->GetDesktop()->GetDarkenOthers(), 0);
+  EXPECT_EQ(screen->IsActive(), 1);
+  EXPECT_EQ(w->IsActive(), 1);
+  EXPECT_EQ(screen->GetActiveBeforePopup(), 0);
+  // Removing every collection closes a shown popup first.
+  OpenFakePopup(this, mw, screen, w);
+  mw->GetDesktop()->RemoveAllCollections();
+  EXPECT_TRUE(LogHas("Popup was on - turning it off"));
+  EXPECT_EQ(mw->PopupIsOn(), 0);
+  EXPECT_EQ(mw->GetDesktop()->GetNumCollections(), 0);
 }
 
 TEST_F(Root, LayoutChangesReachEveryCollectionAndKeepTheActiveOne) {
