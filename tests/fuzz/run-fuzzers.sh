@@ -37,7 +37,9 @@ for index in "${!harnesses[@]}"; do
   rm -rf "$seeds" "$home"
   mkdir -p "$home" "$corpus"
   run=(env QUOBE_FUZZ_WORK="$home" "$harness")
-  if ! "${run[@]}" --make-seeds="$seeds" >"$work/$name/seeds.log" 2>&1; then
+  # (A harness without seeds of its own ignores the flag and runs once.)
+  mkdir -p "$seeds"
+  if ! "${run[@]}" --make-seeds="$seeds" -runs=0 >"$work/$name/seeds.log" 2>&1; then
     echo "run-fuzzers: $name could not make its seeds:" >&2
     cat "$work/$name/seeds.log" >&2
     failed+=("$name")
