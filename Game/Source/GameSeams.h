@@ -18,12 +18,99 @@
 #include "EngTypes.h"
 
 // Types named by the entries; only pointers to them pass through here.
-class MWin;
 class EngFont;
+class MWin;
+class MWinFonts;
+class MWinScreens;
 
+// Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  /* Player files. */ \
-  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23)
+  /* 19: turret and launching */ \
+  SEAM_VOID(QuobePre3dInit, (), (), 19) \
+  SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
+  SEAM_VOID(GameMouseMoveCB, (float x, float y), (x, y), 19) \
+  /* 20: levels */ \
+  SEAM_VOID(LevelsResolutionChanged, (), (), 20) \
+  /* 21: game flow, play-field drawing, effects, frame */ \
+  SEAM_VOID(GameTickMWinOnCB, (), (), 21) \
+  SEAM_VOID(GameTickMWinOffCB, (), (), 21) \
+  SEAM_VOID(GameRenderMWinBackground, (), (), 21) \
+  SEAM_VOID(GameRenderMWinOnPreMWinCB, (), (), 21) \
+  SEAM_VOID(GameRenderMWinOnPostMWinFullVpCB, (), (), 21) \
+  SEAM_VOID(GameRenderMWinOffCB, (), (), 21) \
+  SEAM_VOID(GameSaveUser, (char complain), (complain), 21) \
+  SEAM_VOID(GameStartupEnterMenus, (), (), 21) \
+  SEAM_VOID(EffectsInitVars, (), (), 21) \
+  SEAM_VOID(EffectsCreateGraphics, (), (), 21) \
+  SEAM_VOID(EffectsDestroyGraphics, (), (), 21) \
+  SEAM(char, QuobeCreateGraphics, (), (), 1, 21) \
+  SEAM_VOID(QuobeDeleteGraphics, (), (), 21) \
+  SEAM(char, RenderCreateGraphics, (), (), 1, 21) \
+  SEAM_VOID(RenderDestroyGraphics, (), (), 21) \
+  SEAM_VOID(RenderResolutionChanged, (), (), 21) \
+  SEAM_VOID(BordersInitSizes, (), (), 21) \
+  /* 22: puzzles */ \
+  SEAM_VOID(PuzzlesLoadAllPuzzles, (), (), 22) \
+  SEAM_VOID(PuzzlesDestroyGraphics, (), (), 22) \
+  /* 23: player files and countries */ \
+  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
+  SEAM(char, CountrySetupModule, \
+       (char high_res, char free_when_done, void* on_continue_cb, void* context, float border_y1, float border_y2), \
+       (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
+  SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
+  SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
+  /* 24: sounds, scores, splash, platform letters */ \
+  SEAM_VOID(SoundPre3dInit, (), (), 24) \
+  SEAM(char, SoundInit, (), (), 1, 24) \
+  SEAM_VOID(SoundExit, (), (), 24) \
+  SEAM_VOID(ScoresExit, (), (), 24) \
+  SEAM(char, SplashSetup, \
+       (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
+        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, void* text_cb, void* wait_cb, \
+        void (*done_cb)(void* context), void* context, char textures_have_alpha), \
+       (tile1, tile2, tile3, tile4, effect_texture, logo_text, sound, font, sx, sy, text_cb, wait_cb, done_cb, context, \
+        textures_have_alpha), \
+       1, 24) \
+  SEAM(char, SplashStart, (), (), 0, 24) \
+  SEAM_VOID(SplashCreateGraphics, (), (), 24) \
+  SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
+  SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
+  SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
+  /* 25: the toolkit root (the global mwin and its calls) */ \
+  SEAM(MWin*, mwin, (), (), nullptr, 25) \
+  SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
+       (toolkit, type, p1, p2), 0, 25) \
+  SEAM_VOID(MWinRenderMain, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinRenderPopups, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinSetDisabledTextAlpha, (MWin * toolkit, float alpha), (toolkit, alpha), 25) \
+  SEAM_VOID(MWinCreateGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinDestroyGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinDestroy, (MWin * toolkit), (toolkit), 25) \
+  SEAM(MWinFonts*, MWinGetFonts, (MWin * toolkit), (toolkit), nullptr, 25) \
+  SEAM(char, MWinAreScreensOn, (MWin * toolkit), (toolkit), 0, 25) \
+  /* 26: look registries, popups and the screen registry */ \
+  SEAM(char, MWinFontsAddUserFontPointer, (MWinFonts * fonts, const char* id, EngFont* font), (fonts, id, font), 1, \
+       26) \
+  SEAM(char, MWinPopupSetupTexturesAndFonts, \
+       (MWin * toolkit, const char* box_texbut, const char* title_texbut, const char* title_font, \
+        const char* button_texbut, const char* button_font, float f1, float f2, float f3, float f4, float f5, float f6, \
+        float f7, float f8, float f9, float f10, float f11, float f12, int title_align), \
+       (toolkit, box_texbut, title_texbut, title_font, button_texbut, button_font, f1, f2, f3, f4, f5, f6, f7, f8, f9, \
+        f10, f11, f12, title_align), \
+       1, 26) \
+  SEAM_VOID(MWinPopupCloseCollection, (MWin * toolkit), (toolkit), 26) \
+  SEAM(char, MWinScreensSetupAllScreens, (MWinScreens * screens), (screens), 1, 26) \
+  SEAM_VOID(MWinScreensTick, (MWinScreens * screens), (screens), 26) \
+  SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
+  SEAM_VOID(MWinScreensRemoveAllScreens, (MWinScreens * screens), (screens), 26) \
+  SEAM_VOID(MWinScreensReloadCurrentScreen, (MWinScreens * screens), (screens), 26) \
+  /* 29: the game's look and its screen map (the global screens) */ \
+  SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
+  SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
+  SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
+  SEAM(MWinScreens*, screens, (), (), nullptr, 29) \
+  SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
+  SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29)
 
 // The table of installed calls.
 struct GameSeams {
