@@ -24,17 +24,7 @@
 
 namespace {
 
-// Runs a command line; its output without the last line feed.
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (fgets(buf, sizeof(buf), p)) out += buf;
-  pclose(p);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
+using childprocess::Output;
 
 // Waits until the file holds `text` (true), or the child has ended or
 // `seconds` have passed (false).
