@@ -33,6 +33,7 @@
 #include "ResolutionDialog_LINUX.h"
 #include "TestLog.h"
 #include "User.h"
+#include "Various.h"
 
 namespace {
 
@@ -279,6 +280,12 @@ TEST(GameStartup, DialogDecision) {
   EXPECT_EQ(MainIsStartupDialogNeeded(nullptr), 1);
 }
 
+TEST(GameStartup, LinksOfTheSettingsDialog) {
+  EXPECT_STREQ(MainGetResolutionLinkCB(RESOLUTION_LINK_HOME_PAGE), VARIOUS_BRENK_GAMES_SITE "/quobe/index.html");
+  EXPECT_STREQ(MainGetResolutionLinkCB(RESOLUTION_LINK_FORUM), VARIOUS_BRENK_GAMES_SITE "/quobe/forum/index.html");
+  EXPECT_EQ(MainGetResolutionLinkCB(static_cast<ResolutionLinkType>(3)), nullptr);
+}
+
 // ---- Start-up results ----------------------------------------------------------------------
 
 TEST_F(GameProgram, StartUpResults) {
@@ -372,6 +379,17 @@ TEST_F(GameProgram, CallsInOrderFromStartToExit) {
   EXPECT_STREQ(GameGetUser()->GetLabel(), "Quobe");
   EXPECT_EQ(GameGetUser()->RemembersLastPlayer(), 1);
   EXPECT_EQ(options.sensitivity, 4) << "the options have their defaults";
+  // The player-profile module's settings: encrypted player files, the
+  // game's delete hook, no item files.
+  EXPECT_EQ(mwm_user_mod.setup, 1);
+  EXPECT_EQ(mwm_user_mod.file_mode, 1);
+  EXPECT_EQ(mwm_user_mod.device_choice, 1);
+  EXPECT_EQ(mwm_user_mod.no_countries, 0);
+  EXPECT_EQ(mwm_user_mod.delete_user_files_cb, GameDeleteExtraUserFilesCB);
+  EXPECT_EQ(mwm_user_mod.delete_user_files_context, nullptr);
+  ASSERT_EQ(mwm_get_item_filename_cb, GameGetModulesItemFilenameCB);
+  EXPECT_EQ(mwm_get_item_filename_cb(MODULES_ITEM_MENU_BG), nullptr);
+  EXPECT_TRUE(LogHas("Unexpected item 14"));
 
   // The device's start: once.
   calls.clear();
