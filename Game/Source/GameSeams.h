@@ -22,16 +22,24 @@ class EngFont;
 class MWin;
 class MWinFonts;
 class MWinScreens;
+struct Vector3d;
 
 // Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  /* 19: turret and launching */ \
+  /* 19: the play rules' entry points for the program object (QuobeInstallSeams) */ \
   SEAM_VOID(QuobePre3dInit, (), (), 19) \
   SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
   SEAM_VOID(GameMouseMoveCB, (float x, float y), (x, y), 19) \
-  /* 20: levels */ \
+  /* 20: landing, matching and falling; levels and their stage machine */ \
+  SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0, 20) \
+  SEAM_VOID(TickDoRemovingAndFallingBalls, (), (), 20) \
+  SEAM(char, LevelsTick, (), (), 0, 20) \
+  SEAM(char, LevelsBusy, (), (), 0, 20) \
+  SEAM_VOID(LevelsGameOver, (), (), 20) \
   SEAM_VOID(LevelsResolutionChanged, (), (), 20) \
-  /* 21: game flow, play-field drawing, effects, frame */ \
+  /* 21: game flow and menu fades, play-field drawing, the frame, effects, the online place */ \
+  SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once), 21) \
+  SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0, 21) \
   SEAM_VOID(GameTickMWinOnCB, (), (), 21) \
   SEAM_VOID(GameTickMWinOffCB, (), (), 21) \
   SEAM_VOID(GameRenderMWinBackground, (), (), 21) \
@@ -40,16 +48,33 @@ class MWinScreens;
   SEAM_VOID(GameRenderMWinOffCB, (), (), 21) \
   SEAM_VOID(GameSaveUser, (char complain), (complain), 21) \
   SEAM_VOID(GameStartupEnterMenus, (), (), 21) \
-  SEAM_VOID(EffectsInitVars, (), (), 21) \
-  SEAM_VOID(EffectsCreateGraphics, (), (), 21) \
-  SEAM_VOID(EffectsDestroyGraphics, (), (), 21) \
+  SEAM_VOID(BordersInitSizes, (), (), 21) \
+  SEAM_VOID(BordersTick, (char force), (force), 21) \
+  SEAM_VOID(QuobeScoresTick, (), (), 21) \
   SEAM(char, QuobeCreateGraphics, (), (), 1, 21) \
   SEAM_VOID(QuobeDeleteGraphics, (), (), 21) \
   SEAM(char, RenderCreateGraphics, (), (), 1, 21) \
   SEAM_VOID(RenderDestroyGraphics, (), (), 21) \
   SEAM_VOID(RenderResolutionChanged, (), (), 21) \
-  SEAM_VOID(BordersInitSizes, (), (), 21) \
-  /* 22: puzzles */ \
+  SEAM_VOID(EffectsInitVars, (), (), 21) \
+  SEAM_VOID(EffectsCreateGraphics, (), (), 21) \
+  SEAM_VOID(EffectsDestroyGraphics, (), (), 21) \
+  SEAM(int, EffectsStartExplosionBall, (Vector3d* position), (position), -1, 21) \
+  SEAM(int, EffectsStartWildcardBall, (Vector3d* position), (position), -1, 21) \
+  SEAM_VOID(EffectsUpdateExplosionBallPos, (int slot, Vector3d* position), (slot, position), 21) \
+  SEAM_VOID(EffectsUpdateWildcardBallPos, (int slot, Vector3d* position), (slot, position), 21) \
+  SEAM_VOID(EffectsDoGameOver, (float x, float y, float z), (x, y, z), 21) \
+  SEAM_VOID(EffectsChangeGameOverFromTurretRot, (float angle), (angle), 21) \
+  /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
+  SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
+  SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
+  SEAM(char, PuzzlesUsingNextBalls, (), (), 0, 22) \
+  SEAM(int, PuzzlesNumNextBalls, (), (), 0, 22) \
+  SEAM_VOID(PuzzleUpdateGridAndNextBallsFromPuzzle, (char map_colours), (map_colours), 22) \
+  SEAM(EngInt8, PuzzlesGetNextBallType, (char remove, char complain), (remove, complain), -1, 22) \
+  SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0, 22) \
+  SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), (), 22) \
+  SEAM_VOID(PuzzlesTestingDone, (), (), 22) \
   SEAM_VOID(PuzzlesLoadAllPuzzles, (), (), 22) \
   SEAM_VOID(PuzzlesDestroyGraphics, (), (), 22) \
   /* 23: player files and countries */ \
@@ -59,10 +84,18 @@ class MWinScreens;
        (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
   SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
   SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
-  /* 24: sounds, scores, splash, platform letters */ \
+  /* 24: sounds, saving to be resumed and undo, scores, splash, platform letters */ \
+  SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
+  SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \
+  SEAM_VOID(SoundStop, (int sound), (sound), 24) \
+  SEAM_VOID(SoundSetFrequency, (int sound, float frequency), (sound, frequency), 24) \
+  SEAM_VOID(SoundPlaySpecial, (int type), (type), 24) \
   SEAM_VOID(SoundPre3dInit, (), (), 24) \
   SEAM(char, SoundInit, (), (), 1, 24) \
   SEAM_VOID(SoundExit, (), (), 24) \
+  SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1, 24) \
+  SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
+  SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
   SEAM_VOID(ScoresExit, (), (), 24) \
   SEAM(char, SplashSetup, \
        (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
@@ -76,8 +109,8 @@ class MWinScreens;
   SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
   SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
   SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
-  /* 25: the toolkit root (the global mwin and its calls) */ \
-  SEAM(MWin*, mwin, (), (), nullptr, 25) \
+  /* 25: the toolkit root (the global mwin) and its calls */ \
+  SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
   SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
        (toolkit, type, p1, p2), 0, 25) \
   SEAM_VOID(MWinRenderMain, (MWin * toolkit), (toolkit), 25) \
@@ -108,7 +141,7 @@ class MWinScreens;
   SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
-  SEAM(MWinScreens*, screens, (), (), nullptr, 29) \
+  SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
   SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29)
 

@@ -5,6 +5,7 @@
 #include "GameSeams.h"
 #include "PrefFolder.h"
 #include "Program.h"
+#include "Quobe.h"
 #include "QuobeSecrets.h"
 #include "User.h"
 #include "Various.h"
@@ -50,8 +51,9 @@ const char* MainGetResolutionLinkCB(ResolutionLinkType link) {
 static bool main_settings_set_up = false;
 
 void MainInstallSeams() {
-  // Each module that provides calls of the registry installs them here
-  // (its ...InstallSeams()), before anything else of the game runs.
+  // Each module that provides calls of the registry installs them here,
+  // before anything else of the game runs.
+  QuobeInstallSeams();
 }
 
 void MainSetupMainSettings() {
@@ -107,7 +109,7 @@ UserClass* GameGetUser() {
   DebugAssertAlt(g_user != nullptr, ENG_FUNC, "No user object");
   return g_user;
 }
-MWinScreens* GameGetScreens() { return game_seams.screens(); }
+MWinScreens* GameGetScreens() { return game_seams.GameGetScreens(); }
 EngFont* GameGetFont() { return &ft_font; }
 UserOptions* GameGetUserOptions() { return &options; }
-MWin* GameGetMWin() { return game_seams.mwin(); }
+MWin* GameGetMWin() { return game_seams.GameGetMWin(); }

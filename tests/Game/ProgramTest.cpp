@@ -74,7 +74,7 @@ std::string Args(A... a) {
 
 void Note(const char* name, const std::string& args) {
   // The two accessors of the globals are asked all the time.
-  if (strcmp(name, "mwin") == 0 || strcmp(name, "screens") == 0) return;
+  if (strcmp(name, "GameGetMWin") == 0 || strcmp(name, "GameGetScreens") == 0) return;
   calls.push_back(std::string(name) + "(" + args + ")");
 }
 
