@@ -286,6 +286,15 @@ TEST(GameStartup, LinksOfTheSettingsDialog) {
   EXPECT_EQ(MainGetResolutionLinkCB(static_cast<ResolutionLinkType>(3)), nullptr);
 }
 
+TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
+  GameSeamsResetAll();
+  MainResetSettingsSetupForTests();
+  MainSetupMainSettings();
+  EXPECT_NE(game_seams.QuobePre3dInit, game_seams_defaults.QuobePre3dInit);
+  EXPECT_NE(game_seams.GameMousePressCB, game_seams_defaults.GameMousePressCB);
+  EXPECT_NE(game_seams.GameMouseMoveCB, game_seams_defaults.GameMouseMoveCB);
+}
+
 // ---- Start-up results ----------------------------------------------------------------------
 
 TEST_F(GameProgram, StartUpResults) {
