@@ -48,6 +48,7 @@ struct Vector3d;
   SEAM_VOID(GameRenderMWinOffCB, (), (), 21) \
   SEAM_VOID(GameSaveUser, (char complain), (complain), 21) \
   SEAM_VOID(GameStartupEnterMenus, (), (), 21) \
+  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
   SEAM_VOID(BordersInitSizes, (), (), 21) \
   SEAM_VOID(BordersTick, (char force), (force), 21) \
   SEAM_VOID(QuobeScoresTick, (), (), 21) \
@@ -109,7 +110,7 @@ struct Vector3d;
   SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
   SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
   SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
-  /* 25: the toolkit root (the global mwin) and its calls */ \
+  /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
   SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
        (toolkit, type, p1, p2), 0, 25) \
@@ -120,8 +121,9 @@ struct Vector3d;
   SEAM_VOID(MWinDestroyGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
   SEAM_VOID(MWinDestroy, (MWin * toolkit), (toolkit), 25) \
   SEAM(MWinFonts*, MWinGetFonts, (MWin * toolkit), (toolkit), nullptr, 25) \
-  SEAM(char, MWinAreScreensOn, (MWin * toolkit), (toolkit), 0, 25) \
+  SEAM_VOID(MWinPopupCloseCollection, (MWin * toolkit), (toolkit), 25) \
   /* 26: look registries, popups and the screen registry */ \
+  SEAM(char, MWinAreScreensOn, (MWin * toolkit), (toolkit), 0, 26) \
   SEAM(char, MWinFontsAddUserFontPointer, (MWinFonts * fonts, const char* id, EngFont* font), (fonts, id, font), 1, \
        26) \
   SEAM(char, MWinPopupSetupTexturesAndFonts, \
@@ -131,7 +133,6 @@ struct Vector3d;
        (toolkit, box_texbut, title_texbut, title_font, button_texbut, button_font, f1, f2, f3, f4, f5, f6, f7, f8, f9, \
         f10, f11, f12, title_align), \
        1, 26) \
-  SEAM_VOID(MWinPopupCloseCollection, (MWin * toolkit), (toolkit), 26) \
   SEAM(char, MWinScreensSetupAllScreens, (MWinScreens * screens), (screens), 1, 26) \
   SEAM_VOID(MWinScreensTick, (MWinScreens * screens), (screens), 26) \
   SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
@@ -143,7 +144,9 @@ struct Vector3d;
   SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
   SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
-  SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29)
+  SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
+  /* 30: the player screens */ \
+  SEAM_VOID(UserLoadCleanup, (), (), 30)
 
 // The table of installed calls.
 struct GameSeams {

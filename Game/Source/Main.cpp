@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Country.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "GameSeams.h"
@@ -12,6 +13,7 @@
 
 // ---- Globals, in order --------------------------------------------------------------
 
+MWin mwin(nullptr);
 EngFont ft_font;
 EngTexture mac_win_corner_tex;
 Program* main_program = nullptr;
@@ -50,10 +52,55 @@ const char* MainGetResolutionLinkCB(ResolutionLinkType link) {
 
 static bool main_settings_set_up = false;
 
+// ---- The toolkit's calls, on the one toolkit root --------------------------------------
+
+static MWin* MainGetMWin() { return &mwin; }
+static char MainMWinProcessInput(MWin* toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+  return toolkit ? toolkit->ProcessInput(type, p1, p2) : 0;
+}
+static void MainMWinRenderMain(MWin* toolkit) {
+  if (toolkit) toolkit->RenderMain();
+}
+static void MainMWinRenderPopups(MWin* toolkit) {
+  if (toolkit) toolkit->RenderPopups();
+}
+static void MainMWinSetDisabledTextAlpha(MWin* toolkit, float alpha) {
+  if (!toolkit) return;
+  _MWinSettings settings;
+  toolkit->GetSettings(&settings);
+  settings.disabled_text_alpha = alpha;
+  toolkit->SetSettings(&settings);
+}
+static void MainMWinCreateGraphicsObjects(MWin* toolkit) {
+  if (toolkit) toolkit->CreateGraphicsObjects();
+}
+static void MainMWinDestroyGraphicsObjects(MWin* toolkit) {
+  if (toolkit) toolkit->DestroyGraphicsObjects();
+}
+static void MainMWinDestroy(MWin* toolkit) {
+  if (toolkit) toolkit->Destroy();
+}
+static MWinFonts* MainMWinGetFonts(MWin* toolkit) { return toolkit ? toolkit->GetFonts() : nullptr; }
+static void MainMWinPopupCloseCollection(MWin* toolkit) {
+  if (toolkit) toolkit->PopupCloseCollection();
+}
+
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  UserInstallSeams();
+  CountryInstallSeams();
+  game_seams.GameGetMWin = MainGetMWin;
+  game_seams.MWinProcessInput = MainMWinProcessInput;
+  game_seams.MWinRenderMain = MainMWinRenderMain;
+  game_seams.MWinRenderPopups = MainMWinRenderPopups;
+  game_seams.MWinSetDisabledTextAlpha = MainMWinSetDisabledTextAlpha;
+  game_seams.MWinCreateGraphicsObjects = MainMWinCreateGraphicsObjects;
+  game_seams.MWinDestroyGraphicsObjects = MainMWinDestroyGraphicsObjects;
+  game_seams.MWinDestroy = MainMWinDestroy;
+  game_seams.MWinGetFonts = MainMWinGetFonts;
+  game_seams.MWinPopupCloseCollection = MainMWinPopupCloseCollection;
 }
 
 void MainSetupMainSettings() {

@@ -11,19 +11,21 @@
 #include "EngMain.h"
 #include "EngTexture.h"
 #include "EngWindow.h"
+#include "MWin.h"
 #include "Resolution.h"
 #include "UserInfo.h"
 
-class MWin;
 class MWinScreens;
 class Program;
 class UserClass;
 
 // ---- Globals, in the order they are made ------------------------------------------
-// (The toolkit root `mwin`, the effects manager `effects` and the screen map
-// `screens` belong between these; until their modules exist they are
-// reached through the seam registry.)
+// (The effects manager `effects` and the screen map `screens` belong between
+// these; until their modules exist they are reached through the seam
+// registry.)
 
+// The toolkit root, made without a game context.
+extern MWin mwin;
 // The game's one font, rasterised from "VeraBd.ttf" when graphics are made.
 extern EngFont ft_font;
 // The window-corner picture drawn in windowed mode.
@@ -70,7 +72,8 @@ extern MainStartupSettings main_startup_settings;
 // not be loaded, their show-dialog flag is set, or the stored game version
 // is not this one.
 char MainIsStartupDialogNeeded(const MainStartupSettings* found);
-// Each module that provides calls of the seam registry connects them here.
+// Each module that provides calls of the seam registry connects them here;
+// the toolkit's calls on `mwin` are connected here too.
 void MainInstallSeams();
 // Tests: lets the next MainSetupMainSettings run the block again.
 void MainResetSettingsSetupForTests();

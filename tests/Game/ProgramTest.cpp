@@ -186,12 +186,12 @@ class GameProgram : public ::testing::Test {
     ResolutionUpdaterHooks hooks = {};
     hooks.weekly_version_check = WeeklyCheck;
     ResolutionInstallUpdaterHooks(&hooks);
-    EngToolkitInstallHooks(nullptr);
+    MWinInstallEngineHooks();
   }
   void TearDown() override {
     MainExitAndDeleteMainProgram(0);
     GameSeamsResetAll();
-    EngToolkitInstallHooks(nullptr);
+    MWinInstallEngineHooks();
     ResolutionInstallUpdaterHooks(nullptr);
     ResolutionDialogSetTestDriver(nullptr, nullptr);
     if (installed) EngPlatformUninstall_LINUX();
@@ -293,6 +293,21 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.QuobePre3dInit, game_seams_defaults.QuobePre3dInit);
   EXPECT_NE(game_seams.GameMousePressCB, game_seams_defaults.GameMousePressCB);
   EXPECT_NE(game_seams.GameMouseMoveCB, game_seams_defaults.GameMouseMoveCB);
+  EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
+  EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
+  EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
+  EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // The toolkit: the one root, its settings and input.
+  EXPECT_EQ(GameGetMWin(), &mwin);
+  EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());
+  game_seams.MWinSetDisabledTextAlpha(&mwin, 0.3f);
+  _MWinSettings settings;
+  mwin.GetSettings(&settings);
+  EXPECT_FLOAT_EQ(settings.disabled_text_alpha, 0.3f);
+  EngInputParm p;
+  p.i = 0;
+  EXPECT_EQ(game_seams.MWinProcessInput(&mwin, 2, p, p), 0) << "a toolkit that is off takes no input";
+  EXPECT_EQ(EngToolkitIsOn(GameGetMWin()), 0);
 }
 
 // ---- Start-up results ----------------------------------------------------------------------
@@ -517,7 +532,7 @@ TEST_F(GameProgram, GraphicsFailures) {
       PretendToolkitIsOn();
     } else {
       fake_mwin = nullptr;
-      EngToolkitInstallHooks(nullptr);
+      MWinInstallEngineHooks();
     }
     NormalSettings();
     int exit_code = 0;
