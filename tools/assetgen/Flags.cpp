@@ -133,6 +133,18 @@ Image DrawnFlag(const std::string& code) {
 // white flags read on light backgrounds.
 Image Finish(const Image& flag, int cell) {
   Image img = Resize(flag, cell, cell);
+  // Some drawings leave hairline gaps where their shapes meet: every pixel
+  // takes its own colour at full strength (white where nothing is drawn).
+  for (int y = 0; y < cell; y++)
+    for (int x = 0; x < cell; x++) {
+      float* p = img.At(x, y);
+      if (p[3] > 0.f) {
+        for (int c = 0; c < 3; c++) p[c] /= p[3];
+      } else {
+        p[0] = p[1] = p[2] = 1.f;
+      }
+      p[3] = 1.f;
+    }
   float k = cell / 64.f;
   Mask shape = PathMask(cell, cell, [&](cairo_t* cr) { RoundedRect(cr, 0.5 * k, 0.5 * k, cell - k, cell - k, 3 * k); });
   Mask inner = PathMask(cell, cell, [&](cairo_t* cr) {
