@@ -253,7 +253,7 @@ Image Buttons() {
   Piece(img, 513, 456, 767, 506, [&](Image& l, float a, float b, float c, float d) { SelectedRow(l, a, b, c, d); });
   // The main button's four states (also Panel, the push button, the hide
   // button, the scroll and panel backs, the table rows and Back2).
-  ButtonLook main = {26, 42, 9, 14, {0.17f, 0.34f, 0.62f}, 0.28f};
+  ButtonLook main = {26, 42, 9, 14, {0.14f, 0.25f, 0.46f}, 0.24f};
   for (int st = 0; st < 4; st++) {
     float x0 = st * 256.f + 1.5f;
     Piece(img, x0, 515, x0 + 253, 765, [&](Image& l, float a, float b, float c, float d) { Button(l, a, b, c, d, main, ButtonState(st)); });
@@ -266,15 +266,15 @@ Image Buttons() {
     Piece(img, x0, 772, x0 + 248, 1020, [&](Image& l, float a, float b, float c, float d) { Button(l, a, b, c, d, start, ButtonState(st)); });
   }
   {
-    // The disabled face: pale, plain white round the light's corner (where
-    // the plain white part is cut from), greying softly away from it.
+    // The disabled face: plain white round the corner towards the light
+    // (where the plain white part is cut from), greying away from it.
     float x0 = 3 * 256.f + 5.f, y0 = 772;
     Mask face = PathMask(s, s, Rect(x0 + 10, y0 + 10, x0 + 238, y0 + 238, 16, 20));
     PaintFn(img, face, [&](int x, int y) {
       float d = std::sqrt((x - x0 - 12.f) * (x - x0 - 12.f) + (y - y0 - 12.f) * (y - y0 - 12.f));
-      float t = std::clamp((d - 125.f) / 190.f, 0.f, 1.f);
-      float v = 1.f - 0.24f * t * t * (3 - 2 * t);
-      return RGB{v, v, v * 1.01f > 1.f ? 1.f : v * 1.01f};
+      float t = std::clamp((d - 124.f) / 150.f, 0.f, 1.f);
+      float v = 1.f - 0.4f * t * t * (3 - 2 * t);
+      return RGB{v, v, v};
     });
   }
   return img;
