@@ -295,22 +295,7 @@ Image Borders() {
     cairo_rectangle(cr, right_bar1, v5, s - right_bar1, s - v5);
   });
   const float cell = 22.f;
-  Mask combs = PathMask(s, s, [&](cairo_t* cr) {
-    float dx = cell * 1.7320508f, dy = cell * 1.5f;
-    for (int row = -1; row * dy < s + cell; row++)
-      for (int col = -1; col * dx < s + cell; col++) {
-        float cx = col * dx + (row % 2 ? dx / 2 : 0), cy = row * dy;
-        for (int i = 0; i < 6; i++) {
-          double a = M_PI / 6 + i * M_PI / 3, r = cell - 2.6;
-          double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-          if (i == 0)
-            cairo_move_to(cr, x, y);
-          else
-            cairo_line_to(cr, x, y);
-        }
-        cairo_close_path(cr);
-      }
-  });
+  Mask combs = PathMask(s, s, [&](cairo_t* cr) { Honeycomb(cr, s, s, cell, cell - 2.6); });
   combs = Multiply(combs, fills);
   PaintFlat(img, fills, Scale(kSteelMid, 0.8f));
   PaintLit(img, combs, BevelHeight(combs, 6, Profile::Round), 1.6f, SteelMaterial(Scale(kSteelLight, 0.74f)),

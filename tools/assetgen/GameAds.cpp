@@ -172,17 +172,9 @@ Image LanternDrift() {
 void Gem(Image& img, float cx, float cy, float r, RGB colour, int kind) {
   Local(img, cx - r, cy - r, cx + r, cy + r, 6, [&](Image& l, float a, float b, float c, float d) {
     float x = (a + c) / 2, y = (b + d) / 2;
+    int n = kind == 0 ? 6 : kind == 1 ? 8 : 4;
     Mask m = PathMask(l.w, l.h, [&](cairo_t* cr) {
-      int n = kind == 0 ? 6 : kind == 1 ? 8 : 4;
-      for (int i = 0; i < n; i++) {
-        double t = i * 2 * M_PI / n + (kind == 2 ? M_PI / 4 : M_PI / n);
-        double px = x + r * 0.92 * std::cos(t), py = y + r * 0.92 * std::sin(t);
-        if (i == 0)
-          cairo_move_to(cr, px, py);
-        else
-          cairo_line_to(cr, px, py);
-      }
-      cairo_close_path(cr);
+      Polygon(cr, x, y, n, M_PI / 2 + (kind == 2 ? M_PI / 4 : M_PI / n), [&](int) { return r * 0.92; });
     });
     DropShadow(l, m, 2, 3, 3, 0.5f);
     // Facets: a flat table in the middle, sloping sides.

@@ -62,20 +62,8 @@ void HexLines(Image& img, float cell, float strength, const std::function<float(
   Image lines = Draw(img.w, img.h, [&](cairo_t* cr) {
     cairo_set_line_width(cr, 1.6);
     cairo_set_source_rgba(cr, 0.55, 0.75, 1.0, 1.0);
-    float dx = cell * 1.7320508f, dy = cell * 1.5f;
-    for (int row = -1; row * dy < img.h + cell; row++)
-      for (int col = -1; col * dx < img.w + cell; col++) {
-        float cx = col * dx + (row % 2 ? dx / 2 : 0), cy = row * dy;
-        for (int i = 0; i <= 6; i++) {
-          double a = M_PI / 6 + i * M_PI / 3;
-          double x = cx + cell * std::cos(a), y = cy + cell * std::sin(a);
-          if (i == 0)
-            cairo_move_to(cr, x, y);
-          else
-            cairo_line_to(cr, x, y);
-        }
-        cairo_stroke(cr);
-      }
+    Honeycomb(cr, img.w, img.h, cell, cell);
+    cairo_stroke(cr);
   });
   for (int y = 0; y < img.h; y++)
     for (int x = 0; x < img.w; x++) {

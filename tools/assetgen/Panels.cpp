@@ -86,21 +86,18 @@ Image CpBottom() {
   float cy = 28.f * h / 100.f;
   for (int i = 0; i < 10; i++) {
     float cx = w * (0.5f + (i - 4.5f) * 0.1016f);
-    Mask ring = PathMask(w, h, [&](cairo_t* cr) {
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy);
-      cairo_scale(cr, 1.0, 1.1);
-      cairo_arc(cr, 0, 0, 14, 0, 2 * M_PI);
-      cairo_restore(cr);
-    });
+    auto oval = [&](double r) {
+      return [=](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1.0, 1.1);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+      };
+    };
+    Mask ring = PathMask(w, h, oval(14));
     PaintLit(img, ring, BevelHeight(ring, 3, Profile::Round), 2.f, SteelMaterial(kSteelLight), Brushed(31u, 0.1f));
-    Mask hole = PathMask(w, h, [&](cairo_t* cr) {
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy);
-      cairo_scale(cr, 1.0, 1.1);
-      cairo_arc(cr, 0, 0, 11, 0, 2 * M_PI);
-      cairo_restore(cr);
-    });
+    Mask hole = PathMask(w, h, oval(11));
     Mask cup = BevelHeight(hole, 6, Profile::Round);
     for (float& v : cup.v) v = -v;
     PaintLit(img, hole, cup, 2.5f, SteelMaterial(kNavyDeep));

@@ -168,18 +168,24 @@ void RoundedRectXY(cairo_t* cr, double x, double y, double w, double h, double r
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) { RoundedRectXY(cr, x, y, w, h, r, r); }
 
-void Star(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double turn) {
+void Polygon(cairo_t* cr, double cx, double cy, int corners, double turn, const std::function<double(int)>& radius) {
   cairo_new_sub_path(cr);
-  for (int i = 0; i < points * 2; i++) {
-    double a = turn - M_PI / 2 + i * M_PI / points;
-    double r = (i % 2) ? r_in : r_out;
-    double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
+  for (int i = 0; i < corners; i++) {
+    double a = turn - M_PI / 2 + i * 2 * M_PI / corners;
+    cairo_line_to(cr, cx + radius(i) * std::cos(a), cy + radius(i) * std::sin(a));
   }
   cairo_close_path(cr);
+}
+
+void Star(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double turn) {
+  Polygon(cr, cx, cy, points * 2, turn, [&](int i) { return (i % 2) ? r_in : r_out; });
+}
+
+void Honeycomb(cairo_t* cr, double w, double h, double cell, double r) {
+  double dx = cell * std::sqrt(3.0), dy = cell * 1.5;
+  for (int row = -1; row * dy < h + cell; row++)
+    for (int col = -1; col * dx < w + cell; col++)
+      Polygon(cr, col * dx + (row % 2 ? dx / 2 : 0), row * dy, 6, 2 * M_PI / 3, [&](int) { return r; });
 }
 
 // ---- Blurs ----

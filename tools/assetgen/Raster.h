@@ -73,7 +73,13 @@ void DrawOn(Image& img, const PathFn& draw);
 Mask PathMask(int w, int h, const PathFn& path, bool even_odd = false);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void RoundedRectXY(cairo_t* cr, double x, double y, double w, double h, double rx, double ry);
+// A closed polygon round (cx, cy): corner i at the angle turn - pi / 2 +
+// i x 2 pi / corners (clockwise from straight up) and radius(i) away.
+void Polygon(cairo_t* cr, double cx, double cy, int corners, double turn, const std::function<double(int)>& radius);
 void Star(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double turn);
+// The hexagons of a honeycomb covering w x h (cells `cell` apart from the
+// centre to a corner, each drawn with corner radius r), as closed paths.
+void Honeycomb(cairo_t* cr, double w, double h, double cell, double r);
 
 // ---- Masks ----
 Mask Blur(const Mask& m, float radius);

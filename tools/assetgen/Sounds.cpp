@@ -221,8 +221,8 @@ Wave WildCard() {
 
 Wave ExplodingBall() {
   const double len = 1.0;
-  Wave hiss = FilteredNoise(len, true, Biquad::HighPass(2500), 47);
-  Filter(hiss, Biquad::LowPass(7000));
+  Wave hiss = FilteredNoise(len, true, Biquad::HighPass(1800), 47);
+  Filter(hiss, Biquad::LowPass(5000));
   Wave sway = FilteredNoise(len, true, Biquad::LowPass(8), 48);
   Normalize(sway, 1.f);
   Wave w(len, true);

@@ -173,13 +173,13 @@ void Reverb(Wave& w, float mix, float size, uint64_t seed) {
   for (int l : all_len) alls.push_back(AllPass{std::vector<float>(size_t(l + spread / 2), 0.f), 0});
   auto run = [&](float x) {
     float sum = 0;
-    for (auto& c : combs) sum += c.Run(x * 0.12f);
+    for (auto& c : combs) sum += c.Run(x * 0.05f);
     for (auto& a : alls) sum = a.Run(sum);
     return sum;
   };
   if (w.circular)
     for (float v : w.s) run(v);
-  for (float& v : w.s) v = v * (1 - mix) + run(v) * mix * 2.2f;
+  for (float& v : w.s) v = v * (1 - mix) + run(v) * mix;
 }
 
 void Normalize(Wave& w, float peak) {
