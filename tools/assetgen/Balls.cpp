@@ -16,7 +16,8 @@ double RollAngle(int frame) { return (frame + 0.5) * M_PI / kRollFrames; }
 
 namespace {
 
-constexpr int kSuper = 4;  // samples per pixel along each axis
+constexpr int kSuper = 3;      // samples per pixel along each axis, spheres
+constexpr int kMaskSuper = 4;  // the same for the masks
 
 // How a surface point looks: its colour before light, and how glossy it is.
 struct Surface {
@@ -173,13 +174,13 @@ Image RoundMask(int size) {
   for (int y = 0; y < size; y++)
     for (int x = 0; x < size; x++) {
       float acc = 0;
-      for (int sy = 0; sy < kSuper; sy++)
-        for (int sx = 0; sx < kSuper; sx++) {
-          float u = x + (sx + 0.5f) / kSuper - c, v = y + (sy + 0.5f) / kSuper - c;
+      for (int sy = 0; sy < kMaskSuper; sy++)
+        for (int sx = 0; sx < kMaskSuper; sx++) {
+          float u = x + (sx + 0.5f) / kMaskSuper - c, v = y + (sy + 0.5f) / kMaskSuper - c;
           float d = std::sqrt(u * u + v * v);
           acc += std::clamp(r - d + 0.5f, 0.f, 1.f);
         }
-      float a = acc / (kSuper * kSuper);
+      float a = acc / (kMaskSuper * kMaskSuper);
       float* o = img.At(x, y);
       o[0] = o[1] = o[2] = o[3] = a;
     }

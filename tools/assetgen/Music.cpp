@@ -70,10 +70,14 @@ Wave PadNote(double hz, double gate, float brightness) {
 Wave PianoNote(double hz, double gate) {
   double seconds = gate + 1.5;
   Wave w(seconds);
+  // The decays run as products per sample.
+  const double k_index = std::exp(-1.0 / (0.35 * kRate)), k_tine = std::exp(-1.0 / (0.05 * kRate));
+  double index = 1.6 / kTwoPi, tine = 0.08;
   for (size_t i = 0; i < w.Size(); i++) {
     double t = double(i) / kRate;
-    double index = 1.6 * std::exp(-t / 0.35);
-    double v = Sine(hz * t + index / kTwoPi * Sine(hz * t)) + 0.08 * std::exp(-t / 0.05) * Sine(hz * 14 * t);
+    double v = Sine(hz * t + index * Sine(hz * t)) + tine * Sine(hz * 14 * t);
+    index *= k_index;
+    tine *= k_tine;
     float env = Strike(t, 0.004, 1.1) * Adsr(t, 0.001, 0.0, 1.f, gate, 0.5);
     w.s[i] = float(v) * env;
   }

@@ -19,8 +19,25 @@ void Wave::Add(long i, float v) {
 }
 
 void Wave::Mix(const Wave& other, double at, float gain) {
-  long start = long(std::lround(at * kRate));
-  for (size_t i = 0; i < other.s.size(); i++) Add(start + long(i), other.s[i] * gain);
+  long n = long(s.size()), start = long(std::lround(at * kRate));
+  if (n == 0) return;
+  if (circular) {
+    start %= n;
+    if (start < 0) start += n;
+  }
+  long i = 0, m = long(other.s.size());
+  if (start < 0) i = -start;  // the part before this buffer's start is dropped
+  while (i < m) {
+    long to = start + i;
+    if (to >= n) {
+      if (!circular) return;
+      to -= n * (to / n);
+    }
+    // A run up to the end of this buffer, then round again.
+    long run = std::min(m - i, n - to);
+    for (long k = 0; k < run; k++) s[size_t(to + k)] += other.s[size_t(i + k)] * gain;
+    i += run;
+  }
 }
 
 double Periodic(double hz, double seconds) {
@@ -144,7 +161,7 @@ struct Comb {
     float y = buf[at];
     last = y * (1 - damp) + last * damp;
     buf[at] = x + last * feedback;
-    at = (at + 1) % buf.size();
+    if (++at == buf.size()) at = 0;
     return y;
   }
 };
@@ -156,7 +173,7 @@ struct AllPass {
     float b = buf[at];
     float y = -x + b;
     buf[at] = x + b * 0.5f;
-    at = (at + 1) % buf.size();
+    if (++at == buf.size()) at = 0;
     return y;
   }
 };
