@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Country.h"
+#include "EngTexture.h"
 #include "EngImageLoader.h"
 #include "EngJpeg.h"
 #include "EngMisc.h"
@@ -547,6 +549,26 @@ TEST(FlagAtlases, FranceEnglandAndTheUnion) {
     // New Caledonia's row (142) draws France's cell; its own stays empty.
     EXPECT_EQ(0, at(142, 0.5f, 0.5f)[3]);
   }
+}
+
+TEST(FlagAtlases, TheCountryTableFindsItsFlags) {
+  // Every country's flag rectangle, as the countries module gives it, lies
+  // on a drawn flag of the atlas; France and England where the table says.
+  Picture p = Load("CountryFlags512.png");
+  ASSERT_EQ(512, p.w);
+  auto centre = [&](int cnum) {
+    TexCoords tc;
+    EXPECT_EQ(1, CountryGetFlagTextureCoordinates(cnum, &tc)) << cnum;
+    return p.At(int((tc.left + tc.right) / 2 * p.w), int((tc.top + tc.bottom) / 2 * p.h));
+  };
+  for (int n = 0; n < COUNTRY_NUM_COUNTRIES; n++) EXPECT_EQ(255, centre(n)[3]) << country_infos[n].name;
+  EXPECT_EQ(255, centre(223)[3]);
+  const uint8_t* france = centre(CountryGetCountryNumFromCode("FR", 0));
+  EXPECT_TRUE(france[0] > 200 && france[1] > 200 && france[2] > 200);  // the white middle
+  const uint8_t* england = centre(CountryGetCountryNumFromCode("GB", 0));
+  EXPECT_TRUE(england[0] > 160 && england[1] < 60 && england[2] < 80);  // the red cross
+  // New Caledonia shows the flag of France.
+  EXPECT_EQ(centre(CountryGetCountryNumFromCode("FR", 0)), centre(CountryGetCountryNumFromCode("NC", 0)));
 }
 
 // ---- Provenance ------------------------------------------------------------------
