@@ -34,6 +34,10 @@ PACKAGES+=(
 PACKAGES+=(
   clang libclang-rt-14-dev
 )
+# The asset generator: drawing, SVG rendering and Debian's public-domain flags.
+PACKAGES+=(
+  libcairo2-dev librsvg2-dev iso-flags-svg
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
