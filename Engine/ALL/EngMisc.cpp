@@ -433,6 +433,8 @@ void EngMiscShowBinary(EngUInt32 value, int bits, char* buffer) {
 
 // ---- Four-character codes and colours ---------------------------------------
 
+const ColourRGBA eng_bad_colour = {1.0f, 0.2824f, 0.2353f, 0.9f};
+
 const char* EngGetFourCharIDAsString(euint id) {
   static char buffer[5];
   buffer[0] = static_cast<char>((id >> 24) & 0xFF);
