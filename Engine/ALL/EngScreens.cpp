@@ -75,6 +75,10 @@ void EngScreens::RemoveScreen(int index) {
 
 void EngScreens::RemoveAll() {
   for (int i = 0; i < screens.GetNumEntries(); i++) RemoveScreen(i);
+  ForgetAll();
+}
+
+void EngScreens::ForgetAll() {
   screens.RemoveAllEntries();
   ResetCurrent();
 }

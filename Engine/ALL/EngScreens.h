@@ -38,6 +38,9 @@ class EngScreens {
   // The controller forgets its pointers; the record is cleared.
   void RemoveScreen(int index);
   void RemoveAll();
+  // Empties the registry without calling the controllers (which may be gone
+  // already).
+  void ForgetAll();
 
   // ---- Running ----
   // Mode 0 leaves the toolkit alone, 1 starts it, -1 starts it when off.

@@ -31,7 +31,10 @@ MWinScreens::MWinScreens(MWin* mw_in, char fades_in) : registry(nullptr), fades(
 }
 
 MWinScreens::~MWinScreens() {
-  RemoveAllScreens();
+  // The controllers usually belong to the derived screen set, which is gone
+  // by now: they are not called (a screen set that wants them told calls
+  // RemoveAllScreens in its own destructor).
+  if (registry) registry->ForgetAll();
   delete registry;
   registry = nullptr;
   if (mw && mw->GetScreensIfAny() == this) mw->SetScreens(nullptr);

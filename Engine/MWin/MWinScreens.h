@@ -14,7 +14,9 @@ class MWinScreens {
  public:
   // A null toolkit is fatal. `fades` is fixed for the screen set's life.
   MWinScreens(MWin* mw, char fades);
-  // Removes every screen and deletes the registry.
+  // Forgets every screen, without calling the controllers (they usually
+  // belong to the derived screen set and are gone by now), and deletes the
+  // registry.
   virtual ~MWinScreens();
   MWinScreens(const MWinScreens&) = delete;
   MWinScreens& operator=(const MWinScreens&) = delete;
