@@ -2,6 +2,7 @@
 // is anchored, with which scale and colour, what is not drawn; the stored
 // texts' limits, language tokens, widths, text limits, the ticker and the
 // picture borders.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -282,6 +283,27 @@ TEST_F(Text, TickerRunsLeftAndStartsAgain) {
   EXPECT_FLOAT_EQ(b->GetScrollingTextPos(), -225);
   b->SetScrollingText("abc", 1, 1);
   EXPECT_FLOAT_EQ(b->GetScrollingTextPos(), -225);
+}
+
+TEST_F(Text, WindowTitlesDrawInTheTitleFont) {
+  MWinWindow* w = AddWindow(AddCollection("T"), "Titled", 100, 50, 300, 200, 1);
+  w->SetTitleText("Hello");
+  ASSERT_EQ(w->SetTitleFontFromFontID("Main", 1), 1);
+  w->SetTitleTextColour(1, 0, 0, 1);
+  mwintest::DrawRecorder rec;
+  rec.Install();
+  w->Render();
+  std::vector<std::string> lines = rec.Lines("text ");
+  const MWinLayoutSettings* ls = mw->GetLayoutSettings();
+  char expected[160];
+  snprintf(expected, sizeof(expected), "text Hello at %g,%g align 0 count 0 prepare 1 scale 1,1 colour 1,0,0,1",
+           100 + ls->title_text_margin, 50 - ls->title_bar_height * 0.5f);
+  EXPECT_EQ(lines, std::vector<std::string>{expected});
+  // A title font of none draws no title.
+  w->SetTitleFontFromFontID(MWIN_FONT_NONE, 1);
+  rec.Clear();
+  w->Render();
+  EXPECT_TRUE(rec.Lines("text ").empty());
 }
 
 }  // namespace
