@@ -433,8 +433,6 @@ void EngMiscShowBinary(EngUInt32 value, int bits, char* buffer) {
 
 // ---- Four-character codes and colours ---------------------------------------
 
-const ColourRGBA eng_bad_colour = {1.0f, 0.2824f, 0.2353f, 0.9f};
-
 const char* EngGetFourCharIDAsString(euint id) {
   static char buffer[5];
   buffer[0] = static_cast<char>((id >> 24) & 0xFF);
@@ -469,6 +467,8 @@ void EngSetColourRGB(ColourRGB* c, float r, float g, float b) {
   c->g = g;
   c->b = b;
 }
+
+const ColourRGBA eng_bad_colour = {1.0f, 0.2824f, 0.2353f, 0.9f};
 
 void EngSetColourRGBA(ColourRGBA* c, float r, float g, float b, float a) {
   if (!c) {
