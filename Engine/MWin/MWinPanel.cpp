@@ -400,7 +400,9 @@ void MWinButton::PanelUpdateNumPerPageVar(int n) {
       DebugErrorAlt(ENG_FUNC, "No default button height");
     } else {
       if (panel.rows_mode == 2) unit *= 0.66f;
-      panel.rows = static_cast<int>(actual_area.height / unit);
+      // (A height made by the auto-resize may miss a whole number of rows
+      // by a rounding error.)
+      panel.rows = static_cast<int>(actual_area.height / unit + 1e-4f);
     }
   }
   PanelGetSidebarDimensions();

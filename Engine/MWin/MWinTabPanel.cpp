@@ -439,7 +439,9 @@ void MWinTabPanel::UpdateNumPerPageVar() {
   char handheld = layout != 0 ? 1 : 0;
   if (per_page_mode == 2) unit *= handheld ? 0.8f : 0.66f;
   if (per_page_mode == 3) unit *= handheld ? 0.6f : 0.4f;
-  per_page = static_cast<int>(actual_area.height / unit);
+  // (A height made by the auto-resize may miss a whole number of rows by a
+  // rounding error.)
+  per_page = static_cast<int>(actual_area.height / unit + 1e-4f);
 }
 
 void MWinTabPanel::ClampDisplay() {
