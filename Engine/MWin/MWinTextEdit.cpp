@@ -312,7 +312,10 @@ char MWinButton::TextEditTick() {
   pressed = 1;
   if (eng_main_device) {
     double now = eng_main_current_time.load();
-    if (now - mwin_text_edit_blink_time >= MWIN_TEXT_EDIT_BLINK || now < mwin_text_edit_blink_time) {
+    // (Engine times are large: a third of a second may come out a hair
+    // short.)
+    double since = now - mwin_text_edit_blink_time;
+    if (since >= MWIN_TEXT_EDIT_BLINK - 1e-6 || since < 0) {
       mwin_text_edit_blink_time = now;
       textedit.cursor_shown = textedit.cursor_shown ? 0 : 1;
       TextEditRefreshText();
