@@ -224,8 +224,9 @@ char EngScroller::MouseMovedAxis(int axis, float p) {
       return 1;
     case ENG_SCROLLER_UNDER_THRESHOLD:
       if (std::fabs(p - a.grab) <= a.threshold) return 1;
+      // Past the threshold: the content follows from this move on.
       a.state = ENG_SCROLLER_DRAGGING;
-      return 1;
+      [[fallthrough]];
     case ENG_SCROLLER_DRAGGING: {
       float length = AreaLength(axis);
       a.pos = a.drag_start - (p - a.grab) / length * a.size;
