@@ -297,7 +297,8 @@ char ScoresMain::ReadCacheData(const void* bytes, size_t size, const EngMiscDate
     memcpy(&record, p + SCORES_CACHE_HEADER_SIZE + static_cast<size_t>(i) * sizeof(ScoresScore), sizeof(record));
     if (!ScoresMainIsListEntryOk(&record)) continue;
     // Whatever stood behind the terminators and in the padding goes.
-    ScoresScore clean = {};
+    ScoresScore clean;
+    memset(&clean, 0, sizeof(clean));
     clean.v1 = record.v1;
     clean.v2 = record.v2;
     clean.v3 = record.v3;
@@ -634,7 +635,8 @@ void ScoresMain::ParseList(const char* text, EngUInt32 length) {
     field[9] = start;
     field_length[9] = static_cast<size_t>(line_end - start);
 
-    ScoresScore entry = {};
+    ScoresScore entry;
+    memset(&entry, 0, sizeof(entry));
     EngInt64 number = 0;
     if (!ScoresMainParseDecimal(field[0], field_length[0], 0, 0x7fffffffLL, &number)) continue;
     entry.v1 = static_cast<EngInt32>(number);
