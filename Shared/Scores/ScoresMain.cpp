@@ -343,6 +343,8 @@ std::string ScoresMain::MakeCacheData(const EngMiscDateAndTime* now) const {
 
 void ScoresMain::WriteCacheFile() {
   if (!cache_file_name || !cache_file_name[0]) return;
+  // The folder may have gone since the list was set up.
+  PrefFolderGetSubFolder("Scores", 1);
   EngMiscDateAndTime now;
   EngMiscGetCurrentDateAndTime(&now);
   std::string contents = MakeCacheData(&now);
