@@ -30,6 +30,10 @@ PACKAGES+=(
 PACKAGES+=(
   lame sox
 )
+# The https server of the online tests, with a certificate made at test time.
+PACKAGES+=(
+  openssl
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

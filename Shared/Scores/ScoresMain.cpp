@@ -249,6 +249,26 @@ ScoresScore* ScoresMain::GetScore(EngInt32 index) {
   return &list[index];
 }
 
+char ScoresMain::DeleteScore(const ScoresScore* score) {
+  if (!set_up) {
+    DebugStandardError(ENG_FUNC, 'NSTP');
+    return 0;
+  }
+  // By address: compared as numbers, as the pointer may be from anywhere.
+  uintptr_t at = reinterpret_cast<uintptr_t>(score);
+  uintptr_t first = reinterpret_cast<uintptr_t>(list);
+  if (!score || !list || at < first || at >= first + static_cast<uintptr_t>(num_scores) * sizeof(ScoresScore) ||
+      (at - first) % sizeof(ScoresScore) != 0) {
+    DebugStandardError(ENG_FUNC, 'BAPA');
+    return 0;
+  }
+  EngInt32 index = static_cast<EngInt32>((at - first) / sizeof(ScoresScore));
+  memmove(&list[index], &list[index + 1], static_cast<size_t>(num_scores - index - 1) * sizeof(ScoresScore));
+  num_scores--;
+  memset(&list[num_scores], 0, sizeof(ScoresScore));
+  return 1;
+}
+
 EngInternetThread* ScoresMain::GetReader(int slot) const {
   return slot >= 0 && slot < SCORES_NUM_READERS ? readers[slot] : nullptr;
 }

@@ -116,6 +116,10 @@ class ScoresMain {
   // Entry `index`, or null ("Bad num %d (%d)").
   ScoresScore* GetScore(EngInt32 index);
   EngInt32 GetNumScores() const { return num_scores; }
+  // Takes the entry at `score` (a pointer into the list, as GetScore gives
+  // it) out of the list; the later entries move up. 1, or 0 ('BAPA') for a
+  // pointer that is not an entry of the list. The cache file is untouched.
+  char DeleteScore(const ScoresScore* score);
 
   char IsSetup() const { return set_up; }
   ScoresProgram GetProgram() const { return program; }

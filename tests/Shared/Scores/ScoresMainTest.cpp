@@ -535,6 +535,18 @@ TEST_F(ScoresMainTest, FileNamesSetUpAndGetters) {
   EXPECT_EQ(list_.GetScore(2), nullptr);
   EXPECT_TRUE(LogHas("Bad num 2 (2)"));
   EXPECT_EQ(list_.GetScore(-1), nullptr);
+  // Deleting an entry moves the later ones up; only entries of the list
+  // can be deleted.
+  Take(ListReply({Entry(9, "A"), Entry(8, "B"), Entry(7, "C")}));
+  ScoresScore outside = Entry(8, "B");
+  EXPECT_EQ(list_.DeleteScore(&outside), 0);
+  EXPECT_EQ(list_.DeleteScore(nullptr), 0);
+  EXPECT_EQ(list_.DeleteScore(list_.GetScoresList(0) + 3), 0);
+  EXPECT_EQ(list_.DeleteScore(list_.GetScore(1)), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(list_.DeleteScore(list_.GetScore(1)), 1);
+  EXPECT_EQ(list_.DeleteScore(list_.GetScore(0)), 1);
+  EXPECT_EQ(list_.GetNumScores(), 0);
   Take("Y \n");
   ResetLog();
   EXPECT_EQ(list_.GetScoresList(1), nullptr);
