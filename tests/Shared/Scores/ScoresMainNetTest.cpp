@@ -177,6 +177,24 @@ TEST_F(ScoresMainNetTest, FreshCachesAreUsedAndStaleOnesFetched) {
   EXPECT_EQ(server_.RequestCount(), 2u);
 }
 
+TEST_F(ScoresMainNetTest, ACacheOfAnotherVersionIsFetchedAgainAndReplaced) {
+  server_.On(kScript, ReplyPlan::Text(ListReply({Entry(900, "Ann")})));
+  ScoresMain list;
+  ASSERT_EQ(1, list.Setup(SCORES_PROGRAM_QUOBE, 240, 100, kSet, SCORES_RANGE_YEAR, nullptr, 1, 15));
+  // The same list as written by version 239 of the game.
+  ScoresMain older;
+  ASSERT_EQ(1, older.Setup(SCORES_PROGRAM_QUOBE, 239, 100, kSet, SCORES_RANGE_YEAR, nullptr, 0, 15));
+  std::string reply = ListReply({Entry(500, "Was")});
+  ASSERT_EQ(1, older.TakeReply(reply.data(), static_cast<EngUInt32>(reply.size()), nullptr, nullptr));
+  ASSERT_EQ(testsupport::ReadFile(Cache(SCORES_RANGE_YEAR)).substr(0, 2), std::string("\xef\x00", 2));
+  EngMainUpdateCurrentTime();
+  EXPECT_EQ(list.UpdateIfNeeded(1), 1);
+  EXPECT_EQ(PollFetch(&list, nullptr, nullptr), 1);
+  EXPECT_STREQ(list.GetScore(0)->name, "Ann");
+  EXPECT_EQ(testsupport::ReadFile(Cache(SCORES_RANGE_YEAR)).substr(0, 2), std::string("\xf0\x00", 2));
+  EXPECT_EQ(server_.RequestCount(), 1u);
+}
+
 TEST_F(ScoresMainNetTest, OfflineListsUseTheirCachesOnly) {
   server_.On(kScript, ReplyPlan::Text(ListReply({Entry(900, "Ann")})));
   // A cache written while online.

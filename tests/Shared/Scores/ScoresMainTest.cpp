@@ -108,6 +108,17 @@ TEST_F(ScoresMainTest, ReplyFormsGiveTheirResultStatusAndLogLine) {
   }
 }
 
+TEST_F(ScoresMainTest, AListEndedAtOnceIsCachedEmpty) {
+  ASSERT_EQ(1, Take(ListReply({Entry(1, "Old")})).result);
+  Outcome o = Take("Y \n*\n" + ListLine(Entry(5, "Cy")));
+  EXPECT_EQ(o.result, 1);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(list_.GetNumScores(), 0);
+  std::string cached = ReadFile(CacheFile());
+  ASSERT_EQ(cached.size(), static_cast<size_t>(SCORES_CACHE_HEADER_SIZE));
+  EXPECT_EQ(cached.substr(18), std::string(4, '\0'));
+}
+
 TEST_F(ScoresMainTest, ServerTextInTheLogIsCutAndEscaped) {
   Take(" X " + std::string(300, 'e') + "\n");
   EXPECT_TRUE(LogHas("Error received: < X " + std::string(125, 'e') + " ...>")) << LogText();
