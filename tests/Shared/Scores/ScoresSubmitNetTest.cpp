@@ -18,7 +18,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EngToolkitHooks.h"
 #include "ScoresSubmit.h"
 #include "ScoresTestSupport.h"
 #include "TestHttpServer.h"
@@ -39,40 +38,9 @@ const EngUInt16 kVersion = 240;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// ---- Toolkit stand-in ------------------------------------------------------------------------
+using Toolkit = scorestest::ToolkitStandIn;
+MWin* FakeToolkit() { return Toolkit::Toolkit(); }
 
-struct Shown {
-  std::string kind;
-  std::string title;
-  std::string text;
-  double seconds;
-};
-std::vector<Shown> shown;
-char toolkit_on = 1;
-char popup_up = 0;
-
-char IsOn(MWin*) { return toolkit_on; }
-char PopupIsOn(MWin*) { return popup_up; }
-char Notice(MWin*, const char* title, const char* text) {
-  shown.push_back({"notice", title ? title : "(none)", text, 0});
-  return 1;
-}
-char Message(MWin*, const char* title, const char* text) {
-  shown.push_back({"message", title ? title : "(none)", text, 0});
-  return 1;
-}
-void RemoveAfter(MWin*, double seconds) { shown.push_back({"remove", "", "", seconds}); }
-
-MWin* FakeToolkit() {
-  static int toolkit;
-  return reinterpret_cast<MWin*>(&toolkit);
-}
-
-ScoresScore Record(EngInt32 v1 = 1500) {
-  ScoresScore s = scorestest::Entry(v1, "Ann Lee", "GB", 42, "", 2024, 5, 17, 'L');
-  s.v4 = (3u << 16) + 5;
-  return s;
-}
 
 const char* const kExpectedJson =
     "{\"ac\":\"Sub\",\"ver\":1,\"prog\":50,\"gver\":240,\"set\":6200,\"uid\":42,\"name\":\"Ann Lee\",\"cc\":\"GB\","
@@ -85,21 +53,10 @@ class SubmitNetTest : public scorestest::ScoresTestBase {
     ScoresTestBase::SetUp();
     testsupport::UnsetProxies();
     SetBase(server_.Base());
-    shown.clear();
-    toolkit_on = 1;
-    popup_up = 0;
-    EngToolkitHooks toolkit = {};
-    toolkit.is_on = IsOn;
-    toolkit.popup_is_on = PopupIsOn;
-    toolkit.popup_notice_show_it_and_remove_it = Notice;
-    EngToolkitInstallHooks(&toolkit);
-    ScoresHooks hooks = {};
-    hooks.popup_message = Message;
-    hooks.popup_remove_message_after_time = RemoveAfter;
-    ScoresInstallHooks(&hooks);
+    Toolkit::Install();
   }
   void TearDown() override {
-    EngToolkitInstallHooks(nullptr);
+    Toolkit::Remove();
     ScoresTestBase::TearDown();
   }
 
@@ -131,7 +88,7 @@ class SubmitNetTest : public scorestest::ScoresTestBase {
 
 TEST_F(SubmitNetTest, TheServerDecodesExactlyTheRecordSent) {
   server_.On(kScript, ReplyPlan::Text(" A\n"));
-  ScoresScore score = Record();
+  ScoresScore score = scorestest::SubmittedRecord();
   EngInt32 minimum = 77;
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &score, FakeToolkit(), &minimum), 4);
   EXPECT_EQ(minimum, 77);
@@ -150,28 +107,28 @@ TEST_F(SubmitNetTest, TheServerDecodesExactlyTheRecordSent) {
   EXPECT_FALSE(DecodeSubmission(requests[0].body, "OTHER_KEY9", &json) && json == kExpectedJson);
 
   // The notice shows during the transfer, then the message, which goes after 3 s.
-  ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown[0].kind, "notice");
-  EXPECT_EQ(shown[0].title, "(none)");
-  EXPECT_EQ(shown[0].text, "Submitting your score...");
-  EXPECT_EQ(shown[1].kind, "message");
-  EXPECT_EQ(shown[1].title, "Congratulations!");
-  EXPECT_EQ(shown[1].text, "Your score was submitted successfully!");
-  EXPECT_EQ(shown[2].kind, "remove");
-  EXPECT_EQ(shown[2].seconds, 3.0);
+  ASSERT_EQ(Toolkit::shown().size(), 3u);
+  EXPECT_EQ(Toolkit::shown()[0].kind, "notice");
+  EXPECT_EQ(Toolkit::shown()[0].title, "(none)");
+  EXPECT_EQ(Toolkit::shown()[0].text, "Submitting your score...");
+  EXPECT_EQ(Toolkit::shown()[1].kind, "message");
+  EXPECT_EQ(Toolkit::shown()[1].title, "Congratulations!");
+  EXPECT_EQ(Toolkit::shown()[1].text, "Your score was submitted successfully!");
+  EXPECT_EQ(Toolkit::shown()[2].kind, "remove");
+  EXPECT_EQ(Toolkit::shown()[2].seconds, 3.0);
 }
 
 TEST_F(SubmitNetTest, TheReferencePeerAcceptsAndRefuses) {
   ServeReferencePeer(1000);
-  ScoresScore high = Record(1500);
-  ScoresScore low = Record(900);
+  ScoresScore high = scorestest::SubmittedRecord(1500);
+  ScoresScore low = scorestest::SubmittedRecord(900);
   EngInt32 minimum = 0;
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &high, nullptr, &minimum), 4);
   EXPECT_EQ(minimum, 0);
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &low, nullptr, &minimum), 3);
   EXPECT_EQ(minimum, 1000);
-  // Without a toolkit nothing is shown, but the minimum is stored.
-  EXPECT_TRUE(shown.empty());
+  // Without a toolkit nothing is Toolkit::shown(), but the minimum is stored.
+  EXPECT_TRUE(Toolkit::shown().empty());
   // A server holding another key cannot read the submission.
   SetBase(server_.Base());
   OnlineSettings settings = *OnlineSettingsGet();
@@ -209,7 +166,7 @@ TEST_F(SubmitNetTest, ReplyMatrix) {
       {"error status", ReplyPlan::Text(" A\n", 500), -3, 77},
       {"reset", ReplyPlan::Reset(), -3, 77},
   };
-  ScoresScore score = Record();
+  ScoresScore score = scorestest::SubmittedRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server_.On(kScript, c.plan);
@@ -224,27 +181,27 @@ TEST_F(SubmitNetTest, ReplyMatrix) {
 
 TEST_F(SubmitNetTest, BadRecordsAndOfflineRunsMakeNoRequest) {
   server_.On(kScript, ReplyPlan::Text(" A\n"));
-  std::vector<ScoresScore> bad(4, Record());
+  std::vector<ScoresScore> bad(4, scorestest::SubmittedRecord());
   bad[0].uid = 0;
   bad[1].name[0] = 0;
   bad[2].v1 = 0;
   bad[3].f2 = 10;
   for (const ScoresScore& score : bad) {
     EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &score, FakeToolkit(), nullptr), -1);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().text, "Internal Error 1");
+    ASSERT_FALSE(Toolkit::shown().empty());
+    EXPECT_EQ(Toolkit::shown().back().text, "Internal Error 1");
   }
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, nullptr, FakeToolkit(), nullptr), -1);
   SetBase("");
-  ScoresScore good = Record();
+  ScoresScore good = scorestest::SubmittedRecord();
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &good, FakeToolkit(), nullptr), -2);
-  EXPECT_EQ(shown.back().text, "No connection to internet found");
+  EXPECT_EQ(Toolkit::shown().back().text, "No connection to internet found");
   EXPECT_EQ(server_.Connections(), 0);
 }
 
 TEST_F(SubmitNetTest, MessagesOnlyWithTheToolkitOnAndNoPopupUp) {
   server_.On(kScript, ReplyPlan::Text(" B 2000"));
-  ScoresScore score = Record();
+  ScoresScore score = scorestest::SubmittedRecord();
   struct Case {
     std::string name;
     MWin* mwin;
@@ -259,26 +216,26 @@ TEST_F(SubmitNetTest, MessagesOnlyWithTheToolkitOnAndNoPopupUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shown.clear();
-    toolkit_on = c.on;
-    popup_up = c.popup;
+    Toolkit::shown().clear();
+    Toolkit::on() = c.on;
+    Toolkit::popup_up() = c.popup;
     EngInt32 minimum = 0;
     EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &score, c.mwin, &minimum), 3);
     EXPECT_EQ(minimum, 2000);
-    EXPECT_EQ(shown.size(), c.shown);
+    EXPECT_EQ(Toolkit::shown().size(), c.shown);
   }
-  toolkit_on = 1;
-  popup_up = 0;
-  shown.clear();
+  Toolkit::on() = 1;
+  Toolkit::popup_up() = 0;
+  Toolkit::shown().clear();
   ScoresSubmitScore(50, kVersion, 6200, &score, FakeToolkit(), nullptr);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].title, "Sorry");
-  EXPECT_EQ(shown[1].text,
+  ASSERT_EQ(Toolkit::shown().size(), 2u);
+  EXPECT_EQ(Toolkit::shown()[1].title, "Sorry");
+  EXPECT_EQ(Toolkit::shown()[1].text,
             "Your score is too low for the internet high scores list.\n\nThe current minimum score needed is: 2000");
 }
 
 TEST_F(SubmitNetTest, TheKeyNeverReachesTheLog) {
-  ScoresScore score = Record();
+  ScoresScore score = scorestest::SubmittedRecord();
   server_.On(kScript, ReplyPlan::Text(" A\n"));
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &score, nullptr, nullptr), 4);
   server_.On(kScript, ReplyPlan::Text(" X " + std::string(TestKey())));
@@ -354,14 +311,14 @@ TEST_F(SubmitNetTest, HttpsToAServerNobodyVouchesForFails) {
   SelfSignedServer tls(folder.Path());
   ASSERT_TRUE(tls.WaitUntilListening());
   SetBase(tls.Base());
-  ScoresScore score = Record();
+  ScoresScore score = scorestest::SubmittedRecord();
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &score, nullptr, nullptr), -3);
   EXPECT_TRUE(LogHas("Problem ( from: 10  error: 60 (")) << LogText();
 }
 
 TEST_F(SubmitNetTest, AStalledServerEndsTheSubmissionAtItsFullTimeOut) {
   server_.On(kScript, ReplyPlan::HeadersThenStall());
-  ScoresScore score = Record();
+  ScoresScore score = scorestest::SubmittedRecord();
   Clock::time_point start = Clock::now();
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &score, nullptr, nullptr), -3);
   double took = Seconds(start);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "EngToolkitHooks.h"
 #include "ScoresSubmit.h"
 #include "ScoresTestSupport.h"
 
@@ -17,64 +16,21 @@ namespace {
 
 const EngUInt16 kVersion = 240;
 
-// ---- Toolkit stand-in: whether it is on, whether a popup shows, and every
-// message and notice shown ------------------------------------------------------------------
-
-struct Shown {
-  std::string kind;  // "message", "notice", "remove"
-  std::string title;
-  std::string text;
-  double seconds;
-};
-std::vector<Shown> shown;
-char toolkit_on = 1;
-char popup_up = 0;
-
-char IsOn(MWin*) { return toolkit_on; }
-char PopupIsOn(MWin*) { return popup_up; }
-char Notice(MWin*, const char* title, const char* text) {
-  shown.push_back({"notice", title ? title : "(none)", text, 0});
-  return 1;
-}
-char Message(MWin*, const char* title, const char* text) {
-  shown.push_back({"message", title ? title : "(none)", text, 0});
-  return 1;
-}
-void RemoveAfter(MWin*, double seconds) { shown.push_back({"remove", "", "", seconds}); }
-
-MWin* FakeToolkit() {
-  static int toolkit;
-  return reinterpret_cast<MWin*>(&toolkit);
-}
+using Toolkit = scorestest::ToolkitStandIn;
+MWin* FakeToolkit() { return Toolkit::Toolkit(); }
 
 class ScoresSubmitTest : public scorestest::ScoresTestBase {
  protected:
   void SetUp() override {
     ScoresTestBase::SetUp();
-    shown.clear();
-    toolkit_on = 1;
-    popup_up = 0;
-    EngToolkitHooks toolkit = {};
-    toolkit.is_on = IsOn;
-    toolkit.popup_is_on = PopupIsOn;
-    toolkit.popup_notice_show_it_and_remove_it = Notice;
-    EngToolkitInstallHooks(&toolkit);
-    ScoresHooks hooks = {};
-    hooks.popup_message = Message;
-    hooks.popup_remove_message_after_time = RemoveAfter;
-    ScoresInstallHooks(&hooks);
+    Toolkit::Install();
   }
   void TearDown() override {
-    EngToolkitInstallHooks(nullptr);
+    Toolkit::Remove();
     ScoresTestBase::TearDown();
   }
 };
 
-ScoresScore Record() {
-  ScoresScore s = scorestest::Entry(1500, "Ann Lee", "GB", 42, "", 2024, 5, 17, 'L');
-  s.v4 = (3u << 16) + 5;
-  return s;
-}
 
 TEST_F(ScoresSubmitTest, RepliesAndWhatTheyMean) {
   struct Case {
@@ -134,7 +90,7 @@ TEST_F(ScoresSubmitTest, RepliesAndWhatTheyMean) {
 }
 
 TEST_F(ScoresSubmitTest, RequestTextHasItsMembersInOrder) {
-  ScoresScore s = Record();
+  ScoresScore s = scorestest::SubmittedRecord();
   char* text = ScoresSubmitMakeRequestText(50, kVersion, 6200, &s, nullptr);
   ASSERT_NE(text, nullptr);
   EXPECT_STREQ(text,
@@ -145,7 +101,7 @@ TEST_F(ScoresSubmitTest, RequestTextHasItsMembersInOrder) {
 
   // Every value at its limits; 8-bit text stays as it is; the platform is
   // this build's, not the record's.
-  ScoresScore odd = Record();
+  ScoresScore odd = scorestest::SubmittedRecord();
   snprintf(odd.name, sizeof(odd.name), "Zo\xe9 \"Z\"\\");
   memset(odd.text, 't', sizeof(odd.text));  // not terminated: cut at its field
   snprintf(odd.country, sizeof(odd.country), "UK");
@@ -188,7 +144,7 @@ TEST_F(ScoresSubmitTest, WhichResultsAreSubmissions) {
 
 TEST_F(ScoresSubmitTest, RefusalsBeforeAnyRequestAndTheirMessages) {
   SetBase("");
-  ScoresScore bad = Record();
+  ScoresScore bad = scorestest::SubmittedRecord();
   bad.uid = 0;
   struct Case {
     std::string name;
@@ -201,18 +157,18 @@ TEST_F(ScoresSubmitTest, RefusalsBeforeAnyRequestAndTheirMessages) {
       {"invalid record", &bad, -1, "Error", "Internal Error 1"},
       {"offline", nullptr, -2, "Error", "No connection to internet found"},
   };
-  ScoresScore good = Record();
+  ScoresScore good = scorestest::SubmittedRecord();
   cases[2].score = &good;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shown.clear();
+    Toolkit::shown().clear();
     EngInt32 minimum = 77;
     EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, c.score, FakeToolkit(), &minimum), c.result);
     EXPECT_EQ(minimum, 77);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, "message");
-    EXPECT_EQ(shown[0].title, c.title);
-    EXPECT_EQ(shown[0].text, c.text);
+    ASSERT_EQ(Toolkit::shown().size(), 1u);
+    EXPECT_EQ(Toolkit::shown()[0].kind, "message");
+    EXPECT_EQ(Toolkit::shown()[0].title, c.title);
+    EXPECT_EQ(Toolkit::shown()[0].text, c.text);
   }
   // Offline, no request text is made and the log names the setting once.
   EXPECT_FALSE(LogHas("Submitting"));
@@ -232,14 +188,14 @@ TEST_F(ScoresSubmitTest, MessagesOnlyIntoAToolkitThatIsOnWithNoPopupUp) {
       {"toolkit off", FakeToolkit(), 0, 0, false},
       {"a popup up", FakeToolkit(), 1, 1, false},
   };
-  ScoresScore good = Record();
+  ScoresScore good = scorestest::SubmittedRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shown.clear();
-    toolkit_on = c.on;
-    popup_up = c.popup;
+    Toolkit::shown().clear();
+    Toolkit::on() = c.on;
+    Toolkit::popup_up() = c.popup;
     EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &good, c.mwin, nullptr), -2);
-    EXPECT_EQ(shown.size(), c.shows ? 1u : 0u);
+    EXPECT_EQ(Toolkit::shown().size(), c.shows ? 1u : 0u);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "EngMain.h"
 #include "EngMisc.h"
 #include "EngMiscDate.h"
+#include "EngToolkitHooks.h"
 #include "EngZlibUtils.h"
 #include "OnlineSettings.h"
 #include "PrefFolder.h"
@@ -170,6 +171,70 @@ inline bool DecodeSubmission(const std::string& body, const char* key, std::stri
   if (ok) *json = std::string(plain, length - 1);
   EngFree(plain, 1, "DecodeSubmission");
   return ok;
+}
+
+// ---- The toolkit as the submission sees it: whether it is on, whether a
+// popup shows, and every message and notice shown ------------------------------------------
+
+struct Shown {
+  std::string kind;  // "message", "notice", "remove"
+  std::string title;
+  std::string text;
+  double seconds;
+};
+
+struct ToolkitStandIn {
+  static std::vector<Shown>& shown() {
+    static std::vector<Shown> list;
+    return list;
+  }
+  static char& on() {
+    static char value = 1;
+    return value;
+  }
+  static char& popup_up() {
+    static char value = 0;
+    return value;
+  }
+  static MWin* Toolkit() {
+    static int toolkit;
+    return reinterpret_cast<MWin*>(&toolkit);
+  }
+  static char IsOn(MWin*) { return on(); }
+  static char PopupIsOn(MWin*) { return popup_up(); }
+  static char Notice(MWin*, const char* title, const char* text) {
+    shown().push_back({"notice", title ? title : "(none)", text, 0});
+    return 1;
+  }
+  static char Message(MWin*, const char* title, const char* text) {
+    shown().push_back({"message", title ? title : "(none)", text, 0});
+    return 1;
+  }
+  static void RemoveAfter(MWin*, double seconds) { shown().push_back({"remove", "", "", seconds}); }
+
+  // Installs it: on, no popup up, nothing shown yet.
+  static void Install() {
+    shown().clear();
+    on() = 1;
+    popup_up() = 0;
+    EngToolkitHooks toolkit = {};
+    toolkit.is_on = IsOn;
+    toolkit.popup_is_on = PopupIsOn;
+    toolkit.popup_notice_show_it_and_remove_it = Notice;
+    EngToolkitInstallHooks(&toolkit);
+    ScoresHooks hooks = {};
+    hooks.popup_message = Message;
+    hooks.popup_remove_message_after_time = RemoveAfter;
+    ScoresInstallHooks(&hooks);
+  }
+  static void Remove() { EngToolkitInstallHooks(nullptr); }
+};
+
+// The record the submission tests send.
+inline ScoresScore SubmittedRecord(EngInt32 v1 = 1500) {
+  ScoresScore s = Entry(v1, "Ann Lee", "GB", 42, "", 2024, 5, 17, 'L');
+  s.v4 = (3u << 16) + 5;
+  return s;
 }
 
 }  // namespace scorestest
