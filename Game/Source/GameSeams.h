@@ -20,9 +20,53 @@
 // Types named by the entries; only pointers to them pass through here.
 class MWin;
 class EngFont;
+struct Vector3d;
 
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  SEAM(char, SeamsSelfCheck, (), (), 1, 0)
+  SEAM(char, SeamsSelfCheck, (), (), 1, 0) \
+  /* The play rules' entry points for the program object. */ \
+  SEAM_VOID(QuobePre3dInit, (), (), 19) \
+  SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
+  SEAM_VOID(GameMouseMoveCB, (float x, float y), (x, y), 19) \
+  /* Landing, matching and falling; the level's stage machine. */ \
+  SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0, 20) \
+  SEAM_VOID(TickDoRemovingAndFallingBalls, (), (), 20) \
+  SEAM(char, LevelsTick, (), (), 0, 20) \
+  SEAM(char, LevelsBusy, (), (), 0, 20) \
+  SEAM_VOID(LevelsGameOver, (), (), 20) \
+  /* Game flow, menu fades, the frame, effects and the online place. */ \
+  SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once), 21) \
+  SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0, 21) \
+  SEAM_VOID(BordersInitSizes, (), (), 21) \
+  SEAM_VOID(BordersTick, (char force), (force), 21) \
+  SEAM_VOID(QuobeScoresTick, (), (), 21) \
+  SEAM(int, EffectsStartExplosionBall, (Vector3d* position), (position), -1, 21) \
+  SEAM(int, EffectsStartWildcardBall, (Vector3d* position), (position), -1, 21) \
+  SEAM_VOID(EffectsUpdateExplosionBallPos, (int slot, Vector3d* position), (slot, position), 21) \
+  SEAM_VOID(EffectsUpdateWildcardBallPos, (int slot, Vector3d* position), (slot, position), 21) \
+  SEAM_VOID(EffectsDoGameOver, (float x, float y, float z), (x, y, z), 21) \
+  SEAM_VOID(EffectsChangeGameOverFromTurretRot, (float angle), (angle), 21) \
+  /* Puzzles: the editor's state, the puzzle's grid and next-ball list, test runs. */ \
+  SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
+  SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
+  SEAM(char, PuzzlesUsingNextBalls, (), (), 0, 22) \
+  SEAM(int, PuzzlesNumNextBalls, (), (), 0, 22) \
+  SEAM_VOID(PuzzleUpdateGridAndNextBallsFromPuzzle, (char map_colours), (map_colours), 22) \
+  SEAM(EngInt8, PuzzlesGetNextBallType, (char remove, char complain), (remove, complain), -1, 22) \
+  SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0, 22) \
+  SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), (), 22) \
+  SEAM_VOID(PuzzlesTestingDone, (), (), 22) \
+  /* Sounds, saving to be resumed and undo. */ \
+  SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
+  SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \
+  SEAM_VOID(SoundStop, (int sound), (sound), 24) \
+  SEAM_VOID(SoundSetFrequency, (int sound, float frequency), (sound, frequency), 24) \
+  SEAM_VOID(SoundPlaySpecial, (int type), (type), 24) \
+  SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1, 24) \
+  SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
+  SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
+  /* The toolkit's root object. */ \
+  SEAM(MWin*, GameGetMWin, (), (), nullptr, 25)
 
 // The table of installed calls.
 struct GameSeams {

@@ -1,0 +1,52 @@
+// The play tick: the game clock, the pause key, the level's stage machine,
+// the turret ball's growth, the grid's descent (continuous in Arcade play,
+// stepwise otherwise), the flight of every ball with wall bounces and hit
+// tests, and the game-over test. Also the grid lookups the flight uses: the
+// cell under a point, connectivity, fitness for landing, the bottom ball.
+//
+// Every movement is scaled by the frame time and a ball never moves more than
+// one cell pitch per tick, so a slow frame cannot carry it through a row.
+#ifndef TICK_H
+#define TICK_H
+
+#include "EngMath.h"
+#include "EngTypes.h"
+
+extern double last_ct;
+extern EngUInt8 arcade_roll_sound_on;
+extern EngUInt8 strategic_roll_sound_on;
+extern float main_roll_sound_freq;
+// Set while several ticks run at once without being shown; nothing in the
+// game sets it, so it stays 0.
+extern EngUInt8 tick_in_loop;
+
+// The play tick, once per frame while the game is played.
+void QuobeTick();
+// The frame's tick at level start or after a resume, then the bottom ball.
+void TickNewLevelOrGameLoaded();
+// One step of the grid's descent.
+void TickRollGrid();
+// The hit test of ball `ball` moving to `next` (and, when given, `beyond`):
+// 1 when the ball landed or was removed from the flight list. The landing
+// cell goes to column and row (either may be null), -1 when none.
+char TickCheckMovingBallHittingGrid(int ball, Vector2d* next, Vector2d* beyond, int* column, int* row);
+// True when the cell under the point holds a ball; the cell goes to column
+// and row (either may be null).
+char TickCheckMovingBallCollidingWithExistingBall(float x, float y, int* column, int* row);
+// Takes ball `ball` out of the flight list, keeping the others in order.
+void TickRemoveMovingBall(int ball);
+// Saves the game and enters the pause screen.
+void TickGoFromGameToPauseScreen();
+// grid_scale grows by 3 x frame time, at most 1.
+void TickDoGridScale();
+
+// The cell under a screen point (grid_pos included): -1 where none. Rows
+// overlap; a point in the overlap belongs to the upper row.
+void TickGetBallGridPos(float x, float y, int* column, int* row);
+char TickIsGridSpaceConnected(int column, int row);
+char TickIsGridSpaceOkForLanding(int column, int row);
+// bottom_ball = the last ball in row order (rows down, columns right);
+// (0, 0) for an empty grid.
+void TickGetBottomBall();
+
+#endif

@@ -1,0 +1,250 @@
+#include "GameRulesFixture.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngMain.h"
+#include "EngMisc.h"
+#include "EngToolkitHooks.h"
+#include "GameSeams.h"
+#include "UserInfo.h"
+
+FakeGame fake;
+
+namespace {
+
+void Record(const char* fmt, ...) ENG_PRINTF(1, 2);
+void Record(const char* fmt, ...) {
+  char text[160];
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(text, sizeof(text), fmt, args);
+  va_end(args);
+  fake.calls.push_back(text);
+}
+
+char toolkit_object;
+MWin* FakeToolkit() { return reinterpret_cast<MWin*>(&toolkit_object); }
+char FakeToolkitIsOn(MWin* toolkit) { return toolkit == FakeToolkit() ? fake.toolkit_on : 0; }
+
+void RecordWarp(EngWindow*, int x, int y) { fake.warps.push_back(std::to_string(x) + "," + std::to_string(y)); }
+
+char FakeLand(int ball, int column, int row) {
+  Record("TickLandMovingBall(%d,%d,%d)", ball, column, row);
+  fake.landings.push_back({ball, column, row});
+  if (!fake.landing_places_ball) return 0;
+  if (QuobeIsCellOnGrid(column, row)) grid[column][row].type = static_cast<EngUInt8>(moving_balls[ball].type);
+  TickRemoveMovingBall(ball);
+  if (fake.landing_turns_toolkit_on) fake.toolkit_on = 1;
+  return 1;
+}
+
+void InstallFakes() {
+  game_seams.TickLandMovingBall = FakeLand;
+  game_seams.TickDoRemovingAndFallingBalls = [] { Record("TickDoRemovingAndFallingBalls"); };
+  game_seams.LevelsTick = [] {
+    Record("LevelsTick");
+    return fake.levels_tick;
+  };
+  game_seams.LevelsBusy = [] { return fake.levels_busy; };
+  game_seams.LevelsGameOver = [] {
+    Record("LevelsGameOver");
+    if (fake.game_over_ends_game) game_over = 1;
+  };
+  game_seams.GameEnterMenus = [](int screen, void (*callback)(), char at_once) {
+    Record("GameEnterMenus(%s,%s,%d)", EngGetFourCharIDAsString(static_cast<euint>(screen)),
+           callback ? "callback" : "null", at_once);
+  };
+  game_seams.GameIsGameEnteringOrLeavingMenus = [] { return fake.fading; };
+  game_seams.BordersInitSizes = [] { Record("BordersInitSizes"); };
+  game_seams.BordersTick = [](char force) { Record("BordersTick(%d)", force); };
+  game_seams.QuobeScoresTick = [] { Record("QuobeScoresTick"); };
+  game_seams.EffectsStartExplosionBall = [](Vector3d* position) {
+    Record("EffectsStartExplosionBall(%s)", position == &turret_ball_pos ? "turret" : "other");
+    return fake.next_effect_slot++;
+  };
+  game_seams.EffectsStartWildcardBall = [](Vector3d* position) {
+    Record("EffectsStartWildcardBall(%s)", position == &turret_ball_pos ? "turret" : "other");
+    return fake.next_effect_slot++;
+  };
+  game_seams.EffectsUpdateExplosionBallPos = [](int slot, Vector3d* position) {
+    Record("EffectsUpdateExplosionBallPos(%d)", slot);
+    fake.effect_positions.push_back(position);
+  };
+  game_seams.EffectsUpdateWildcardBallPos = [](int slot, Vector3d* position) {
+    Record("EffectsUpdateWildcardBallPos(%d)", slot);
+    fake.effect_positions.push_back(position);
+  };
+  game_seams.EffectsDoGameOver = [](float x, float y, float z) { Record("EffectsDoGameOver(%g,%g,%g)", x, y, z); };
+  game_seams.EffectsChangeGameOverFromTurretRot = [](float angle) {
+    Record("EffectsChangeGameOverFromTurretRot(%g)", angle);
+  };
+  game_seams.PuzzlesCreatingPuzzle = [] { return fake.creating_puzzle; };
+  game_seams.PuzzlesTestingMode = [] { return fake.testing_mode; };
+  game_seams.PuzzlesUsingNextBalls = [] { return fake.using_next_balls; };
+  game_seams.PuzzlesNumNextBalls = [] { return fake.num_next_balls; };
+  game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = [](char map) {
+    Record("PuzzleUpdateGridAndNextBallsFromPuzzle(%d)", map);
+  };
+  game_seams.PuzzlesGetNextBallType = [](char remove, char complain) {
+    Record("PuzzlesGetNextBallType(%d,%d)", remove, complain);
+    if (fake.puzzle_next_balls.empty()) return static_cast<EngInt8>(-1);
+    EngInt8 type = fake.puzzle_next_balls.front();
+    if (remove) fake.puzzle_next_balls.pop_front();
+    return type;
+  };
+  game_seams.PuzzlesGetBallLaunchInfo = [](char query_only) {
+    Record("PuzzlesGetBallLaunchInfo(%d)", query_only);
+    if (query_only) return fake.launch_recorded;
+    turret_zrot = fake.replay_angle;
+    turret_ball_pos = {9.0f, 9.0f, 0.0f};
+    return static_cast<char>(1);
+  };
+  game_seams.PuzzlesSaveBallLaunchInfo = [] { Record("PuzzlesSaveBallLaunchInfo"); };
+  game_seams.PuzzlesTestingDone = [] { Record("PuzzlesTestingDone"); };
+  game_seams.SoundPlay = [](int sound) { Record("SoundPlay(%d)", sound); };
+  game_seams.SoundPlayLooped = [](int sound) { Record("SoundPlayLooped(%d)", sound); };
+  game_seams.SoundStop = [](int sound) { Record("SoundStop(%d)", sound); };
+  game_seams.SoundSetFrequency = [](int sound, float f) { Record("SoundSetFrequency(%d,%g)", sound, f); };
+  game_seams.SoundPlaySpecial = [](int type) { Record("SoundPlaySpecial(%d)", type); };
+  game_seams.SaveGameToBeResumed = [](EngInt8 slot) {
+    Record("SaveGameToBeResumed(%d)", slot);
+    return static_cast<char>(1);
+  };
+  game_seams.SaveCurrentGameForUndo = [] { Record("SaveCurrentGameForUndo"); };
+  game_seams.RestoreGameFromUndo = [] { Record("RestoreGameFromUndo"); };
+  game_seams.GameGetMWin = FakeToolkit;
+
+  EngToolkitHooks hooks = {};
+  hooks.is_on = FakeToolkitIsOn;
+  EngToolkitInstallHooks(&hooks);
+}
+
+}  // namespace
+
+int CallCount(const std::string& call) {
+  return static_cast<int>(std::count(fake.calls.begin(), fake.calls.end(), call));
+}
+
+int CallIndex(const std::string& call) {
+  auto it = std::find(fake.calls.begin(), fake.calls.end(), call);
+  return it == fake.calls.end() ? -1 : static_cast<int>(it - fake.calls.begin());
+}
+
+void GameRulesTest::SetUp() {
+  fake = FakeGame();
+  GameSeamsResetAll();
+  InstallFakes();
+  QuobeInstallSeams();
+  DebugResetForTests();
+
+  options.sensitivity = 4;
+  eng_main_window_x_widescreen_ratio = 1.0f;
+  eng_main_window_width = 640;
+  eng_main_window_height = 480;
+  eng_main_window_windowed = 1;
+  eng_main_current_time = 0.0;
+  memset(eng_key_down, 0, sizeof(eng_key_down));
+  SetFrameTime(1.0f / 60.0f);
+
+  game_type = GT_STRATEGIC;
+  play_game_type = PLAY_STEPWISE;
+  game_over = 0;
+  score = 0;
+  lives = 0;
+  level = 0;
+  game_speed_mult = 1.0f;
+  special_zrot = special_zrot2 = 0.0f;
+  l_wildcard_ball_chance = 0;
+  l_exploding_ball_chance = 0;
+  l_arcade_max_roll_speed = 0.7f;
+  l_arcade_max_roll_back_speed = 1.3f;
+  l_arcade_roll_velocity = 0.7f;
+  l_arcade_roll_back_velocity = 3.8f;
+  l_strategic_max_roll_speed = 20.0f;
+  l_strategic_roll_velocity = 10.0f;
+  l_strategic_roll_back_velocity = 5.0f;
+  l_menu_button_dim = {575.0f, 4.0f, 60.0f, 30.0f};
+
+  turret_zrot = 0.0f;
+  turret_ball_exploding_ball_effects_num = -1;
+  turret_ball_wildcard_ball_effects_num = -1;
+  sound_rolling_on = arcade_roll_sound_on = strategic_roll_sound_on = 0;
+  main_roll_sound_freq = -1.0f;
+  g_last_x_cursor_pos = -1000.0f;
+  g_over_game_over_menu_button = 0;
+
+  StartLevel(7, 6, 5);
+}
+
+void GameRulesTest::TearDown() {
+  if (window_) {
+    window_->SetPlatformWindowCreated(0);
+    window_.reset();
+  }
+  EngWindowBackend none = {};
+  EngWindowInstallBackend(&none);
+  eng_main_window = nullptr;
+  EngToolkitInstallHooks(nullptr);
+  GameSeamsResetAll();
+}
+
+void GameRulesTest::StartLevel(int playable_width, int rows, int colours, EngUInt32 seed) {
+  l_grid_w = playable_width;
+  l_num_rows = rows;
+  l_num_ball_types = colours;
+  game_seed = seed;
+  grid_w = playable_width + 2;
+  grid_h = QUOBE_MAX_GRID_H;
+  QuobeSetupBallTypes();
+  QuobeInitGrid();
+  TickNewLevelOrGameLoaded();
+  fake.calls.clear();
+}
+
+void GameRulesTest::ClearGrid() {
+  for (int c = 0; c < QUOBE_MAX_GRID_W; c++)
+    for (int r = 0; r < QUOBE_MAX_GRID_H; r++) grid[c][r].type = BALL_NONE;
+  TickGetBottomBall();
+}
+
+void GameRulesTest::FillRows(int first, int last, EngUInt8 type) {
+  for (int r = first; r <= last; r++)
+    for (int c = 1; c <= grid_w - 2; c++) grid[c][r].type = type;
+  TickGetBottomBall();
+}
+
+void GameRulesTest::SetFrameTime(float seconds) {
+  eng_main_frames_per_second = seconds;
+  game_frames_per_second = seconds;
+}
+
+void GameRulesTest::ReadyTurret(float angle, EngInt8 type) {
+  turret_ball_type = type;
+  turret_ball_scale = 1.0f;
+  QuobeSetTurretRot(angle, 0, 0);
+}
+
+bool GameRulesTest::LaunchAndFly(float angle, int max_ticks) {
+  ReadyTurret(angle);
+  size_t landed = fake.landings.size();
+  QuobeLaunchBall(-1);
+  if (num_moving_balls == 0) return false;
+  for (int i = 0; i < max_ticks && fake.landings.size() == landed; i++) QuobeTick();
+  return fake.landings.size() > landed;
+}
+
+void GameRulesTest::OpenWindow(int width, int height, char windowed) {
+  EngWindowBackend backend = {};
+  backend.set_cursor_pos = RecordWarp;
+  EngWindowInstallBackend(&backend);
+  window_.reset(new EngWindow(nullptr, "Rules"));
+  window_->SetPlatformWindowCreated(1);
+  eng_main_window = window_.get();
+  eng_main_window_width = width;
+  eng_main_window_height = height;
+  eng_main_window_windowed = windowed;
+}

@@ -1,0 +1,98 @@
+// The play rules' tests: a recording fake behind every seam the rules call,
+// answers the tests choose, the toolkit's on-state through the engine's
+// toolkit hooks, a window whose cursor warps are recorded, and a level set up
+// in a known state.
+#ifndef GAME_RULES_FIXTURE_H
+#define GAME_RULES_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EngWindow.h"
+#include "Quobe.h"
+#include "Tick.h"
+
+struct Landing {
+  int ball;
+  int column;
+  int row;
+};
+
+// What the fakes answer and what they saw.
+struct FakeGame {
+  std::vector<std::string> calls;
+  std::vector<Landing> landings;
+  std::vector<std::string> warps;  // "x,y" in window pixels
+
+  char toolkit_on = 0;
+  char fading = 0;
+  char levels_busy = 0;
+  char levels_tick = 0;
+  char testing_mode = 0;
+  char creating_puzzle = 0;
+  char using_next_balls = 0;
+  int num_next_balls = 0;
+  std::deque<EngInt8> puzzle_next_balls;
+  char launch_recorded = 0;
+  // The replayed launch's angle (PuzzlesGetBallLaunchInfo(0)).
+  float replay_angle = 0.0f;
+  // LevelsGameOver ends the game (no life left) when set.
+  char game_over_ends_game = 1;
+  // Landing puts the ball's type into the cell and takes it out of flight.
+  char landing_places_ball = 1;
+  // The toolkit comes on when a ball lands (a level-done screen).
+  char landing_turns_toolkit_on = 0;
+  int next_effect_slot = 0;
+  std::vector<Vector3d*> effect_positions;  // what the last updates pointed at
+};
+
+extern FakeGame fake;
+
+// Number of recorded calls equal to `call`.
+int CallCount(const std::string& call);
+// Index of the first recorded call equal to `call`, -1 when absent.
+int CallIndex(const std::string& call);
+
+// The mt19937 that game_random must equal for the same seed.
+struct ReferenceDraws {
+  explicit ReferenceDraws(unsigned seed) : mt(seed) {}
+  unsigned Next() {
+    count++;
+    return static_cast<unsigned>(mt());
+  }
+  std::mt19937 mt;
+  unsigned count = 0;
+};
+
+class GameRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A level of `playable_width` columns with `rows` random rows and
+  // `colours` colours, seeded with `seed` (the grid's draws included).
+  void StartLevel(int playable_width, int rows, int colours, EngUInt32 seed = 7);
+  // Every cell empty.
+  void ClearGrid();
+  void Put(int column, int row, EngUInt8 type) { grid[column][row].type = type; }
+  // Fills rows first..last of the inner columns with colour `type`.
+  void FillRows(int first, int last, EngUInt8 type);
+  // Sets the engine's frame time (the tick copies it into the game's).
+  void SetFrameTime(float seconds);
+  // A grown turret ball of `type` at `angle`.
+  void ReadyTurret(float angle, EngInt8 type = 0);
+  // Launches (through the space key's path) and runs ticks until the ball
+  // has landed or `max_ticks` passed; true when it landed.
+  bool LaunchAndFly(float angle, int max_ticks = 4000);
+  // A window of this size whose cursor warps are recorded.
+  void OpenWindow(int width, int height, char windowed);
+
+  std::unique_ptr<EngWindow> window_;
+};
+
+#endif
