@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
+#include "ScoresHooks.h"
 #include "User.h"
 #include "Various.h"
 
@@ -91,6 +92,10 @@ void MainInstallSeams() {
   QuobeInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
+  // The online score lists check the countries of their entries.
+  ScoresHooks scores_hooks = {};
+  scores_hooks.country_num_from_code = CountryGetCountryNumFromCode;
+  ScoresInstallHooks(&scores_hooks);
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Country.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngFont.h"
@@ -31,6 +32,7 @@
 #include "QuobeMWin.h"
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
+#include "ScoresHooks.h"
 #include "TestLog.h"
 #include "User.h"
 #include "Various.h"
@@ -297,6 +299,10 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
   EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // The online score lists look countries up in the country table.
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());
