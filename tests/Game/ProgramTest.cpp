@@ -304,6 +304,13 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
   EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
+  // Their messages go to the toolkit's popups; only the platform letters
+  // are still to be connected.
+  std::vector<std::string> scores_defaults;
+  ScoresHooksListDefaults(
+      [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
+      &scores_defaults);
+  EXPECT_EQ(scores_defaults, (std::vector<std::string>{"platform_is_valid", "platform_current"}));
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());

@@ -1,15 +1,25 @@
 // The score server's answer to a submission, whatever bytes it holds: one
-// of the known results, a message to show, a minimum only with "too low".
-#include <cstddef>
+// of the known results with a message to show, and a minimum only with
+// "too low".
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
-#include "FuzzScoresSupport.h"
+#include "FuzzHarness.h"
 #include "ScoresSubmit.h"
 
+static void MakeSeeds(const fuzz::Seeds& seeds) {
+  int n = 0;
+  for (const char* reply : {" A\n", " B 1500", " B\n", " D\n", " V 240 241", " V 239 241", " V 240 240",
+                            " V 240 239", " V 240", " X why", "QA\n", " A", " A!!!!!!!!!!!!!"})
+    seeds.Write("reply-" + std::to_string(n++), reply);
+}
+
+QUOBE_FUZZ_HARNESS(MakeSeeds)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzScoresSetUp();
-  // The client keeps at most 15 bytes; longer inputs check the size rule.
+  // The client keeps at most 15 bytes; longer inputs try the size rule.
   if (size > 64) size = 64;
   ScoresSubmitReplyOutcome outcome =
       ScoresSubmitInterpretReply(reinterpret_cast<const char*>(data), static_cast<EngUInt32>(size), 240);
