@@ -23,7 +23,6 @@ class EngFont;
 struct Vector3d;
 
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  SEAM(char, SeamsSelfCheck, (), (), 1, 0) \
   /* The play rules' entry points for the program object. */ \
   SEAM_VOID(QuobePre3dInit, (), (), 19) \
   SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
@@ -66,7 +65,9 @@ struct Vector3d;
   SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
   SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
   /* The toolkit's root object. */ \
-  SEAM(MWin*, GameGetMWin, (), (), nullptr, 25)
+  SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
+  /* Player files. */ \
+  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23)
 
 // The table of installed calls.
 struct GameSeams {
