@@ -143,11 +143,13 @@ char TickCheckMovingBallHittingGrid(int ball, Vector2d* next, Vector2d* beyond, 
   if (r == 0) {
     if (TickIsGridSpaceOkForLanding(c, 0)) return Land(ball, c, 0, column, row);
     contact = 1;
-  } else if (beyond) {
-    // With a point beyond, only that point decides the contact.
-    contact = TickCheckMovingBallCollidingWithExistingBall(beyond->x, beyond->y, nullptr, nullptr);
   } else {
-    contact = TickCheckMovingBallCollidingWithExistingBall(next->x, next->y, nullptr, nullptr) ||
+    // The point beyond looks one step ahead. The step itself and the position
+    // before it count as well: a ball must never step into a ball that the
+    // look-ahead did not see (one that landed after it, or a corner that
+    // the two points straddle).
+    contact = (beyond && TickCheckMovingBallCollidingWithExistingBall(beyond->x, beyond->y, nullptr, nullptr)) ||
+              TickCheckMovingBallCollidingWithExistingBall(next->x, next->y, nullptr, nullptr) ||
               TickCheckMovingBallCollidingWithExistingBall(x, y, nullptr, nullptr);
   }
   if (!contact) return 0;
