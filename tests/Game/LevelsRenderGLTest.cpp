@@ -1,7 +1,8 @@
 // The levels' drawing on a real window: the life-lost message of stage 5
-// stands centred in its blue with its black shadows, and the game-over
-// "MENU" button keeps its right edge on a wide window, its text brighter
-// while the mouse is over it.
+// stands centred in its blue with its black shadows, the game-over text is
+// set up once, fades in and clears, and the game-over "MENU" button keeps
+// its right edge on a wide window, its text brighter while the mouse is over
+// it.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include "GLTestFixture.h"
 #include "GameSeams.h"
 #include "Levels.h"
+#include "TextEffects.h"
+
+extern TextEffects l_game_over_te;
 
 namespace {
 
@@ -158,6 +162,37 @@ TEST_F(LevelsRenderGLTest, MenuButtonOnAWideWindowKeepsItsRightEdge) {
   Frame(960, 480);
   ASSERT_NEAR(2.0f / 3.0f, eng_main_window_x_widescreen_ratio, 1e-3);
   CheckMenuButton(960, 635.0f - 40.0f);
+}
+
+TEST_F(LevelsRenderGLTest, GameOverTextIsSetUpOnceFadesInAndClears) {
+  Frame(640, 480);
+  level_stage = LEVEL_STAGE_GAME_OVER;
+  ASSERT_EQ(0, l_game_over_te.has_lines);
+  LevelsGameOverTextTick();
+  ASSERT_EQ(1, l_game_over_te.has_lines);
+  EXPECT_EQ(5, l_game_over_te.effect_count);
+  EXPECT_EQ("GAME  OVER", l_game_over_te.lines[0].text);
+  // A second of frames: ticked, not set up again.
+  for (int i = 0; i < 60; i++) {
+    eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+    LevelsGameOverTextTick();
+  }
+  EXPECT_EQ(5, l_game_over_te.effect_count);
+  EXPECT_EQ(2, l_game_over_te.effects[0].phase);  // faded in
+  LevelsResolutionChanged();
+  EXPECT_EQ(1, l_game_over_te.has_lines);
+
+  // The text stands in depth under its camera: a frame clears the depth too.
+  eng_main_device->ClearScreenAndDepthBuffers();
+  LevelsRender();
+  PixelBox red = BoxOf(::Frame(), [](const unsigned char* p) { return p[0] > 60 && p[1] < 30 && p[2] < 50; });
+  EndFrame();
+  ASSERT_FALSE(red.Empty());
+  EXPECT_NEAR(320.0, red.CentreX(), 40.0) << red;
+  EXPECT_GT(red.x1 - red.x0, 200) << red;
+
+  LevelsGameOverTextClear();
+  EXPECT_EQ(0, l_game_over_te.has_lines);
 }
 
 TEST_F(LevelsRenderGLTest, NothingOutsideItsStages) {
