@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchRules.h"
 #include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngMain.h"
@@ -35,20 +36,10 @@ void SetUpLevel() {
   QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
-  eng_main_frames_per_second = 1.0f / 60.0f;
-  game_type = GT_STRATEGIC;
-  play_game_type = PLAY_STEPWISE;
   level_stage = LEVEL_STAGE_PLAYING;
-  l_grid_w = 20;
-  l_num_rows = 13;
-  l_num_ball_types = 10;
   l_score_falling_ball = 100;
   l_score_removing_balls = 10;
-  game_seed = 1;
-  grid_w = l_grid_w + 2;
-  grid_h = QUOBE_MAX_GRID_H;
-  QuobeSetupBallTypes();
-  QuobeInitGrid();
+  bench::StartWideLevel(13);
   for (int c = 0; c < grid_w; c++)
     for (int r = 0; r < grid_h; r++) grid[c][r].type = BALL_NONE;
 }
@@ -56,24 +47,10 @@ void SetUpLevel() {
 // Ball 0 stands in the empty top-row cell kTarget and lands there this
 // tick; the other 49 fly up in free space below the grid.
 void PlaceBalls(EngInt8 landing_type) {
-  num_moving_balls = QUOBE_MAX_MOVING_BALLS;
-  for (int i = 0; i < num_moving_balls; i++) {
-    MovingBall& ball = moving_balls[i];
-    memset(&ball, 0, sizeof(ball));
-    const float angle = -0.6f + 1.2f * static_cast<float>(i) / (num_moving_balls - 1);
-    ball.position.x =
-        grid[1][0].x + (grid[grid_w - 2][1].x - grid[1][0].x) * static_cast<float>(i) / (num_moving_balls - 1);
-    ball.position.y = 0.78f;
-    ball.velocity.x = std::sin(angle) * moving_ball_speed;
-    ball.velocity.y = -std::cos(angle) * moving_ball_speed;
-    ball.type = ball_type_num[i % 10];
-    ball.exploding_effect = -1;
-    ball.wildcard_effect = -1;
-  }
+  bench::PlaceFlyingBalls(0.78f);
   moving_balls[0].position.x = grid[kTarget][0].x;
   moving_balls[0].position.y = grid[kTarget][0].y;
   moving_balls[0].type = landing_type;
-  turret_ball_scale = 1.0f;
   turret_ball_type = 0;
   TickGetBottomBall();
 }

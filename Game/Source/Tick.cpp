@@ -555,6 +555,20 @@ struct Removal {
   float min_x = 0.0f, max_x = 0.0f, min_y = 0.0f, max_y = 0.0f;
 };
 
+// A removing or falling ball starts as the ball of cell (c, r).
+template <typename Ball>
+void TakeCell(Ball* ball, const GridCell& cell, int c, int r) {
+  memset(ball, 0, sizeof(*ball));
+  ball->x = cell.x;
+  ball->y = cell.y;
+  ball->column = c;
+  ball->row = r;
+  ball->type = static_cast<EngInt8>(cell.type);
+  ball->roll = cell.roll;
+  ball->spin_angle = cell.spin_angle;
+  ball->last_frequency = 1.0f;
+}
+
 Removal RemoveMarkedBalls() {
   Removal removal;
   for (int c = 0; c < grid_w; c++) {
@@ -567,16 +581,8 @@ Removal RemoveMarkedBalls() {
       removal.count++;
       if (num_removing_balls < QUOBE_MAX_REMOVING_BALLS) {
         RemovingBall& ball = removing_balls[num_removing_balls++];
-        memset(&ball, 0, sizeof(ball));
-        ball.x = cell.x;
-        ball.y = cell.y;
-        ball.column = c;
-        ball.row = r;
-        ball.type = static_cast<EngInt8>(cell.type);
-        ball.roll = cell.roll;
-        ball.spin_angle = cell.spin_angle;
+        TakeCell(&ball, cell, c, r);
         ball.scale = 1.0f;
-        ball.last_frequency = 1.0f;
         ball.sound = removal.count >= 3 ? game_seams.SoundPlayRemoveSound(c, r, 1.0f) : -1;
       }
       cell.type = BALL_NONE;
@@ -649,15 +655,7 @@ bool DropLooseBalls(float multiplier) {
       if (QuobeIsNoBall(cell.type) || connected[c][r]) continue;
       if (num_falling_balls < QUOBE_MAX_FALLING_BALLS) {
         FallingBall& ball = falling_balls[num_falling_balls++];
-        memset(&ball, 0, sizeof(ball));
-        ball.x = cell.x;
-        ball.y = cell.y;
-        ball.column = c;
-        ball.row = r;
-        ball.type = static_cast<EngInt8>(cell.type);
-        ball.roll = cell.roll;
-        ball.spin_angle = cell.spin_angle;
-        ball.last_frequency = 1.0f;
+        TakeCell(&ball, cell, c, r);
         ball.sound = game_seams.SoundPlayFallingSound(c, r, 1.0f);
         balls_to_fall[c][r] = 1;
       }

@@ -38,6 +38,21 @@ class Transfer {
   size_t at_ = 0;
 };
 
+// The fields that removing and falling balls share.
+template <typename Ball>
+void LeavingBall(Transfer& f, Ball& ball) {
+  f(ball.x);
+  f(ball.y);
+  f(ball.column);
+  f(ball.row);
+  f(ball.type);
+  f(ball.roll);
+  f(ball.spin_angle);
+  f(ball.sound);
+  f(ball.last_frequency);
+  f(ball.done);
+}
+
 }  // namespace
 
 void PlayStateTransfer(PlayState* state, char save) {
@@ -107,31 +122,11 @@ void PlayStateTransfer(PlayState* state, char save) {
   }
   f(num_moving_balls);
   for (RemovingBall& ball : removing_balls) {
-    f(ball.x);
-    f(ball.y);
-    f(ball.column);
-    f(ball.row);
-    f(ball.type);
-    f(ball.roll);
-    f(ball.spin_angle);
+    LeavingBall(f, ball);
     f(ball.scale);
-    f(ball.sound);
-    f(ball.last_frequency);
-    f(ball.done);
   }
   f(num_removing_balls);
-  for (FallingBall& ball : falling_balls) {
-    f(ball.x);
-    f(ball.y);
-    f(ball.column);
-    f(ball.row);
-    f(ball.type);
-    f(ball.roll);
-    f(ball.spin_angle);
-    f(ball.sound);
-    f(ball.last_frequency);
-    f(ball.done);
-  }
+  for (FallingBall& ball : falling_balls) LeavingBall(f, ball);
   f(num_falling_balls);
   f(balls_to_be_removed);
   f(balls_to_fall);
