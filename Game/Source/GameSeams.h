@@ -24,6 +24,7 @@ class EngTexture;
 struct Vector3d;
 
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
+  SEAM(char, SeamsSelfCheck, (), (), 1, 0) \
   /* The program object: the game's font. */ \
   SEAM(EngFont*, GameGetFont, (), (), nullptr, 18) \
   /* The play rules' entry points for the program object. */ \
@@ -64,6 +65,7 @@ struct Vector3d;
   SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr, 21) \
   SEAM_VOID(QuobeGameStartedOrResumed, (), (), 21) \
   SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
+  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
   /* Puzzles: the editor's state, the puzzle's grid and next-ball list, test runs. */ \
   SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
   SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
@@ -78,6 +80,13 @@ struct Vector3d;
   SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) \
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
+  /* Player files and countries. */ \
+  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
+  SEAM(char, CountrySetupModule, \
+       (char high_res, char free_when_done, void* on_continue_cb, void* context, float border_y1, float border_y2), \
+       (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
+  SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
+  SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
   /* Sounds, saving to be resumed and undo. */ \
   SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
   SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \
@@ -101,10 +110,10 @@ struct Vector3d;
   SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
   /* The toolkit's root object. */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
-  /* Player files. */ \
-  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   /* The set-up screen's score box: check the finished game's score (sets mc_check_game_over_score). */ \
-  SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29)
+  SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) \
+  /* The player screens: the load-player screen's clean-up. */ \
+  SEAM_VOID(UserLoadCleanup, (), (), 30)
 
 // The table of installed calls.
 struct GameSeams {

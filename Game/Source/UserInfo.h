@@ -214,4 +214,39 @@ void UserInfoSetDefaultOptionsCB(Game* game, UserInfo* record);
 // that player's file loads (through the player files' seam).
 void UserInfoGameBeingInitialised();
 
+// ---- The record in a player file ----------------------------------------------------
+
+// Bytes of the record as stored.
+#define USER_INFO_FILE_SIZE 195164
+// The record's own version (the player file's version), compared exactly.
+#define USER_INFO_FILE_VERSION 2.2f
+
+// The record as the file's bytes and back, field by field at the offsets
+// above, little-endian. Only the two padding bytes at the end of each date
+// are not kept: they are written as zero and skipped when read.
+void UserInfoEncode(const UserInfo* record, EngUInt8 bytes[USER_INFO_FILE_SIZE]);
+void UserInfoDecode(const EngUInt8 bytes[USER_INFO_FILE_SIZE], UserInfo* record);
+
+// Puts right what a damaged or foreign record could hold, keeping the
+// layout: every text ends inside its field; every option with a range is
+// kept in it or set to its default; score-table counts are kept to 0..100
+// and a table whose last index lies outside its entries loses its
+// last-score flag.
+void UserInfoPutRightLoadedRecord(UserInfo* record);
+
+// ---- Hooks around the player-profile object -----------------------------------------
+// `record` is the current player's record; null is refused ('BAPA').
+
+// After a player was created or loaded: the record's options become
+// `options`; an options block of another version than
+// USER_OPTIONS_VERSION is logged ("V%d not %d") and replaced by the
+// defaults, in `options` and in the record.
+void UserInfoAfterUserCreatedOrLoaded(UserInfo* record, char created, char flag);
+// Before the player is saved: the record's own always-load flag goes into
+// `options` first, then `options` into the record, so that flag changes only
+// through the player-profile object.
+void UserInfoUserBeingSaved(UserInfo* record);
+// A new player was saved for the first time: logs ".".
+void UserInfoNewUserJustSavedCB();
+
 #endif

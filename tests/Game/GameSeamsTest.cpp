@@ -12,21 +12,19 @@ void Collect(const char* name, int issue, void* context) {
   static_cast<std::vector<std::string>*>(context)->push_back(std::string(name) + "/" + std::to_string(issue));
 }
 
-int installed_calls = 0;
-void InstalledTakeOver() { installed_calls++; }
+char InstalledSelfCheck() { return 7; }
 
 TEST(GameSeams, DefaultsAnswerNeutrallyAndAreListedUntilReplaced) {
   GameSeamsResetAll();
-  game_seams.UserInfoTakeOverLastPlayersOptions();  // the default does nothing
+  EXPECT_EQ(game_seams.SeamsSelfCheck(), 1);
 
   std::vector<std::string> names;
   int before = GameSeamsListDefaults(Collect, &names);
   EXPECT_GE(before, 1);
-  EXPECT_NE(std::find(names.begin(), names.end(), "UserInfoTakeOverLastPlayersOptions/23"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "SeamsSelfCheck/0"), names.end());
 
-  game_seams.UserInfoTakeOverLastPlayersOptions = InstalledTakeOver;
-  game_seams.UserInfoTakeOverLastPlayersOptions();
-  EXPECT_EQ(installed_calls, 1);
+  game_seams.SeamsSelfCheck = InstalledSelfCheck;
+  EXPECT_EQ(game_seams.SeamsSelfCheck(), 7);
   EXPECT_EQ(GameSeamsListDefaults(nullptr, nullptr), before - 1);
 
   GameSeamsResetAll();

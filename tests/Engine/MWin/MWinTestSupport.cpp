@@ -1,0 +1,338 @@
+#include "MWinTestSupport.h"
+
+#include <cstdio>
+
+#include "EngDevice.h"
+#include "EngDeviceHooks.h"
+#include "EngMain.h"
+#include "EngWindow.h"
+#include "MWinDraw.h"
+#include "TestGame.h"
+
+namespace mwintest {
+
+// ---- Program, window and cursor ------------------------------------------------
+
+static int cursor_x = 0;
+static int cursor_y = 0;
+static int warp_count = 0;
+static MWin* input_toolkit = nullptr;
+static std::vector<std::string> reached_game;
+
+static char ToolkitInput(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+  char r = input_toolkit ? input_toolkit->ProcessInput(type, p1, p2) : 0;
+  if (!r) reached_game.push_back(std::to_string(type) + ":" + std::to_string(p1.i));
+  return r;
+}
+
+// The warp reports the move through the program, as the platform's does.
+static void FakeSetCursorPos(EngWindow* window, int x, int y) {
+  cursor_x = x;
+  cursor_y = y;
+  warp_count++;
+  EngProgram* program = window->GetProgram();
+  if (!program) return;
+  EngInputParm1 p1;
+  EngInputParm2 p2;
+  p1.f = static_cast<float>(x);
+  p2.f = static_cast<float>(y);
+  program->InputCB(1, p1, p2);
+}
+
+static void FakeGetCursorPos(EngWindow*, int* x, int* y) {
+  if (x) *x = cursor_x;
+  if (y) *y = cursor_y;
+}
+
+void StartProgram(int width, int height) {
+  TestGameReset();
+  EngWindowBackend backend = eng_window_backend;
+  backend.set_cursor_pos = FakeSetCursorPos;
+  backend.get_cursor_pos = FakeGetCursorPos;
+  EngWindowInstallBackend(&backend);
+  test_game.on_input = ToolkitInput;
+  cursor_x = cursor_y = 0;
+  warp_count = 0;
+  reached_game.clear();
+  ASSERT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), 1);
+  ASSERT_EQ(EngMainCreateMainWindow(), 1);
+  SetWindowSize(width, height);
+}
+
+void StopProgram() {
+  input_toolkit = nullptr;
+  MainExitAndDeleteMainProgram(0);
+}
+
+void SetWindowSize(int width, int height) {
+  if (eng_main_window) eng_main_window->UpdateWindowVariables(1, width, height, 0, 0);
+}
+
+void SetRatios(float rx, float ry) {
+  eng_main_window_x_widescreen_ratio = rx;
+  eng_main_window_y_narrowscreen_ratio = ry;
+}
+
+void SetCursorPixels(int x, int y) {
+  cursor_x = x;
+  cursor_y = y;
+}
+
+int CursorX() { return cursor_x; }
+int CursorY() { return cursor_y; }
+int WarpCount() { return warp_count; }
+void SetToolkitForInput(MWin* mw) { input_toolkit = mw; }
+std::vector<std::string>& ReachedGame() { return reached_game; }
+
+// ---- Recording draw layer ------------------------------------------------------------
+
+static std::vector<std::string> draw_log;
+
+static std::string Area(const MWinArea* a) {
+  char buf[96];
+  snprintf(buf, sizeof(buf), "%g,%g,%g,%g", a->x, a->y, a->width, a->height);
+  return buf;
+}
+
+static void Record(const std::string& line) { draw_log.push_back(line); }
+
+static char RecBegin() {
+  Record("begin");
+  return 1;
+}
+static void RecEnd() { Record("end"); }
+static char RecPrepare2D() {
+  Record("2d");
+  return 1;
+}
+static void RecRestore2D() { Record("restore 2d"); }
+static void RecClear(int method) { Record("clear " + std::to_string(method)); }
+static char RecDepthOff() {
+  Record("depth off");
+  return 1;
+}
+static void RecDepthOn() { Record("depth on"); }
+static void RecGetBlending(char* on, int* src, int* dest) {
+  Record("get blending");
+  *on = 1;
+  *src = 7;
+  *dest = 8;
+}
+static void RecSetBlending(char on, int src, int dest) {
+  Record("set blending " + std::to_string(on) + "," + std::to_string(src) + "," + std::to_string(dest));
+}
+static void RecEnableBlending(int type) { Record("blending " + std::to_string(type)); }
+static char RecGetViewport(_EngDeviceViewport* out) {
+  Record("get viewport");
+  EngDeviceSetViewportStructToSize(out, 0, 0, 640, 480);
+  return 1;
+}
+static void RecSetViewport(const _EngDeviceViewport* vp) {
+  if (!vp) {
+    Record("viewport full");
+    return;
+  }
+  char buf[96];
+  snprintf(buf, sizeof(buf), "viewport %d,%d,%d,%d", vp->x, vp->y, vp->width, vp->height);
+  Record(buf);
+}
+static void RecDarken(float level) {
+  char buf[32];
+  snprintf(buf, sizeof(buf), "darken %.2f", level);
+  Record(buf);
+}
+static void RecTexture(EngTexture*, const MWinArea* area) { Record("texture " + Area(area)); }
+static char RecTextureButton(MWin*, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA*) {
+  Record("texbut " + std::to_string(num) + " " + std::to_string(state) + " " + Area(area));
+  return 1;
+}
+static void RecObject(const char* kind, const char* id, int state) {
+  Record(std::string(kind) + " " + id + (state >= 0 ? " " + std::to_string(state) : ""));
+}
+
+// A real graphics device object that was never created: every call on it
+// does nothing, so drawing code that asks for the device runs safely.
+static EngDevice* InertDevice() {
+  static EngDevice device(nullptr);
+  return &device;
+}
+
+DrawRecorder::DrawRecorder() : installed_(false) {}
+
+DrawRecorder::~DrawRecorder() {
+  if (installed_) Uninstall();
+}
+
+void DrawRecorder::Install() {
+  MWinDrawLayer layer = {};
+  layer.begin_rendering_if_needed = RecBegin;
+  layer.end_rendering = RecEnd;
+  layer.prepare_2d_if_needed = RecPrepare2D;
+  layer.restore_after_2d = RecRestore2D;
+  layer.clear = RecClear;
+  layer.depth_off_if_needed = RecDepthOff;
+  layer.depth_on = RecDepthOn;
+  layer.get_blending = RecGetBlending;
+  layer.set_blending = RecSetBlending;
+  layer.enable_blending = RecEnableBlending;
+  layer.get_viewport = RecGetViewport;
+  layer.set_viewport = RecSetViewport;
+  layer.darken = RecDarken;
+  layer.texture = RecTexture;
+  layer.texture_button = RecTextureButton;
+  layer.object = RecObject;
+  MWinDrawInstallLayer(&layer);
+  eng_main_device = InertDevice();
+  draw_log.clear();
+  installed_ = true;
+}
+
+void DrawRecorder::Uninstall() {
+  MWinDrawInstallLayer(nullptr);
+  if (eng_main_device == InertDevice()) eng_main_device = nullptr;
+  installed_ = false;
+}
+
+std::vector<std::string>& DrawRecorder::Log() { return draw_log; }
+
+std::vector<std::string> DrawRecorder::Objects() const {
+  std::vector<std::string> out;
+  for (const std::string& line : draw_log) {
+    if (line.rfind("collection ", 0) == 0 || line.rfind("window ", 0) == 0 || line.rfind("button ", 0) == 0 ||
+        line.rfind("darken ", 0) == 0) {
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+void DrawRecorder::Clear() { draw_log.clear(); }
+
+// ---- Sounds ---------------------------------------------------------------------------
+
+static void RecordSound(_MWinSoundEvent event, void* context) {
+  static_cast<SoundRecorder*>(context)->events.push_back(event);
+}
+
+void SoundRecorder::Attach(MWin* mw) { mw->SetSoundPlayCallback(RecordSound, this); }
+
+int SoundRecorder::Count(int event) const {
+  int n = 0;
+  for (int e : events) n += (e == event) ? 1 : 0;
+  return n;
+}
+
+// ---- Input -------------------------------------------------------------------------------
+
+char Input::Send(int type, int p1, int p2) {
+  EngInputParm1 a;
+  EngInputParm2 b;
+  a.i = p1;
+  b.i = p2;
+  char r = mw_ ? mw_->ProcessInput(type, a, b) : 0;
+  if (!r) reached_game.push_back(std::to_string(type) + ":" + std::to_string(p1));
+  return r;
+}
+
+char Input::Move(float vx, float vy) {
+  float px = vx * static_cast<float>(eng_main_window_width) / 640.0f;
+  float py = vy * static_cast<float>(eng_main_window_height) / 480.0f;
+  SetCursorPixels(static_cast<int>(px), static_cast<int>(py));
+  EngInputParm1 a;
+  EngInputParm2 b;
+  a.f = px;
+  b.f = py;
+  char r = mw_ ? mw_->ProcessInput(1, a, b) : 0;
+  if (!r) reached_game.push_back("1:move");
+  return r;
+}
+
+char Input::Press(int button) { return Send(2, button, 1); }
+char Input::Release(int button) { return Send(2, button, 0); }
+
+char Input::Click(float vx, float vy) {
+  Move(vx, vy);
+  Press(0);
+  return Release(0);
+}
+
+char Input::DoubleClick(int button) { return Send(3, button, 0); }
+char Input::Wheel(int amount) { return Send(4, amount, 0); }
+char Input::Key(int key) { return Send(5, key, 0); }
+char Input::KeyUp(int key) { return Send(6, key, 0); }
+char Input::Char(int c) { return Send(7, c, 0); }
+char Input::Tick() { return mw_ ? mw_->Tick2() : 0; }
+
+// ---- Screens ---------------------------------------------------------------------------
+
+MWinWindowCreateInfo WindowInfo(float x, float y, float w, float h, char title_bar, int type) {
+  MWinWindowCreateInfo info;
+  MWinWindowCreateInfoSetDefaults(&info);
+  info.x = x;
+  info.y = y;
+  info.width = w;
+  info.height = h;
+  info.has_title_bar = title_bar;
+  info.type = type;
+  return info;
+}
+
+char RecordingController::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) {
+  events.push_back(std::string(button->GetID()) + "@" + info->window_id);
+  if (on_event) on_event();
+  return answer;
+}
+
+// ---- Fixture ------------------------------------------------------------------------------
+
+void MWinTest::SetUp() {
+  OwnLogTest::SetUp();
+  StartProgram(640, 480);
+  for (int i = 0; i < 256; i++) eng_key_down[i] = 0;
+  mw = new MWin(nullptr);
+  SetToolkitForInput(mw);
+  in.SetToolkit(mw);
+  sounds.Attach(mw);
+  mw->Startup();
+}
+
+void MWinTest::TearDown() {
+  SetToolkitForInput(nullptr);
+  delete mw;
+  mw = nullptr;
+  EXPECT_EQ(MWinButton::total_buttons_created, 0);
+  MWinButton::total_buttons_created = 0;
+  StopProgram();
+  OwnLogTest::TearDown();
+}
+
+MWinCollection* MWinTest::AddCollection(const char* id) { return mw->GetDesktop()->AddCollection(id); }
+
+MWinWindow* MWinTest::AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h, char title_bar,
+                                int type) {
+  MWinWindowCreateInfo info = WindowInfo(x, y, w, h, title_bar, type);
+  return c->AddWindow(id, &info);
+}
+
+MWinButton* MWinTest::AddPush(MWinWindow* w, const char* id, float x, float y, float width, float height,
+                              MWIN_BUTTON_PLAIN_CB cb) {
+  return w->AddButton(id, MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, id, x, y, width, height, cb);
+}
+
+MWinButton* MWinTest::AddButton(MWinWindow* w, const char* id, MWinButtonType kind, float x, float y, float width,
+                                float height) {
+  return w->AddButton(id, kind, MWIN_TEXBUT_DEFAULT, id, x, y, width, height);
+}
+
+void MWinTest::MoveOnto(MWinButton* b) {
+  const MWinArea* a = b->GetActualArea();
+  in.Move(a->x + a->width * 0.5f, a->y + a->height * 0.5f);
+}
+
+char MWinTest::ClickOn(MWinButton* b) {
+  MoveOnto(b);
+  in.Press(0);
+  return in.Release(0);
+}
+
+}  // namespace mwintest
