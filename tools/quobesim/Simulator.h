@@ -60,7 +60,10 @@ struct SimResult {
   // Checks: roll phases outside 0..70, balls in flight inside a ball of the grid.
   long long rolls_out_of_range = 0;
   long long balls_inside_grid = 0;
-  // Timing: the rules' ticks (seconds each), the bot's thinking, per level.
+  // Timing on the steady clock (cheap enough to time a tick of a
+  // microsecond; a tick during which the thread was not running counts
+  // that time too): the rules' ticks (seconds each), the bot's thinking,
+  // per level.
   std::vector<float> tick_seconds;
   double rules_seconds = 0.0;
   double bot_seconds = 0.0;
