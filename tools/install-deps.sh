@@ -30,6 +30,10 @@ PACKAGES+=(
 PACKAGES+=(
   lame sox
 )
+# The asset generator: drawing, SVG rendering and Debian's public-domain flags.
+PACKAGES+=(
+  libcairo2-dev librsvg2-dev iso-flags-svg
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -468,6 +468,8 @@ void EngSetColourRGB(ColourRGB* c, float r, float g, float b) {
   c->b = b;
 }
 
+const ColourRGBA eng_bad_colour = {1.0f, 0.2824f, 0.2353f, 0.9f};
+
 void EngSetColourRGBA(ColourRGBA* c, float r, float g, float b, float a) {
   if (!c) {
     DebugStandardError(ENG_FUNC, 'BAPA');

@@ -57,6 +57,8 @@ void EngSetColourRGBA(ColourRGBA* c, float r, float g, float b, float a);
 void EngMiscDesaturateColour(ColourRGB* c, float amount);
 // The colour of 0xRRGGBB, in a shared record.
 const ColourRGB* EngMiscHexColourToRGB(unsigned rgb);
+// The colour of the titles and texts of error popups.
+extern const ColourRGBA eng_bad_colour;
 
 // ---- Popups, closing down and sleeping ------------------------------------
 enum EngMiscPopupType {

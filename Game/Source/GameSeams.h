@@ -18,35 +18,52 @@
 #include "EngTypes.h"
 
 // Types named by the entries; only pointers to them pass through here.
-class MWin;
 class EngFont;
 class EngTexture;
+class MWin;
+class MWinFonts;
+class MWinScreens;
 struct Vector3d;
 
+// Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  SEAM(char, SeamsSelfCheck, (), (), 1, 0) \
-  /* The program object: the game's font. */ \
-  SEAM(EngFont*, GameGetFont, (), (), nullptr, 18) \
-  /* The play rules' entry points for the program object. */ \
+  /* 19: the play rules' entry points for the program object (QuobeInstallSeams) */ \
   SEAM_VOID(QuobePre3dInit, (), (), 19) \
   SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
   SEAM_VOID(GameMouseMoveCB, (float x, float y), (x, y), 19) \
-  /* Landing, matching and falling; the level's stage machine. */ \
+  /* 20: landing, matching and falling; levels and their stage machine */ \
   SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0, 20) \
   SEAM_VOID(TickDoRemovingAndFallingBalls, (), (), 20) \
   SEAM(char, LevelsTick, (), (), 0, 20) \
   SEAM(char, LevelsBusy, (), (), 0, 20) \
   SEAM_VOID(LevelsGameOver, (), (), 20) \
-  /* The level's drawing side: the game-over text and the menu button's layout. */ \
   SEAM_VOID(LevelsResolutionChanged, (), (), 20) \
   SEAM_VOID(LevelsGameOverTextTick, (), (), 20) \
   SEAM_VOID(LevelsGameOverTextClear, (), (), 20) \
-  /* Game flow, menu fades, the frame, effects and the online place. */ \
+  SEAM(EngFont*, GameGetFont, (), (), nullptr, 20) \
+  /* 21: game flow and menu fades, play-field drawing, the frame, effects, the online place */ \
   SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once), 21) \
   SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0, 21) \
+  SEAM_VOID(GameTickMWinOnCB, (), (), 21) \
+  SEAM_VOID(GameTickMWinOffCB, (), (), 21) \
+  SEAM_VOID(GameRenderMWinBackground, (), (), 21) \
+  SEAM_VOID(GameRenderMWinOnPreMWinCB, (), (), 21) \
+  SEAM_VOID(GameRenderMWinOnPostMWinFullVpCB, (), (), 21) \
+  SEAM_VOID(GameRenderMWinOffCB, (), (), 21) \
+  SEAM_VOID(GameSaveUser, (char complain), (complain), 21) \
+  SEAM_VOID(GameStartupEnterMenus, (), (), 21) \
+  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
   SEAM_VOID(BordersInitSizes, (), (), 21) \
   SEAM_VOID(BordersTick, (char force), (force), 21) \
   SEAM_VOID(QuobeScoresTick, (), (), 21) \
+  SEAM(char, QuobeCreateGraphics, (), (), 1, 21) \
+  SEAM_VOID(QuobeDeleteGraphics, (), (), 21) \
+  SEAM(char, RenderCreateGraphics, (), (), 1, 21) \
+  SEAM_VOID(RenderDestroyGraphics, (), (), 21) \
+  SEAM_VOID(RenderResolutionChanged, (), (), 21) \
+  SEAM_VOID(EffectsInitVars, (), (), 21) \
+  SEAM_VOID(EffectsCreateGraphics, (), (), 21) \
+  SEAM_VOID(EffectsDestroyGraphics, (), (), 21) \
   SEAM(int, EffectsStartExplosionBall, (Vector3d* position), (position), -1, 21) \
   SEAM(int, EffectsStartWildcardBall, (Vector3d* position), (position), -1, 21) \
   SEAM_VOID(EffectsUpdateExplosionBallPos, (int slot, Vector3d* position), (slot, position), 21) \
@@ -65,8 +82,7 @@ struct Vector3d;
   SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr, 21) \
   SEAM_VOID(QuobeGameStartedOrResumed, (), (), 21) \
   SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
-  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
-  /* Puzzles: the editor's state, the puzzle's grid and next-ball list, test runs. */ \
+  /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
   SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
   SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
   SEAM(char, PuzzlesUsingNextBalls, (), (), 0, 22) \
@@ -76,18 +92,19 @@ struct Vector3d;
   SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0, 22) \
   SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), (), 22) \
   SEAM_VOID(PuzzlesTestingDone, (), (), 22) \
-  /* Puzzle files and the built-in puzzles' lists by difficulty (type is a GameType). */ \
-  SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) \
+  SEAM_VOID(PuzzlesLoadAllPuzzles, (), (), 22) \
+  SEAM_VOID(PuzzlesDestroyGraphics, (), (), 22) \
+  SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) /* type: a GameType */ \
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
-  /* Player files and countries. */ \
+  /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
        (char high_res, char free_when_done, void* on_continue_cb, void* context, float border_y1, float border_y2), \
        (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
   SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
   SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
-  /* Sounds, saving to be resumed and undo. */ \
+  /* 24: sounds, saving to be resumed and undo, scores, splash, platform letters */ \
   SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
   SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \
   SEAM_VOID(SoundStop, (int sound), (sound), 24) \
@@ -105,14 +122,62 @@ struct Vector3d;
   SEAM_VOID(SoundPlayGameOverMusic, (), (), 24) \
   SEAM_VOID(SoundStopGameOverMusic, (), (), 24) \
   SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), (), 24) \
+  SEAM_VOID(SoundPre3dInit, (), (), 24) \
+  SEAM(char, SoundInit, (), (), 1, 24) \
+  SEAM_VOID(SoundExit, (), (), 24) \
   SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1, 24) \
   SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
   SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
-  /* The toolkit's root object. */ \
+  SEAM_VOID(ScoresExit, (), (), 24) \
+  SEAM(char, SplashSetup, \
+       (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
+        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, void* text_cb, void* wait_cb, \
+        void (*done_cb)(void* context), void* context, char textures_have_alpha), \
+       (tile1, tile2, tile3, tile4, effect_texture, logo_text, sound, font, sx, sy, text_cb, wait_cb, done_cb, context, \
+        textures_have_alpha), \
+       1, 24) \
+  SEAM(char, SplashStart, (), (), 0, 24) \
+  SEAM_VOID(SplashCreateGraphics, (), (), 24) \
+  SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
+  SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
+  SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
+  /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
-  /* The set-up screen's score box: check the finished game's score (sets mc_check_game_over_score). */ \
-  SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) \
-  /* The player screens: the load-player screen's clean-up. */ \
+  SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
+       (toolkit, type, p1, p2), 0, 25) \
+  SEAM_VOID(MWinRenderMain, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinRenderPopups, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinSetDisabledTextAlpha, (MWin * toolkit, float alpha), (toolkit, alpha), 25) \
+  SEAM_VOID(MWinCreateGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinDestroyGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
+  SEAM_VOID(MWinDestroy, (MWin * toolkit), (toolkit), 25) \
+  SEAM(MWinFonts*, MWinGetFonts, (MWin * toolkit), (toolkit), nullptr, 25) \
+  SEAM_VOID(MWinPopupCloseCollection, (MWin * toolkit), (toolkit), 25) \
+  /* 26: look registries, popups and the screen registry */ \
+  SEAM(char, MWinAreScreensOn, (MWin * toolkit), (toolkit), 0, 26) \
+  SEAM(char, MWinFontsAddUserFontPointer, (MWinFonts * fonts, const char* id, EngFont* font), (fonts, id, font), 1, \
+       26) \
+  SEAM(char, MWinPopupSetupTexturesAndFonts, \
+       (MWin * toolkit, const char* box_texbut, const char* title_texbut, const char* title_font, \
+        const char* button_texbut, const char* button_font, float f1, float f2, float f3, float f4, float f5, float f6, \
+        float f7, float f8, float f9, float f10, float f11, float f12, int title_align), \
+       (toolkit, box_texbut, title_texbut, title_font, button_texbut, button_font, f1, f2, f3, f4, f5, f6, f7, f8, f9, \
+        f10, f11, f12, title_align), \
+       1, 26) \
+  SEAM(char, MWinScreensSetupAllScreens, (MWinScreens * screens), (screens), 1, 26) \
+  SEAM_VOID(MWinScreensTick, (MWinScreens * screens), (screens), 26) \
+  SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
+  SEAM_VOID(MWinScreensRemoveAllScreens, (MWinScreens * screens), (screens), 26) \
+  SEAM_VOID(MWinScreensReloadCurrentScreen, (MWinScreens * screens), (screens), 26) \
+  /* 29: the game's look and its screen map (the global screens) */ \
+  SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
+  SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
+  SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
+  SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
+  SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
+  SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
+  SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) /* sets mc_check_game_over_score */ \
+  /* 30: the player screens */ \
   SEAM_VOID(UserLoadCleanup, (), (), 30)
 
 // The table of installed calls.

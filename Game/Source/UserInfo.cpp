@@ -8,6 +8,14 @@
 
 UserOptions options;
 
+namespace {
+// The options hold their defaults from the start, before a player is taken
+// over (the rules read them in tests, the simulator and the benchmarks too).
+struct OptionsAtTheirDefaults {
+  OptionsAtTheirDefaults() { UserInfoSetDefaultOptions(&options); }
+} options_at_their_defaults;
+}  // namespace
+
 void UserInfoSetDefaultOptions(UserOptions* block) {
   if (!block) {
     DebugStandardError(ENG_FUNC, 'BAPA');

@@ -196,8 +196,8 @@ static_assert(offsetof(UserInfo, game_version) == 195053, "");
 
 // ---- The current player's options ---------------------------------------------------
 
-// The options of the current player (the defaults until a player is taken
-// over). Every part of the game reads and writes the player's choices here.
+// The options of the current player (the defaults from the program's start
+// until a player is taken over). Every part of the game reads and writes the player's choices here.
 extern UserOptions options;
 
 // Zeroes the block and writes the defaults of every option; a null block is

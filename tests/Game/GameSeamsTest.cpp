@@ -12,19 +12,21 @@ void Collect(const char* name, int issue, void* context) {
   static_cast<std::vector<std::string>*>(context)->push_back(std::string(name) + "/" + std::to_string(issue));
 }
 
-char InstalledSelfCheck() { return 7; }
+int installed_calls = 0;
+void InstalledTakeOver() { installed_calls++; }
 
 TEST(GameSeams, DefaultsAnswerNeutrallyAndAreListedUntilReplaced) {
   GameSeamsResetAll();
-  EXPECT_EQ(game_seams.SeamsSelfCheck(), 1);
+  game_seams.UserInfoTakeOverLastPlayersOptions();  // the default does nothing
 
   std::vector<std::string> names;
   int before = GameSeamsListDefaults(Collect, &names);
   EXPECT_GE(before, 1);
-  EXPECT_NE(std::find(names.begin(), names.end(), "SeamsSelfCheck/0"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "UserInfoTakeOverLastPlayersOptions/23"), names.end());
 
-  game_seams.SeamsSelfCheck = InstalledSelfCheck;
-  EXPECT_EQ(game_seams.SeamsSelfCheck(), 7);
+  game_seams.UserInfoTakeOverLastPlayersOptions = InstalledTakeOver;
+  game_seams.UserInfoTakeOverLastPlayersOptions();
+  EXPECT_EQ(installed_calls, 1);
   EXPECT_EQ(GameSeamsListDefaults(nullptr, nullptr), before - 1);
 
   GameSeamsResetAll();

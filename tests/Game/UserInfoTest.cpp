@@ -73,6 +73,8 @@ void ExpectDefaultBytes(const UserOptions& block) {
 }
 
 TEST(UserInfo, DefaultsAreWrittenAtTheirOffsetsOverAnyOldContent) {
+  // From the program's start.
+  ExpectDefaultBytes(options);
   static UserOptions block;
   memset(&block, 0xA5, sizeof(block));
   UserInfoSetDefaultOptions(&block);

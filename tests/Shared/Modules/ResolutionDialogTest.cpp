@@ -255,7 +255,7 @@ TEST_F(ResolutionDialogTest, AModeTheDisplayNoLongerHasIsReplacedAndKeptOnABareS
     ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(title)), GTK_IMAGE_PIXBUF);
     GdkPixbuf* picture = gtk_image_get_pixbuf(GTK_IMAGE(title));
     EXPECT_EQ(gdk_pixbuf_get_width(picture), 420);
-    EXPECT_EQ(gdk_pixbuf_get_height(picture), 110);
+    EXPECT_EQ(gdk_pixbuf_get_height(picture), 65);
     // Start is the window's default.
     EXPECT_EQ(gtk_window_get_default_widget(GTK_WINDOW(d.Window())), d.Widget("startGameButton"));
     d.Click("startGameButton");

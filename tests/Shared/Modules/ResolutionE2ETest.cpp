@@ -15,6 +15,8 @@
 
 namespace {
 
+using childprocess::Output;
+
 int32_t Int32At(const std::string& bytes, size_t offset) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; i--) v = (v << 8) | static_cast<unsigned char>(bytes[offset + i]);
@@ -26,18 +28,6 @@ float FloatAt(const std::string& bytes, size_t offset) {
   float f;
   memcpy(&f, &v, 4);
   return f;
-}
-
-// Runs a command line and returns its output without the last line feed.
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (fgets(buf, sizeof(buf), p)) out += buf;
-  pclose(p);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
 }
 
 TEST(ResolutionEndToEnd, StartChosenWithTheKeyboardIsSavedWithTheChoice) {

@@ -1,0 +1,4 @@
+// The game's process entry.
+#include "EngMain_LINUX.h"
+
+int main(int argc, char** argv) { return EngMain_LINUX(argc, argv); }

@@ -1,0 +1,168 @@
+#include "Main.h"
+
+#include "Country.h"
+#include "EngDebug.h"
+#include "EngEncryption.h"
+#include "GameSeams.h"
+#include "Levels.h"
+#include "PrefFolder.h"
+#include "Program.h"
+#include "Quobe.h"
+#include "QuobeSecrets.h"
+#include "Tick.h"
+#include "User.h"
+#include "Various.h"
+
+// ---- Globals, in order --------------------------------------------------------------
+
+MWin mwin(nullptr);
+EngFont ft_font;
+EngTexture mac_win_corner_tex;
+Program* main_program = nullptr;
+UserClass* g_user = nullptr;
+
+static EngCreateWindowParms MainDefaultWindowParms() {
+  EngCreateWindowParms parms;
+  EngWindowSetDefaultParms(&parms);
+  return parms;
+}
+EngCreateWindowParms main_parms = MainDefaultWindowParms();
+
+MainStartupSettings main_startup_settings = {};
+
+// ---- Identity -----------------------------------------------------------------------
+
+const char* MainGetGameName() { return "Quobe!"; }
+const char* MainGetCompactGameName() { return "Quobe"; }
+const char* GameGetAccountsProgramName() { return "Quobe"; }
+float MainGetGameVersion() { return MAIN_GAME_VERSION; }
+float MainGetUserFileVersion() { return MAIN_USER_FILE_VERSION; }
+float MainGetResFileVersion() { return MAIN_RES_FILE_VERSION; }
+EngCreateWindowParms* MainGetCreateWindowParms() { return &main_parms; }
+
+const char* MainGetResolutionLinkCB(ResolutionLinkType link) {
+  switch (link) {
+    case RESOLUTION_LINK_HOME_PAGE:
+      return VARIOUS_BRENK_GAMES_SITE "/quobe/index.html";
+    case RESOLUTION_LINK_FORUM:
+      return VARIOUS_BRENK_GAMES_SITE "/quobe/forum/index.html";
+  }
+  return nullptr;
+}
+
+// ---- Start-up -----------------------------------------------------------------------
+
+static bool main_settings_set_up = false;
+
+// ---- The toolkit's calls, on the one toolkit root --------------------------------------
+
+static MWin* MainGetMWin() { return &mwin; }
+static char MainMWinProcessInput(MWin* toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+  return toolkit ? toolkit->ProcessInput(type, p1, p2) : 0;
+}
+static void MainMWinRenderMain(MWin* toolkit) {
+  if (toolkit) toolkit->RenderMain();
+}
+static void MainMWinRenderPopups(MWin* toolkit) {
+  if (toolkit) toolkit->RenderPopups();
+}
+static void MainMWinSetDisabledTextAlpha(MWin* toolkit, float alpha) {
+  if (!toolkit) return;
+  _MWinSettings settings;
+  toolkit->GetSettings(&settings);
+  settings.disabled_text_alpha = alpha;
+  toolkit->SetSettings(&settings);
+}
+static void MainMWinCreateGraphicsObjects(MWin* toolkit) {
+  if (toolkit) toolkit->CreateGraphicsObjects();
+}
+static void MainMWinDestroyGraphicsObjects(MWin* toolkit) {
+  if (toolkit) toolkit->DestroyGraphicsObjects();
+}
+static void MainMWinDestroy(MWin* toolkit) {
+  if (toolkit) toolkit->Destroy();
+}
+static MWinFonts* MainMWinGetFonts(MWin* toolkit) { return toolkit ? toolkit->GetFonts() : nullptr; }
+static void MainMWinPopupCloseCollection(MWin* toolkit) {
+  if (toolkit) toolkit->PopupCloseCollection();
+}
+
+void MainInstallSeams() {
+  // Each module that provides calls of the registry installs them here,
+  // before anything else of the game runs.
+  QuobeInstallSeams();
+  TickInstallSeams();
+  LevelsInstallSeams();
+  LevelsRenderInstallSeams();
+  game_seams.GameGetFont = GameGetFont;
+  UserInstallSeams();
+  CountryInstallSeams();
+  game_seams.GameGetMWin = MainGetMWin;
+  game_seams.MWinProcessInput = MainMWinProcessInput;
+  game_seams.MWinRenderMain = MainMWinRenderMain;
+  game_seams.MWinRenderPopups = MainMWinRenderPopups;
+  game_seams.MWinSetDisabledTextAlpha = MainMWinSetDisabledTextAlpha;
+  game_seams.MWinCreateGraphicsObjects = MainMWinCreateGraphicsObjects;
+  game_seams.MWinDestroyGraphicsObjects = MainMWinDestroyGraphicsObjects;
+  game_seams.MWinDestroy = MainMWinDestroy;
+  game_seams.MWinGetFonts = MainMWinGetFonts;
+  game_seams.MWinPopupCloseCollection = MainMWinPopupCloseCollection;
+}
+
+void MainSetupMainSettings() {
+  if (main_settings_set_up) return;
+  main_settings_set_up = true;
+  MainInstallSeams();
+  EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
+  PrefFolderMoveOldFolderIfExistsToApplicationSupportFolder_LINUX("Quobe");
+  PrefFolderSetup("Quobe", 1, "LogFile.txt", 1);
+  ResolutionSetupModule(2, 0, MAIN_GAME_VERSION, MAIN_RES_FILE_VERSION, MainGetResolutionLinkCB, 0, 1, 1, 0, 0,
+                        "Resolution", "LicenseFull", "LicenseWebDaro.txt", "Resolution", "QuobeDaroText.png", nullptr,
+                        nullptr, 1, 2);
+  // The weekly version check saves the settings, which stamps them with
+  // this game version: the start-up dialog decision is taken on what was
+  // found here.
+  main_startup_settings.loaded = ResolutionLoadSettings();
+  main_startup_settings.show_dialog = resolution.show_startup_dialog;
+  main_startup_settings.game_version = resolution.game_version;
+}
+
+void MainResetSettingsSetupForTests() { main_settings_set_up = false; }
+
+char MainIsStartupDialogNeeded(const MainStartupSettings* found) {
+  if (!found || !found->loaded) return 1;
+  if (found->show_dialog != 0) return 1;
+  return found->game_version != MAIN_GAME_VERSION ? 1 : 0;
+}
+
+char MainCreateAndInitMainProgram(void* app, int argc, char** argv, int* exit_code) {
+  MainSetupMainSettings();
+  main_program = new Program();
+  char result = main_program->Init(app, argc, argv);
+  if (result > 0) return 1;
+  if (result == 0) {
+    DebugErrorAlt(ENG_FUNC, "Init Failed");
+    if (exit_code) *exit_code = -1;
+    return 0;
+  }
+  if (exit_code) *exit_code = 0;
+  return 0;
+}
+
+void MainExitAndDeleteMainProgram(char) {
+  if (!main_program) return;
+  main_program->Exit(1);
+  delete main_program;
+  main_program = nullptr;
+}
+
+// ---- Accessors ----------------------------------------------------------------------
+
+UserClass* GameGetUser() {
+  DebugAssertAlt(g_user != nullptr, ENG_FUNC, "No user object");
+  return g_user;
+}
+MWinScreens* GameGetScreens() { return game_seams.GameGetScreens(); }
+EngFont* GameGetFont() { return &ft_font; }
+UserOptions* GameGetUserOptions() { return &options; }
+MWin* GameGetMWin() { return game_seams.GameGetMWin(); }

@@ -1,0 +1,318 @@
+#include "Program.h"
+
+#include <cstring>
+
+#include "EngDebug.h"
+#include "EngDevice.h"
+#include "EngDeviceHooks.h"
+#include "EngFont.h"
+#include "EngLanguages.h"
+#include "EngMain.h"
+#include "EngSystem_LINUX.h"
+#include "EngToolkitHooks.h"
+#include "EngWindow.h"
+#include "GameSeams.h"
+#include "Main.h"
+#include "QuobeMWin.h"
+#include "Resolution.h"
+#include "User.h"
+#include "UserInfo.h"
+
+// ---- The program object: each callback to its game function -------------------------
+
+char Program::InitCB(int argc, char** argv) { return GameInitCB(this, argc, argv); }
+char Program::PreCreateWindowCB(EngCreateWindowParms* parms) { return GamePreCreateWindowCB(parms); }
+char Program::PreDeviceInitCB() { return GamePre3dInitCB(); }
+char Program::PostDeviceInitCB() { return GamePost3dInitCB(); }
+char Program::CreateGraphicsObjectsCB() { return GameCreateGraphicsCB(); }
+void Program::DestroyGraphicsObjectsCB() { GameDestroyGraphicsCB(); }
+char Program::TickCB() { return GameTickCB(); }
+void Program::RenderCB() { GameRenderCB(); }
+char Program::InputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+  return GameInputCB(type, p1, p2);
+}
+// Orientation changes matter only on handheld layouts, which this desktop
+// program never has.
+void Program::OrientationChangedCB(EngOrientation) {}
+void Program::WindowActivatedCB(char active) { GameWindowActivatedCB(active); }
+void Program::WindowResizedCB() { GamePostResolutionChangeCB(); }
+void Program::PreDeviceExitCB() { GamePre3dExitCB(); }
+void Program::ExitCB() { GamePost3dExitCB(); }
+
+// ---- Helpers -------------------------------------------------------------------------
+
+// Whether the windowing toolkit is on (the menus run).
+static char GameIsMWinOn() { return EngToolkitIsOn(GameGetMWin()); }
+
+// ---- Start-up -----------------------------------------------------------------------
+
+char GameSetupAll_Both() {
+  delete g_user;
+  g_user = new UserClass(nullptr, "Quobe", 1);
+
+  if (!EngLanguagesInitWithCommonTexts(resolution.language, 1)) return 0;
+  EngLanguagesInitFinished();
+
+  UserModule user_module;
+  memset(&user_module, 0, sizeof(user_module));
+  user_module.file_mode = 1;  // encrypted with the player-file key
+  user_module.device_choice = 1;
+  user_module.delete_user_files_cb = GameDeleteExtraUserFilesCB;
+  user_module.delete_user_files_context = nullptr;
+  if (!ModulesSetup(&user_module, GameGetModulesItemFilenameCB)) return 0;
+
+  game_seams.CountrySetupModule(0, 0, nullptr, nullptr, 0.0f, 0.0f);
+  UserInfoGameBeingInitialised();
+  return 1;
+}
+
+static void GameLogBanner() {
+  static const char dashes[] = "---------------------------------------------------------------------------";
+  static_assert(sizeof(dashes) == 76, "a banner line is 75 dashes");
+  DebugPlainText("Quobe! (Daro Version)");
+  DebugPlainText("%s", dashes);
+  DebugPlainText("Game Version %0.2f", static_cast<double>(MAIN_GAME_VERSION));
+  DebugPlainText("File Version %0.2f", static_cast<double>(MAIN_USER_FILE_VERSION));
+  DebugPlainText("%s", dashes);
+  DebugPlainText("Architecture: Linux - x86-64 [Linux: 0x%x (Lim)]",
+                 static_cast<unsigned>(EngMiscGetOsxVersion_LINUX_Limited()));
+  DebugPlainText("%s", dashes);
+}
+
+char GameInitCB(EngProgram* program, int, char**) {
+  if (!GameSetupAll_Both()) return 0;
+  program->SetMainDeviceType(ENG_DEVICE_TYPE_GL);
+  GameLogBanner();
+
+  if (ResolutionDoWeeklyVersionCheck()) {
+    // The updater has taken over.
+    resolution.show_startup_dialog = 1;
+    return -1;
+  }
+
+  if (MainIsStartupDialogNeeded(&main_startup_settings)) {
+    resolution.show_startup_dialog = 1;
+    char result = ResolutionDoDialog();
+    if (result < 1) return result;
+  }
+
+  // On disk the flag stays set until the normal save at exit, so a run
+  // that ends abnormally shows the dialog at the next start. In memory it
+  // is clear: the dialog was not needed, or the player has just confirmed
+  // the settings with Start (the dialog offers no choice of its own about
+  // showing itself again, and it reloads the record, whose flag is set on a
+  // first run).
+  resolution.show_startup_dialog = 1;
+  ResolutionUpdateSettingsFromCurrent();
+  ResolutionSaveSettings();
+  resolution.show_startup_dialog = 0;
+
+  GameAddResolutionToLogfile(0);
+  program->SetMainLoopType(ENG_MAIN_LOOP_CONSTANT_FRAME_RATE);
+  return 1;
+}
+
+void GameAddResolutionToLogfile(int stage) {
+  DebugInfo("Res%d: [Windowed: %d  W:%d  H:%d  B:%d  AA:%d]", stage + 1, eng_main_window_windowed,
+            eng_main_window_width, eng_main_window_height, eng_main_window_bitdepth, eng_main_window_aa_GL);
+}
+
+char GamePreCreateWindowCB(EngCreateWindowParms*) {
+  GameAddResolutionToLogfile(1);
+  return 1;
+}
+
+// ---- Device start (once, when the device is first made) ----------------------------
+
+void GameSetMWinSettings() {
+  MWin* toolkit = GameGetMWin();
+  game_seams.QuobeMWinSetMWinSettings(toolkit);
+  game_seams.MWinSetDisabledTextAlpha(toolkit, 0.3f);
+  game_seams.MWinPopupSetupTexturesAndFonts(toolkit, "Back1", "Back1", "Main", "Main", "Main", 1.0f, 1.0f, 1.0f, 0.7f,
+                                            1.2f, 1.2f, 1.0f, 1.0f, 1.0f, 0.7f, 1.4f, 1.4f, 1);
+}
+
+char GamePre3dInitCB() {
+  MWin* toolkit = GameGetMWin();
+  GameSetMWinSettings();
+  game_seams.QuobeMWinSetupTexturesAndTexButs(toolkit);
+  MWinFonts* fonts = game_seams.MWinGetFonts(toolkit);
+  if (fonts) {
+    game_seams.MWinFontsAddUserFontPointer(fonts, "Main", &ft_font);
+    game_seams.QuobeMWinAddFirstUserFontsStylesToFont(toolkit, 0);
+  }
+  game_seams.EffectsInitVars();
+  game_seams.SoundPre3dInit();
+  game_seams.QuobePre3dInit();
+  return 1;
+}
+
+void GameSplashDoneCB(void*) { game_seams.GameStartupEnterMenus(); }
+
+char GamePost3dInitCB() {
+  GameAddResolutionToLogfile(2);
+  game_seams.PuzzlesLoadAllPuzzles();
+  game_seams.MWinScreensSetupAllScreens(GameGetScreens());
+  if (!game_seams.SoundInit()) DebugErrorAlt(ENG_FUNC, "Problem loading sounds");
+  GamePostResolutionChangeCB();
+  game_seams.SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr,
+                         "LogoMono.wav", &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
+  if (!game_seams.SplashStart()) game_seams.GameStartupEnterMenus();
+  return 1;
+}
+
+// ---- Graphics objects (again at every device re-creation) ---------------------------
+
+static char GameCreateFreeTypeFont() {
+  EngFontShowCharWarnings(0);
+  if (!QuobeMWinCreateFontApart(0, "VeraBd.ttf", &ft_font)) {
+    DebugErrorAlt(ENG_FUNC, "QuobeMWinCreateFontApart() failed");
+    return 0;
+  }
+  return 1;
+}
+
+char GameCreateMenuGraphics() {
+  if (!game_seams.RenderCreateGraphics()) return 0;
+  game_seams.PlatformCreateGraphics();
+  game_seams.CountryCreateGraphics();
+  if (eng_main_window_windowed) {
+    if (!mac_win_corner_tex.IsOk()) mac_win_corner_tex.LoadFromFile("WinCorner.tga", 1, 0);
+    // 14 window pixels each way in the lower right corner, placed again
+    // whenever the menus' graphics are made, so a resized window keeps it
+    // in its corner.
+    float w = 14.0f * eng_main_window_x_ratio_inv;
+    float h = 14.0f * eng_main_window_y_ratio_inv;
+    mac_win_corner_tex.PositionRatioed(640.0f - w, 480.0f - h, w, h);
+  }
+  return 1;
+}
+
+char GameCreateGraphicsCB() {
+  game_seams.SplashCreateGraphics();
+  if (!ft_font.created && !GameCreateFreeTypeFont()) return 0;
+  game_seams.EffectsCreateGraphics();
+  if (!game_seams.QuobeCreateGraphics()) return 0;
+  char toolkit_on = GameIsMWinOn();
+  if (eng_main_window) {
+    if (toolkit_on) {
+      eng_main_window->TurnOnCursor();
+    } else {
+      eng_main_window->TurnOffCursor();
+    }
+  }
+  if (toolkit_on && !GameCreateMenuGraphics()) return 0;
+  game_seams.MWinCreateGraphicsObjects(GameGetMWin());
+  game_seams.QuobeScreensCreateGraphics();
+  return 1;
+}
+
+void GameDestroyGraphicsCB() {
+  game_seams.EffectsDestroyGraphics();
+  game_seams.QuobeDeleteGraphics();
+  ft_font.Destroy();
+  game_seams.RenderDestroyGraphics();
+  mac_win_corner_tex.Destroy();
+  game_seams.QuobeScreensDestroyGraphics();
+  game_seams.MWinDestroyGraphicsObjects(GameGetMWin());
+  game_seams.PlatformDestroyGraphics();
+  game_seams.CountryDestroyGraphics();
+  game_seams.SplashDestroyGraphics();
+}
+
+void GamePostResolutionChangeCB() {
+  MWin* toolkit = GameGetMWin();
+  if (GameIsMWinOn()) GameCreateMenuGraphics();
+  if (eng_main_device) {
+    eng_main_device->UseDepthBuffer(0);
+    eng_main_device->PrepareFor2DIfNeeded(1);
+  }
+  game_seams.BordersInitSizes();
+  game_seams.LevelsResolutionChanged();
+  game_seams.RenderResolutionChanged();
+  if (game_seams.MWinAreScreensOn(toolkit)) {
+    if (EngToolkitPopupIsOn(toolkit)) game_seams.MWinPopupCloseCollection(toolkit);
+    game_seams.MWinScreensReloadCurrentScreen(GameGetScreens());
+  }
+  ResolutionUpdateSettingsFromCurrent();
+  ResolutionSetupFullscreenToggleVars();
+}
+
+// ---- Tick, drawing and input ---------------------------------------------------------
+
+char GameTickCB() {
+  if (!eng_main_device) return 0;
+  if (!eng_main_window) return 1;
+  if (GameIsMWinOn()) {
+    game_seams.MWinScreensTick(GameGetScreens());
+    game_seams.GameTickMWinOnCB();
+  } else {
+    game_seams.GameTickMWinOffCB();
+  }
+  return 1;
+}
+
+void GameRenderCB() {
+  if (!eng_main_device || !eng_main_device->BeginRendering()) return;
+  if (GameIsMWinOn()) {
+    MWin* toolkit = GameGetMWin();
+    MWinScreens* screens = GameGetScreens();
+    game_seams.GameRenderMWinBackground();
+    game_seams.GameRenderMWinOnPreMWinCB();
+    game_seams.MWinScreensRender(screens, 0);
+    game_seams.MWinRenderMain(toolkit);
+    game_seams.MWinScreensRender(screens, 1);
+    game_seams.GameRenderMWinOnPostMWinFullVpCB();
+    game_seams.MWinRenderPopups(toolkit);
+    game_seams.MWinScreensRender(screens, 2);
+  } else {
+    game_seams.GameRenderMWinOffCB();
+  }
+  eng_main_device->EndRendering();
+}
+
+char GameInputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
+  if (!eng_main_window) return 0;
+  if (game_seams.MWinProcessInput(GameGetMWin(), type, p1, p2)) return 1;
+  switch (type) {
+    case 2:  // press or release
+    case 3:  // double click
+      return game_seams.GameMousePressCB(static_cast<char>(p1.i), static_cast<char>(p2.i));
+    case 1:  // move
+      game_seams.GameMouseMoveCB(p1.f, p2.f);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void GameWindowActivatedCB(char) {}
+
+// ---- Exit -----------------------------------------------------------------------------
+
+void GamePre3dExitCB() {
+  if (g_user) {
+    game_seams.GameSaveUser(1);
+    g_user->Unload();
+  }
+  game_seams.PuzzlesDestroyGraphics();
+  game_seams.ScoresExit();
+  game_seams.MWinScreensRemoveAllScreens(GameGetScreens());
+  game_seams.MWinDestroy(GameGetMWin());
+  game_seams.SoundExit();
+}
+
+void GamePost3dExitCB() {
+  delete g_user;
+  g_user = nullptr;
+  EngLanguagesExit();
+}
+
+// ---- Player-profile module callbacks --------------------------------------------------
+
+void GameDeleteExtraUserFilesCB(const char*, char, void*) {}
+
+const char* GameGetModulesItemFilenameCB(ModulesItem item) {
+  DebugErrorAlt(ENG_FUNC, "Unexpected item %d", static_cast<int>(item));
+  return nullptr;
+}
