@@ -4,6 +4,7 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "MWinScreens.h"
 #include "PrefFolder.h"
@@ -11,6 +12,7 @@
 #include "Quobe.h"
 #include "QuobeSecrets.h"
 #include "ScoresHooks.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -132,6 +134,10 @@ void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  TickInstallSeams();
+  LevelsInstallSeams();
+  LevelsRenderInstallSeams();
+  game_seams.GameGetFont = GameGetFont;
   UserInstallSeams();
   CountryInstallSeams();
   // The online scores: the countries of list entries, the submission's
