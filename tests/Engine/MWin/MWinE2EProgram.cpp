@@ -1,9 +1,12 @@
 // A small program that starts like the game and runs one toolkit screen:
-// push buttons "A" and "B" in one window. "A" traces its click; "B" traces
-// its click and opens an OK popup whose answer is traced with the tick it
-// came in. Key downs are traced with their tick, the active button when it
-// changes, and the X window and the buttons' centres (window pixels) once
-// the screen is up ("ready").
+// push buttons "A" and "B", a text field "T" and a panel "P" in one window.
+// "A" traces its click; "B" traces its click and opens an OK popup whose
+// answer is traced with the tick it came in. The field traces every change
+// and the end of its editing ("field:<end value>:<text>", characters above
+// 126 as \xNN); the panel traces its position ("panel:<n>"). Key downs are
+// traced with their tick, the active button when it changes, and the X
+// window and the buttons' centres (window pixels) once the screen is up
+// ("ready").
 //   mwin_e2e_program <trace file> <log file>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -33,6 +36,31 @@ static void Answer(MWin*, char result, void*) {
   TestTrace("answer:" + std::to_string(result) + " tick:" + std::to_string(test_tick_count));
 }
 
+// The text with the bytes beyond ASCII written as \xNN.
+static std::string Escaped(const char* text) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+    if (*p >= 32 && *p < 127) {
+      out += static_cast<char>(*p);
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof(hex), "\\x%02X", *p);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+static void FieldChanged(MWin*, MWinButtonCallbackInfo* info, int, int, void*) {
+  TestTrace("field:" + std::to_string(info->text_edit_end) + ":" + Escaped(info->button->TextEditGetText()));
+}
+
+static void PanelChanged(MWin*, MWinButtonCallbackInfo* info, int, int, void*) {
+  TestTrace("panel:" + std::to_string(info->panel_pos));
+}
+
+static const char* kPanelItems[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
+
 static void ClickB() {
   TestTrace("click:B");
   if (!mw->PopupMessage(nullptr, "Done", Answer, nullptr)) TestTrace("popup failed");
@@ -59,6 +87,13 @@ static void SetUpScreen() {
   MWinWindow* w = c->AddWindow("W", &info);
   MWinButton* a = w->AddButton("A", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "A", 100, 100, 120, 40, ClickA);
   MWinButton* b = w->AddButton("B", MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, "B", 300, 100, 120, 40, ClickB);
+  MWinButton* t = w->AddButton("T", MWIN_BUTTON_TEXT_EDIT, MWIN_TEXBUT_DEFAULT, "", 100, 200, 160, 30);
+  t->TextEditSetLength(40);
+  t->TextEditCallCallbackForEachKeyPress();
+  t->SetCallback(FieldChanged, 0, 0, nullptr, 0);
+  MWinButton* p = w->AddButton("P", MWIN_BUTTON_PANEL, MWIN_TEXBUT_DEFAULT, "", 300, 200, 200, 200);
+  p->PanelSetStrings(10, 10, kPanelItems);
+  p->SetCallback(PanelChanged, 0, 0, nullptr, 0);
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   unsigned long xwindow = 0;
@@ -66,6 +101,8 @@ static void SetUpScreen() {
   TestTrace("xwindow:" + std::to_string(xwindow));
   TestTrace("button:A:" + Centre(a));
   TestTrace("button:B:" + Centre(b));
+  TestTrace("button:T:" + Centre(t));
+  TestTrace("button:P:" + Centre(p));
   TestTrace("ready");
 }
 
