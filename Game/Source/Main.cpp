@@ -1,13 +1,17 @@
 #include "Main.h"
 
+#include "Borders.h"
 #include "Country.h"
+#include "Effects.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
+#include "Game.h"
 #include "GameSeams.h"
 #include "PrefFolder.h"
 #include "Program.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
+#include "Render.h"
 #include "User.h"
 #include "Various.h"
 
@@ -15,6 +19,7 @@
 
 MWin mwin(nullptr);
 EngFont ft_font;
+Effects effects;
 EngTexture mac_win_corner_tex;
 Program* main_program = nullptr;
 UserClass* g_user = nullptr;
@@ -89,6 +94,11 @@ void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  GameInstallSeams();
+  BordersInstallSeams();
+  RenderInstallSeams();
+  QuobeRenderInstallSeams();
+  EffectsInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
   game_seams.GameGetMWin = MainGetMWin;
