@@ -1,0 +1,99 @@
+// What the play field shows, without drawing it: the picture of a roll
+// phase, the level text of each game type, the texts' widths in their
+// boxes, and where the lives stand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Borders.h"
+#include "GameSideFixture.h"
+#include "Quobe.h"
+#include "Render.h"
+#include "UserInfo.h"
+
+namespace {
+
+class PlayFieldTexts : public GameSideTest {};
+
+TEST_F(PlayFieldTexts, RollPhasesPickAFrameAndItsSide) {
+  struct Case {
+    float roll;
+    int frame;
+    char flipped;
+  };
+  const Case cases[] = {
+      {0.0f, 0, 0},    {34.99f, 34, 0}, {35.0f, 34, 1},  {40.0f, 29, 1},   {69.9f, 0, 1},
+      {70.0f, 0, 0},   {139.5f, 0, 1},  {-0.5f, 0, 1},   {-35.5f, 34, 0},  {105.2f, 34, 1},
+      {1e6f + 0.5f, 19, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.roll);
+    char flipped = 9;
+    EXPECT_EQ(RenderGetRollFrame(c.roll, &flipped), c.frame);
+    EXPECT_EQ(flipped, c.flipped);
+  }
+}
+
+TEST_F(PlayFieldTexts, LevelTextByGameType) {
+  struct Case {
+    const char* name;
+    int type;
+    int level;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"Arcade level 0", GT_ARCADE, 0, "1 : 1"},
+      {"Arcade level 4", GT_ARCADE, 4, "2 : 2"},
+      {"Arcade level 29", GT_ARCADE, 29, "10 : 3"},
+      {"Strategic", GT_STRATEGIC, 6, "HUGE 7"},
+      {"Puzzle", GT_PUZZLE, 3, "ZIGZAG"},
+      {"My Puzzles", GT_MY_PUZZLES, 0, "\"ZIGZAG\""},
+      {"unknown type", 7, 0, "???"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char text[RENDER_TEXT_SIZE] = "unchanged";
+    RenderFormatLevelText(text, sizeof(text), c.type, c.level, "HUGE", "ZIGZAG");
+    EXPECT_STREQ(text, c.expect);
+  }
+  // A long name is cut to the text's room.
+  char small[8];
+  RenderFormatLevelText(small, sizeof(small), GT_MY_PUZZLES, 0, "", "ABCDEFGHIJKLMNO");
+  EXPECT_STREQ(small, "\"ABCDEF");
+}
+
+TEST_F(PlayFieldTexts, TextsNarrowWithTheirLengthWithinLimits) {
+  StartLevel(7, 6, 5);
+  const float box = text_bg_w / 64.0f;
+  struct Case {
+    const char* text;
+    float m;
+  };
+  const Case cases[] = {
+      {"", 1.0f}, {"7", 0.97f}, {"123456", 0.82f}, {"1234567890123456789012345678901", 0.07f},
+      {"12345678901234567890123456789012345", 0.0001f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_NEAR(RenderGetTextXScale(c.text), c.m * box, 1e-5f);
+  }
+  score = 123456;
+  RenderUpdateScoreTexture();
+  EXPECT_STREQ(score_str, "123456");
+  EXPECT_NEAR(r_score_sx, 0.82f * box, 1e-5f);
+  options.chosen_type = GT_ARCADE;
+  level = 4;
+  RenderUpdateLevelTexture();
+  EXPECT_STREQ(level_str, "2 : 2");
+  EXPECT_NEAR(r_level_sx, 0.85f * box, 1e-5f);
+}
+
+TEST_F(PlayFieldTexts, LivesStandTwelveApartLeftOfTheStripsEnd) {
+  StartLevel(7, 6, 5);
+  const float end = bottom_tex_xpos + bottom_tex_w;
+  EXPECT_FLOAT_EQ(RenderGetLifeX(1), end - 12.0f);
+  EXPECT_FLOAT_EQ(RenderGetLifeX(2) - RenderGetLifeX(3), 12.0f);
+  EXPECT_FLOAT_EQ(RenderGetLifeX(1) - RenderGetLifeX(2), 12.0f);
+}
+
+}  // namespace
