@@ -74,7 +74,7 @@ char QuobeCreateGraphics() {
   for (int i = 0; i < 3; i++) {
     if (special_tex[i].IsOk()) continue;
     if (!special_tex[i].LoadFromFile(kSpecials[i], 1, 2) ||
-        !special_tex[i].CopyAlphaChannelFromAnotherTexture(&alpha, -1, -1, -1, -1, -1, -1, -1, -1))
+        !special_tex[i].CopyAlphaChannelFromAnotherTexture(&alpha, 0, 0, -1, -1, 0, 0, -1, -1))
       return Fail("Could not load special textures");
   }
   alpha.Destroy();

@@ -87,7 +87,7 @@ const char* TexGenGetFilename(int colour, int frame) {
 }
 
 char TexGenIsFrameFileGood(const char* path) {
-  if (EngFileGetFileSize(path, 0) != TEXGEN_FILE_SIZE) return 0;
+  if (!EngFileExists(path, 0) || EngFileGetFileSize(path, 0) != TEXGEN_FILE_SIZE) return 0;
   unsigned char header[ENG_TGA_HEADER_SIZE];
   EngFile file;
   if (!file.OpenForReadingIfExists(path, 0) || !file.Read(header, sizeof(header), 0)) return 0;
