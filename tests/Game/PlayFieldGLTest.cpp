@@ -121,14 +121,6 @@ void StartScriptedGame() {
   RenderUpdateLevelTexture();
 }
 
-// What the play field and the program need of the resources folder.
-const char* const kResourceNames[] = {
-    "00.jpg",        "01.jpg",       "02.jpg",        "03.jpg",     "04.jpg",         "05.jpg",
-    "1.tga",         "2.tga",        "3.tga",         "Borders.tga", "Bottom.jpg",    "BoxBg.png",
-    "BkLogo.png",    "MenuBg.jpg",   "NormalEffect.png", "QuobeDaroText.png", "RollAlpha.tga", "RollAlpha64.tga",
-    "TextBack.bmp",  "Turret.png",   "TurretEnd.tga", "VeraBd.ttf", "WinCorner.tga", "CommonTexts",
-    "Resolution.ui",
-};
 
 class PlayField : public ::testing::Test {
  protected:
@@ -189,15 +181,7 @@ class PlayField : public ::testing::Test {
     installed_ = false;
   }
 
-  void LinkResources() {
-    mkdir(resources_.c_str(), 0755);
-    const std::string built = QUOBE_RESOURCES_DIR;
-    for (const char* name : kResourceNames) {
-      std::string link = resources_ + "/" + name;
-      unlink(link.c_str());
-      ASSERT_EQ(symlink((built + "/" + name).c_str(), link.c_str()), 0) << name;
-    }
-  }
+  void LinkResources() { gametest::LinkBuiltResources(resources_); }
 
   // One frame of the program: its tick, then its drawing, read back before
   // any swap. No OpenGL error may be left.
