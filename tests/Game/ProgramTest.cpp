@@ -229,6 +229,15 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
   EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // The game flow, the play field's drawing, the frame and the effects:
+  // every entry they connect.
+  std::vector<std::string> left;
+  GameSeamsListDefaults(
+      [](const char* name, int issue, void* context) {
+        if (issue == 21) static_cast<std::vector<std::string>*>(context)->push_back(name);
+      },
+      &left);
+  EXPECT_TRUE(left.empty()) << left.front();
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());
