@@ -122,6 +122,19 @@ static void MainMWinScreensRemoveAllScreens(MWinScreens* screens) {
 static void MainMWinScreensReloadCurrentScreen(MWinScreens* screens) {
   if (screens) screens->ReloadCurrentScreen();
 }
+static void MainMWinScreensStart(MWinScreens* screens, char turn_on_mode, char fade_out, char fade_in) {
+  if (screens) screens->Start(turn_on_mode, fade_out, fade_in);
+}
+static void MainMWinScreensStartScreen(MWinScreens* screens, euint id, char turn_on_mode) {
+  if (screens) screens->StartScreen(id, turn_on_mode);
+}
+static void MainMWinScreensEnd(MWinScreens* screens, char turn_off_mode) {
+  if (screens) screens->End(turn_off_mode);
+}
+static void MainMWinScreensGotoScreen(MWinScreens* screens, euint id, void* parameter) {
+  if (screens) screens->GotoScreen(id, parameter);
+}
+static euint MainMWinScreensGetCurrentScreen(MWinScreens* screens) { return screens ? screens->GetCurrentScreen() : 0; }
 
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
@@ -152,6 +165,11 @@ void MainInstallSeams() {
   game_seams.MWinScreensRender = MainMWinScreensRender;
   game_seams.MWinScreensRemoveAllScreens = MainMWinScreensRemoveAllScreens;
   game_seams.MWinScreensReloadCurrentScreen = MainMWinScreensReloadCurrentScreen;
+  game_seams.MWinScreensStart = MainMWinScreensStart;
+  game_seams.MWinScreensStartScreen = MainMWinScreensStartScreen;
+  game_seams.MWinScreensEnd = MainMWinScreensEnd;
+  game_seams.MWinScreensGotoScreen = MainMWinScreensGotoScreen;
+  game_seams.MWinScreensGetCurrentScreen = MainMWinScreensGetCurrentScreen;
 }
 
 void MainSetupMainSettings() {
