@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <algorithm>
+
 #include "Borders.h"
+#include "EngMain.h"
 #include "GameSideFixture.h"
 #include "Quobe.h"
 #include "Render.h"
@@ -94,6 +97,86 @@ TEST_F(PlayFieldTexts, LivesStandTwelveApartLeftOfTheStripsEnd) {
   EXPECT_FLOAT_EQ(RenderGetLifeX(1), end - 12.0f);
   EXPECT_FLOAT_EQ(RenderGetLifeX(2) - RenderGetLifeX(3), 12.0f);
   EXPECT_FLOAT_EQ(RenderGetLifeX(1) - RenderGetLifeX(2), 12.0f);
+}
+
+}  // namespace
+
+// ---- The online place ------------------------------------------------------------------------
+
+namespace {
+
+class OnlinePlace : public GameSideTest {
+ protected:
+  void SetUp() override {
+    GameSideTest::SetUp();
+    seamrec::pointers["QuobeGetInGameScores"] = &game_side_fake_object;
+    QuobeGameStartedOrResumed();
+    seamrec::answers["ProgressGetNumbersFromRangeOfZeroToOneHundred"] = 1;
+    seamrec::calls.clear();
+  }
+};
+
+TEST_F(OnlinePlace, ANewPlaceIsToldWithATone) {
+  struct Case {
+    const char* name;
+    int online_position;
+    GameType type;
+    char calculated;  // the place object's answer
+    int place;
+    std::vector<std::string> expect;
+    bool shown;
+  };
+  const std::string progress = "ProgressGetNumbersFromRangeOfZeroToOneHundred(";
+  const Case cases[] = {
+      {"first place", 0, GT_ARCADE, 1, 0,
+       {"ScoresInGameScoresCalcPlace(p,500,0)", "ScoresInGameScoresGetPlace(p)", progress + "100,p,p,p,1)",
+        "SoundPlayProgress(0,0,1)"},
+       true},
+      {"place 37, place only", 1, GT_STRATEGIC, 1, 37,
+       {"ScoresInGameScoresCalcPlace(p,500,0)", "ScoresInGameScoresGetPlace(p)", progress + "63,p,p,p,1)",
+        "SoundPlayProgress(0,0,1)"},
+       true},
+      {"no change", 0, GT_ARCADE, 0, 3, {"ScoresInGameScoresCalcPlace(p,500,0)"}, false},
+      {"hidden by the player", 2, GT_ARCADE, 1, 3, {}, false},
+      {"my puzzles", 0, GT_MY_PUZZLES, 1, 3, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b_show_scores_place = 0;
+    options.online_position = static_cast<EngInt8>(c.online_position);
+    game_type = c.type;
+    score = 500;
+    seamrec::answers["ScoresInGameScoresCalcPlace"] = c.calculated;
+    seamrec::answers["ScoresInGameScoresGetPlace"] = c.place;
+    seamrec::calls.clear();
+    QuobeGetPlaceInOnlineScoresList(0, 0);
+    EXPECT_EQ(seamrec::calls, c.expect);
+    EXPECT_EQ(b_show_scores_place, c.shown ? 1 : 0);
+  }
+}
+
+TEST_F(OnlinePlace, TheTickTellsANewPlaceAndTheShownPlaceFadesAway) {
+  seamrec::answers["ScoresInGameScoresTick"] = 1;
+  seamrec::answers["ScoresInGameScoresGetPlace"] = 4;
+  score = 77;
+  QuobeScoresTick();
+  EXPECT_EQ(seamrec::Index("ScoresInGameScoresTick(p,77)"), 0);
+  EXPECT_EQ(seamrec::Index("ScoresInGameScoresCalcPlace", true), -1) << "the tick has calculated it";
+  EXPECT_GE(seamrec::Index("ProgressGetNumbersFromRangeOfZeroToOneHundred(96,p,p,p,1)"), 0);
+  ASSERT_EQ(b_show_scores_place, 1);
+  // It rises, holds for seconds and fades out, then it is hidden.
+  seamrec::answers["ScoresInGameScoresTick"] = 0;
+  float highest = 0.0f;
+  int ticks = 0;
+  for (; ticks < 2000 && b_show_scores_place; ticks++) {
+    SetTime(eng_main_current_time.load() + 1.0 / 60.0);
+    QuobeScoresTick();
+    highest = std::max(highest, b_show_place_blend_var.current);
+  }
+  EXPECT_EQ(b_show_scores_place, 0);
+  EXPECT_EQ(highest, 1.0f);
+  EXPECT_GT(ticks, 5 * 60);
+  EXPECT_LT(ticks, 8 * 60);
 }
 
 }  // namespace
