@@ -330,4 +330,12 @@ void EffectsInstallSeams() {
   };
   game_seams.EffectsDoGameOver = [](float x, float y, float z) { effects.DoGameOver(x, y, z); };
   game_seams.EffectsChangeGameOverFromTurretRot = [](float angle) { effects.ChangeGameOverFromTurretRot(angle); };
+  game_seams.EffectsStopExplosionBall = [](int slot) { effects.StopExplosionBall(slot); };
+  game_seams.EffectsStopWildcardBall = [](int slot) { effects.StopWildcardBall(slot); };
+  game_seams.EffectsDoExplosion = [](Vector3d* position, Vector3d* scale) { effects.DoExplosion(position, scale); };
+  game_seams.EffectsDoRemove = [](Vector3d* position, Vector3d* scale, float* colour) {
+    effects.DoRemove(position, scale, colour);
+  };
+  game_seams.EffectsStopSpecialBallEffects = [] { effects.StopSpecialBallEffects(); };
+  game_seams.EffectsStopGameOver = [] { effects.StopGameOver(); };
 }

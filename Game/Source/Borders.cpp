@@ -217,4 +217,5 @@ void BordersRender() {
 void BordersInstallSeams() {
   game_seams.BordersInitSizes = BordersInitSizes;
   game_seams.BordersTick = BordersTick;
+  game_seams.BordersSetNextRandomBorderColour = BordersSetNextRandomBorderColour;
 }

@@ -8,6 +8,7 @@
 #include "EngWindow.h"
 #include "Effects.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "Main.h"
 #include "Program.h"
 #include "Quobe.h"
@@ -201,7 +202,7 @@ void GameRenderMWinOffCB() {
     QuobeRender();
   }
   effects.RenderMWinOff();
-  game_seams.LevelsRenderMenuButton(0);
+  LevelsRenderMenuButton(0);
   DarkenWhileFading();
 }
 

@@ -7,6 +7,7 @@
 #include "EngEncryption.h"
 #include "Game.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "MWinScreens.h"
 #include "PrefFolder.h"
@@ -14,6 +15,9 @@
 #include "Quobe.h"
 #include "QuobeSecrets.h"
 #include "Render.h"
+#include "ScoresHooks.h"
+#include "ScoresInGameScores.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -136,10 +140,53 @@ static void MainMWinScreensGotoScreen(MWinScreens* screens, euint id, void* para
 }
 static euint MainMWinScreensGetCurrentScreen(MWinScreens* screens) { return screens ? screens->GetCurrentScreen() : 0; }
 
+// The online scores' messages, on the toolkit's popups.
+static char MainScoresPopupMessage(MWin* toolkit, const char* title, const char* text) {
+  if (!toolkit) return 0;
+  return title ? toolkit->PopupMessage(title, text) : toolkit->PopupMessage(text);
+}
+static void MainScoresPopupRemoveMessageAfterTime(MWin* toolkit, double seconds) {
+  if (toolkit) toolkit->PopupRemoveMessageAfterTime(seconds);
+}
+
+// ---- The player's place in the online lists during play ------------------------------------
+
+// The game's one place object, made on first use.
+static ScoresInGameScores* MainGetInGameScores() {
+  static ScoresInGameScores* place = new ScoresInGameScores();
+  return place;
+}
+static void MainInGameScoresClear(ScoresInGameScores* place) {
+  if (place) place->Clear();
+}
+static char MainInGameScoresSetup(ScoresInGameScores* place, int program, EngUInt16 game_version, EngInt32 max_scores,
+                                  EngUInt32 set, EngUInt32 refresh_minutes, char all_caps, char long_text) {
+  return place ? place->Setup(static_cast<ScoresProgram>(program), game_version, max_scores, set, nullptr,
+                              refresh_minutes, all_caps, long_text)
+               : 0;
+}
+static void MainInGameScoresSetupUpdateTime(ScoresInGameScores* place, double time, char due) {
+  if (place) place->SetupUpdateTime(time, due);
+}
+static char MainInGameScoresTick(ScoresInGameScores* place, EngInt32 score) { return place ? place->Tick(score) : 0; }
+static char MainInGameScoresCalcPlace(ScoresInGameScores* place, EngInt32 score, char flag) {
+  return place ? place->CalcPlaceInOnlineScoresList(score, flag) : 0;
+}
+static EngInt32 MainInGameScoresGetPlace(ScoresInGameScores* place) {
+  return place ? place->GetPlace() : SCORES_IN_GAME_PLACE_UNKNOWN;
+}
+static const char* MainInGameScoresGetPositionText(ScoresInGameScores* place) {
+  return place ? place->GetPositionText() : "";
+}
+
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  TickInstallSeams();
+  LevelsInstallSeams();
+  LevelsRenderInstallSeams();
+  game_seams.GameGetFont = GameGetFont;
   GameInstallSeams();
   BordersInstallSeams();
   RenderInstallSeams();
@@ -147,6 +194,21 @@ void MainInstallSeams() {
   EffectsInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
+  // The online scores: the countries of list entries, the submission's
+  // messages.
+  ScoresHooks scores_hooks = {};
+  scores_hooks.country_num_from_code = CountryGetCountryNumFromCode;
+  scores_hooks.popup_message = MainScoresPopupMessage;
+  scores_hooks.popup_remove_message_after_time = MainScoresPopupRemoveMessageAfterTime;
+  ScoresInstallHooks(&scores_hooks);
+  game_seams.QuobeGetInGameScores = MainGetInGameScores;
+  game_seams.ScoresInGameScoresClear = MainInGameScoresClear;
+  game_seams.ScoresInGameScoresSetup = MainInGameScoresSetup;
+  game_seams.ScoresInGameScoresSetupUpdateTime = MainInGameScoresSetupUpdateTime;
+  game_seams.ScoresInGameScoresTick = MainInGameScoresTick;
+  game_seams.ScoresInGameScoresCalcPlace = MainInGameScoresCalcPlace;
+  game_seams.ScoresInGameScoresGetPlace = MainInGameScoresGetPlace;
+  game_seams.ScoresInGameScoresGetPositionText = MainInGameScoresGetPositionText;
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;

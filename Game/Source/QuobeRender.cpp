@@ -11,6 +11,7 @@
 #include "EngMain.h"
 #include "EngRandom.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "Main.h"
 #include "Quobe.h"
 #include "Render.h"
@@ -186,7 +187,7 @@ void QuobeRender() {
   }
   QuobeRenderScorePlace();
   device->DisableBlending();
-  game_seams.LevelsRender();
+  LevelsRender();
 }
 
 // ---- The online place -------------------------------------------------------------------------
@@ -252,4 +253,6 @@ void QuobeRenderInstallSeams() {
   game_seams.QuobeCreateGraphics = QuobeCreateGraphics;
   game_seams.QuobeDeleteGraphics = QuobeDeleteGraphics;
   game_seams.QuobeScoresTick = QuobeScoresTick;
+  game_seams.QuobeGameStartedOrResumed = QuobeGameStartedOrResumed;
+  game_seams.QuobeGetPlaceInOnlineScoresList = QuobeGetPlaceInOnlineScoresList;
 }

@@ -14,6 +14,8 @@
 #include "EngWindow.h"
 #include "Game.h"
 #include "GameSeams.h"
+#include "Levels.h"
+#include "Puzzles.h"
 #include "UserInfo.h"
 
 EngTexture bottom_tex("Bottom");
@@ -38,9 +40,17 @@ const float kToDegrees = -57.29578f;
 float explode_phase = 1.0f;
 float explode_direction = -40.0f;
 
-// The names the level text shows.
-const char* StrategicDifficultyName() { return ""; }
-const char* PuzzleName() { return ""; }
+// The names the level text shows: the Strategic difficulty's and the
+// current puzzle's (kept inside its field).
+const char* StrategicDifficultyName() {
+  int d = options.difficulty[GT_STRATEGIC];
+  if (d < 0 || d >= QuobeGetNumDifficultiesForGameType(GT_STRATEGIC)) d = 0;
+  return difficulty_strs[GT_STRATEGIC][d];
+}
+const char* PuzzleName(char (&buffer)[PUZZLE_NAME_SIZE]) {
+  snprintf(buffer, sizeof(buffer), "%.*s", PUZZLE_NAME_SIZE - 1, puzzle.name);
+  return buffer;
+}
 
 struct MenuPicture {
   EngTexture* texture;
@@ -121,8 +131,9 @@ void RenderFormatLevelText(char* out, int size, int chosen_type, int level_num, 
 }
 
 void RenderUpdateLevelTexture() {
+  char name[PUZZLE_NAME_SIZE];
   RenderFormatLevelText(level_str, sizeof(level_str), options.chosen_type, level, StrategicDifficultyName(),
-                        PuzzleName());
+                        PuzzleName(name));
   r_level_sx = RenderGetTextXScale(level_str);
 }
 
@@ -228,4 +239,7 @@ void RenderInstallSeams() {
   game_seams.RenderCreateGraphics = RenderCreateGraphics;
   game_seams.RenderDestroyGraphics = RenderDestroyGraphics;
   game_seams.RenderResolutionChanged = RenderResolutionChanged;
+  game_seams.RenderUpdateScoreTexture = RenderUpdateScoreTexture;
+  game_seams.RenderUpdateLevelTexture = RenderUpdateLevelTexture;
+  game_seams.RenderGetTextBackTexture = RenderGetTextBackTexture;
 }

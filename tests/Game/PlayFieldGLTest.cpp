@@ -26,6 +26,7 @@
 #include "Game.h"
 #include "GameSeams.h"
 #include "GameTestSupport.h"
+#include "Levels.h"
 #include "Main.h"
 #include "Program.h"
 #include "Quobe.h"
@@ -90,37 +91,17 @@ std::ostream& operator<<(std::ostream& os, const Pixel& p) {
 int PixelX(float x) { return static_cast<int>(std::lround((x * grid_aspect + 1.0f) * 320.0f)); }
 int PixelY(float y) { return static_cast<int>(std::lround((y + 1.0f) * 240.0f)); }
 
-// Landing puts the ball into its cell and takes it out of the flight.
-char PlaceBall(int ball, int column, int row) {
-  if (QuobeIsCellOnGrid(column, row)) grid[column][row].type = static_cast<EngUInt8>(moving_balls[ball].type);
-  TickRemoveMovingBall(ball);
-  return 1;
-}
-
 // The scripted game that the fade's second callback starts: a Strategic
-// level of 12 columns and 6 colours, two lives, a red tint.
+// game at difficulty 1 (12 columns, 6 rows), its level built by the level
+// flow once the fade is over.
 void StartScriptedGame() {
   toolkit_on = 0;
   game_type = GT_STRATEGIC;
   options.chosen_type = GT_STRATEGIC;
-  play_game_type = PLAY_STEPWISE;
-  l_grid_w = 12;
-  l_num_rows = 7;
-  l_num_ball_types = 6;
-  game_seed = 11;
-  grid_w = l_grid_w + 2;
-  grid_h = QUOBE_MAX_GRID_H;
-  level = 2;
-  lives = 3;
-  score = 0;
-  QuobeSetupBallTypes();
-  QuobeInitGrid();
-  TickNewLevelOrGameLoaded();
-  b_col = {1.0f, 1.0f, 1.0f};
-  RenderUpdateScoreTexture();
-  RenderUpdateLevelTexture();
+  options.difficulty[GT_STRATEGIC] = 1;
+  options.strategic_start_level = 0;
+  QuobeNewGame();
 }
-
 
 class PlayField : public ::testing::Test {
  protected:
@@ -145,12 +126,15 @@ class PlayField : public ::testing::Test {
     seamrec::Reset();
     seamrec::Install();
     QuobeInstallSeams();
+    TickInstallSeams();
+    LevelsInstallSeams();
+    LevelsRenderInstallSeams();
+    game_seams.GameGetFont = GameGetFont;
     GameInstallSeams();
     BordersInstallSeams();
     RenderInstallSeams();
     QuobeRenderInstallSeams();
     EffectsInstallSeams();
-    game_seams.TickLandMovingBall = PlaceBall;
     seamrec::pointers["GameGetMWin"] = &fake_object;
     seamrec::pointers["GameGetScreens"] = &fake_object;
     EngToolkitHooks hooks = {};
@@ -213,13 +197,26 @@ class PlayField : public ::testing::Test {
                    eng_main_window_width * 3);
   }
 
-  // The menus up (the toolkit on), then play entered through the fade.
+  // The menus up (the toolkit on), then play entered through the fade and
+  // the level started by the level flow (its title grows and fades).
   void EnterPlay() {
     toolkit_on = 1;
     while (g_menus_fading) Step();
     GameLeaveMenus(StartScriptedGame, 0);
     while (g_menus_fading) Step();
+    // The level was built while the screen brightened; its title runs.
+    EXPECT_EQ(level_stage, LEVEL_STAGE_TITLE_GROWS);
+    std::vector<unsigned char> frame;
+    for (int i = 0; i < 600 && level_stage != LEVEL_STAGE_PLAYING; i++) {
+      frame = Step();
+      if (level_stage == LEVEL_STAGE_TITLE_GROWS && l_font_throb_ang > 1.5f && !title_saved_) {
+        SavePng(frame, "play-level-title.png");
+        title_saved_ = true;
+      }
+    }
+    ASSERT_EQ(level_stage, LEVEL_STAGE_PLAYING);
   }
+  bool title_saved_ = false;
 
   std::string resources_;
   bool installed_ = false;
@@ -277,6 +274,7 @@ TEST_F(PlayField, AScriptedGameEnteredThroughTheFade) {
   EXPECT_EQ(EngToolkitIsOn(GameGetMWin()), 0);
   EXPECT_EQ(g_menus_cur_fade_level, 1.0f);
   ASSERT_EQ(grid_w, 14);
+  lives = 3;
   // A colour-3 ball where it can be seen, and a red tint.
   grid[6][3].type = 3;
   grid[7][3].type = 3;
@@ -350,11 +348,6 @@ TEST_F(PlayField, EffectsAndSpecialsDraw) {
   // The explosion brightens its place.
   const Pixel burst = Mean(frame, PixelX(0.2f) - 8, PixelY(-0.2f) - 8, PixelX(0.2f) + 8, PixelY(-0.2f) + 8);
   EXPECT_GT(Brightness(burst), 120) << burst;
-
-  effects.DoGameOver(0.0f, 0.5f, 0.0f);
-  frame = Steps(30);
-  SavePng(frame, "play-game-over.png");
-  EXPECT_GT(effects.game_over->CountLiveParticles(), 10);
 }
 
 TEST_F(PlayField, DuringALevelTransitionOnlyFallingBallsOfThePlayBallsDraw) {
@@ -362,36 +355,53 @@ TEST_F(PlayField, DuringALevelTransitionOnlyFallingBallsOfThePlayBallsDraw) {
   turret_ball_type = 3;
   next_turret_ball_type = 3;
   Steps(30);
-  // A falling green ball beside the turret.
+  // A green ball falling beside the turret.
   FallingBall& falling = falling_balls[0];
   memset(&falling, 0, sizeof(falling));
   falling.x = 0.45f;
-  falling.y = 0.55f;
+  falling.y = 0.45f;
   falling.type = 4;
   falling.sound = -1;
+  falling.column = falling.row = -1;
   num_falling_balls = 1;
   auto turret_ball_area = [&](const std::vector<unsigned char>& f) {
     return Mean(f, PixelX(turret_ball_pos.x) - 3, PixelY(turret_ball_pos.y) - 10, PixelX(turret_ball_pos.x) + 3,
                 PixelY(turret_ball_pos.y) - 6);
   };
+  // Where the ball is after the frame's tick.
   auto falling_area = [&](const std::vector<unsigned char>& f) {
     return Mean(f, PixelX(falling.x) + 1, PixelY(falling.y + grid_pos) + 3, PixelX(falling.x) + 5,
                 PixelY(falling.y + grid_pos) + 7);
   };
-  // TickDoRemovingAndFallingBalls is recorded: the ball stays where it is.
   std::vector<unsigned char> playing = Step();
-  seamrec::answers["LevelsBusy"] = 1;
-  seamrec::answers["LevelsTick"] = 1;
+  const Pixel red_ball = turret_ball_area(playing);
+  const Pixel green_playing = falling_area(playing);
+  // The level is done: the level flow waits for the falling ball.
+  level_stage = LEVEL_STAGE_DONE;
   std::vector<unsigned char> busy = Step();
   SavePng(busy, "play-transition.png");
-  const Pixel red_ball = turret_ball_area(playing), gone = turret_ball_area(busy);
+  const Pixel gone = turret_ball_area(busy);
+  const Pixel green_busy = falling_area(busy);
   EXPECT_GT(red_ball.r, red_ball.b + 60) << red_ball;
   EXPECT_LT(gone.r, red_ball.r - 60) << "no turret ball: " << gone;
-  for (const auto* f : {&playing, &busy}) {
-    const Pixel green = falling_area(*f);
+  for (const Pixel& green : {green_playing, green_busy}) {
     EXPECT_GT(green.g, green.b + 60) << green;
     EXPECT_GT(green.g, green.r + 30) << green;
   }
+}
+
+TEST_F(PlayField, GameOverShowsItsTextButtonAndSwirl) {
+  EnterPlay();
+  lives = 0;
+  LevelsGameOver();
+  ASSERT_EQ(level_stage, LEVEL_STAGE_GAME_OVER);
+  effects.DoGameOver(0.0f, 0.5f, 0.0f);
+  std::vector<unsigned char> frame = Steps(90);
+  SavePng(frame, "play-game-over.png");
+  EXPECT_GT(effects.game_over->CountLiveParticles(), 10);
+  // The "MENU" button stands in its corner.
+  const Pixel button = Mean(frame, 580, 8, 630, 30);
+  EXPECT_GT(Brightness(button), 60) << button;
 }
 
 TEST_F(PlayField, AFadeOutDarkensTheScreenByItsLevel) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Country.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngFont.h"
@@ -26,14 +27,17 @@
 #include "EngWindow.h"
 #include "GameSeams.h"
 #include "GameTestSupport.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "Main.h"
 #include "Program.h"
 #include "QuobeMWin.h"
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
+#include "ScoresHooks.h"
 #include "SeamRecorder.h"
 #include "TestLog.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -226,10 +230,31 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.QuobePre3dInit, game_seams_defaults.QuobePre3dInit);
   EXPECT_NE(game_seams.GameMousePressCB, game_seams_defaults.GameMousePressCB);
   EXPECT_NE(game_seams.GameMouseMoveCB, game_seams_defaults.GameMouseMoveCB);
+  // Landing, levels and the levels' drawing, with the game's font.
+  EXPECT_EQ(game_seams.TickLandMovingBall, &TickLandMovingBall);
+  EXPECT_EQ(game_seams.TickDoRemovingAndFallingBalls, &TickDoRemovingAndFallingBalls);
+  EXPECT_EQ(game_seams.LevelsTick, &LevelsTick);
+  EXPECT_EQ(game_seams.LevelsBusy, &LevelsBusy);
+  EXPECT_EQ(game_seams.LevelsGameOver, &LevelsGameOver);
+  EXPECT_EQ(game_seams.LevelsResolutionChanged, &LevelsResolutionChanged);
+  EXPECT_EQ(game_seams.LevelsGameOverTextTick, &LevelsGameOverTextTick);
+  EXPECT_EQ(game_seams.LevelsGameOverTextClear, &LevelsGameOverTextClear);
+  EXPECT_EQ(game_seams.GameGetFont(), &ft_font);
   EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
   EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // The online score lists look countries up in the country table.
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
+  // Their messages go to the toolkit's popups; only the platform letters
+  // are still to be connected.
+  std::vector<std::string> scores_defaults;
+  ScoresHooksListDefaults(
+      [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
+      &scores_defaults);
+  EXPECT_EQ(scores_defaults, (std::vector<std::string>{"platform_is_valid", "platform_current"}));
   // The game flow, the play field's drawing, the frame and the effects:
   // every entry they connect.
   std::vector<std::string> left;

@@ -3,13 +3,14 @@
 // boxes, and where the lives stand.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "Borders.h"
 #include "EngMain.h"
 #include "GameSideFixture.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 #include "Render.h"
 #include "UserInfo.h"
@@ -63,6 +64,37 @@ TEST_F(PlayFieldTexts, LevelTextByGameType) {
   char small[8];
   RenderFormatLevelText(small, sizeof(small), GT_MY_PUZZLES, 0, "", "ABCDEFGHIJKLMNO");
   EXPECT_STREQ(small, "\"ABCDEF");
+}
+
+TEST_F(PlayFieldTexts, LevelTextNamesTheDifficultyAndThePuzzle) {
+  struct Case {
+    const char* name;
+    GameType type;
+    int difficulty;  // of the Strategic type
+    const char* puzzle_name;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"Strategic, huge", GT_STRATEGIC, 4, "", "HUGE 6"},
+      {"Strategic, bad difficulty", GT_STRATEGIC, 9, "", "SMALL 6"},
+      {"Puzzle", GT_PUZZLE, 0, "SPIRAL", "SPIRAL"},
+      {"My Puzzles", GT_MY_PUZZLES, 0, "MINE", "\"MINE\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options.chosen_type = c.type;
+    options.difficulty[GT_STRATEGIC] = static_cast<EngInt8>(c.difficulty);
+    level = 5;
+    memset(puzzle.name, 0, sizeof(puzzle.name));
+    strcpy(puzzle.name, c.puzzle_name);
+    RenderUpdateLevelTexture();
+    EXPECT_STREQ(level_str, c.expect);
+  }
+  // A name that fills its field is read only up to the field's end.
+  memset(puzzle.name, 'Z', sizeof(puzzle.name));
+  options.chosen_type = GT_PUZZLE;
+  RenderUpdateLevelTexture();
+  EXPECT_EQ(std::string(level_str), std::string(sizeof(puzzle.name) - 1, 'Z'));
 }
 
 TEST_F(PlayFieldTexts, TextsNarrowWithTheirLengthWithinLimits) {
