@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -330,8 +331,17 @@ TEST_F(PlayField, AScriptedGameEnteredThroughTheFade) {
 
 TEST_F(PlayField, EffectsAndSpecialsDraw) {
   EnterPlay();
-  // An exploding turret ball with its glow, a wildcard in flight, an
-  // explosion and a removal burst, and the game-over swirl.
+  grid[5][1].type = BALL_WILDCARD;
+  grid[8][1].type = BALL_STONE;
+  // The explosion's place as it is without it.
+  const int ex = PixelX(0.2f), ey = PixelY(-0.2f);
+  auto burst_area = [&](const std::vector<unsigned char>& f) { return Mean(f, ex - 8, ey - 8, ex + 8, ey + 8); };
+  const Pixel plain = burst_area(Step());
+  // An exploding turret ball with its glow, a wildcard in the grid, an
+  // explosion and a removal burst. The particles draw on the C library's
+  // generator, seeded from the clock at start: seeded here so the frame
+  // is the same on every run.
+  srand(21);
   turret_ball_type = BALL_EXPLODING;
   QuobeUpdateTurretSpecialBall();
   EXPECT_EQ(turret_ball_exploding_ball_effects_num, 0);
@@ -340,14 +350,13 @@ TEST_F(PlayField, EffectsAndSpecialsDraw) {
   Vector3d there = {-0.3f, 0.0f, 0.0f};
   float colour[3] = {0.2788f, 1.0f, 0.15f};
   effects.DoRemove(&there, &size, colour);
-  grid[5][1].type = BALL_WILDCARD;
-  grid[8][1].type = BALL_STONE;
-  const std::vector<unsigned char> before = Step();
-  std::vector<unsigned char> frame = Steps(3);
+  std::vector<unsigned char> frame = Steps(4);
   SavePng(frame, "play-effects.png");
+  EXPECT_GT(effects.explosion->CountLiveParticles(), 0);
+  EXPECT_GT(effects.remove->CountLiveParticles(), 0);
   // The explosion brightens its place.
-  const Pixel burst = Mean(frame, PixelX(0.2f) - 8, PixelY(-0.2f) - 8, PixelX(0.2f) + 8, PixelY(-0.2f) + 8);
-  EXPECT_GT(Brightness(burst), 120) << burst;
+  const Pixel burst = burst_area(frame);
+  EXPECT_GT(Brightness(burst), Brightness(plain) + 40) << plain << " " << burst;
 }
 
 TEST_F(PlayField, DuringALevelTransitionOnlyFallingBallsOfThePlayBallsDraw) {
