@@ -20,9 +20,9 @@ class Program;
 class UserClass;
 
 // ---- Globals, in the order they are made ------------------------------------------
-// (The effects manager `effects` and the screen map `screens` belong between
-// these; until their modules exist they are reached through the seam
-// registry.)
+// (The effects manager `effects`, declared in Effects.h, is made after the
+// font; the screen map `screens` belongs after it and is reached through the
+// seam registry until its module exists.)
 
 // The toolkit root, made without a game context.
 extern MWin mwin;
