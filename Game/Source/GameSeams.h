@@ -100,7 +100,8 @@ struct Vector3d;
   SEAM_VOID(ScoresExit, (), (), 24) \
   SEAM(char, SplashSetup, \
        (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
-        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, void* text_cb, void* wait_cb, \
+        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, \
+        const char* (*text_cb)(void* context), char (*wait_cb)(double seconds, void* context), \
         void (*done_cb)(void* context), void* context, char textures_have_alpha), \
        (tile1, tile2, tile3, tile4, effect_texture, logo_text, sound, font, sx, sy, text_cb, wait_cb, done_cb, context, \
         textures_have_alpha), \

@@ -4,10 +4,13 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "GameSeams.h"
+#include "Platform.h"
 #include "PrefFolder.h"
 #include "Program.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
+#include "Sound.h"
+#include "Splash.h"
 #include "User.h"
 #include "Various.h"
 
@@ -91,6 +94,13 @@ void MainInstallSeams() {
   QuobeInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
+  SoundInstallSeams();
+  game_seams.SplashSetup = SplashSetup;
+  game_seams.SplashStart = SplashStart;
+  game_seams.SplashCreateGraphics = SplashCreateGraphics;
+  game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
+  game_seams.PlatformCreateGraphics = PlatformCreateGraphics;
+  game_seams.PlatformDestroyGraphics = PlatformDestroyGraphics;
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;
