@@ -18,7 +18,7 @@ char ProgressGetNumbersFromRangeOfZeroToOneHundred(int value, EngInt8* a, EngInt
     if (value >= -19 && value <= 99) {
       tp = static_cast<float>(value - 5 * q) * 0.25f * 0.3f + 0.7f;
       ta = static_cast<EngInt8>(s);
-      tb = static_cast<EngInt8>(top && value >= 80 ? 2 : r);
+      tb = static_cast<EngInt8>(top && value >= 80 && r == 3 ? 2 : r);
     } else {
       DebugErrorAlt(ENG_FUNC, "Bad value [%d=>%d=>%d:%d]", value, q, s, r);
       ok = 0;

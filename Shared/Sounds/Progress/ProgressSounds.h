@@ -11,9 +11,9 @@
 #define PROGRESS_SOUNDS_NUM_B 4
 
 // The tone and pitch of a value. With `top` set, 100 alone gives the top
-// tone (4, 3) and 80..99 give (4, 2). Values -19..100 give 1; other values
-// log "Bad value [...]" and give 0 (tone (0, 0) at pitch 1). Values -19..-5
-// give a negative b, which no tone has.
+// tone (4, 3), and 95..99 give (4, 2) in its place. Values -19..99 (and 100
+// with `top`) give 1; other values log "Bad value [...]" and give 0 (tone
+// (0, 0) at pitch 1). Values -19..-5 give a negative b, which no tone has.
 char ProgressGetNumbersFromRangeOfZeroToOneHundred(int value, EngInt8* a, EngInt8* b, float* pitch, char top);
 // Whether (a, b) names a tone.
 char ProgressSoundsIsToneValid(int a, int b);
