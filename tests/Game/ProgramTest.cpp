@@ -31,6 +31,7 @@
 #include "QuobeMWin.h"
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
+#include "Splash.h"
 #include "TestLog.h"
 #include "User.h"
 #include "Various.h"
@@ -297,6 +298,21 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
   EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // Sounds, the splash and the platform icons.
+  EXPECT_NE(game_seams.SoundPlay, game_seams_defaults.SoundPlay);
+  EXPECT_NE(game_seams.SoundPlayLooped, game_seams_defaults.SoundPlayLooped);
+  EXPECT_NE(game_seams.SoundStop, game_seams_defaults.SoundStop);
+  EXPECT_NE(game_seams.SoundSetFrequency, game_seams_defaults.SoundSetFrequency);
+  EXPECT_NE(game_seams.SoundPlaySpecial, game_seams_defaults.SoundPlaySpecial);
+  EXPECT_NE(game_seams.SoundPre3dInit, game_seams_defaults.SoundPre3dInit);
+  EXPECT_NE(game_seams.SoundInit, game_seams_defaults.SoundInit);
+  EXPECT_NE(game_seams.SoundExit, game_seams_defaults.SoundExit);
+  EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
+  EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
+  EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
+  EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
+  EXPECT_NE(game_seams.PlatformCreateGraphics, game_seams_defaults.PlatformCreateGraphics);
+  EXPECT_NE(game_seams.PlatformDestroyGraphics, game_seams_defaults.PlatformDestroyGraphics);
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());
@@ -545,6 +561,55 @@ TEST_F(GameProgram, GraphicsFailures) {
     EXPECT_EQ(entered, c.menus_entered);
     MainExitAndDeleteMainProgram(0);
   }
+}
+
+// The start-up splash with the real splash module: with its pictures it runs
+// and enters the menus when it is done; with a picture missing the menus
+// are entered at once.
+int splash_menus_entered = 0;
+void CountMenusEntered() { splash_menus_entered++; }
+
+TEST_F(GameProgram, TheStartUpSplash) {
+  const char* files[] = {"Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png",
+                         "LogoMono.wav"};
+  for (const char* missing : {static_cast<const char*>(nullptr), "Splash3.jpg", "NormalEffect.png", "LogoMono.wav"}) {
+    SCOPED_TRACE(missing ? missing : "all there");
+    DebugResetForTests();
+    for (const char* f : files) {
+      if (missing && strcmp(f, missing) == 0) {
+        gametest::Remove(resources + "/" + f);
+      } else {
+        gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" + f, resources + "/" + f);
+      }
+    }
+    NormalSettings();
+    int exit_code = 0;
+    ASSERT_EQ(CreateProgram(&exit_code), 1);
+    // Splash set-up failures keep the state a previous set-up left.
+    splash_setup_ok = SPLASH_NOT_SET_UP;
+    game_seams.SplashSetup = SplashSetup;
+    game_seams.SplashStart = SplashStart;
+    game_seams.SplashCreateGraphics = SplashCreateGraphics;
+    game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
+    game_seams.GameStartupEnterMenus = CountMenusEntered;
+    splash_menus_entered = 0;
+    ASSERT_EQ(OpenWindowAndDevice(), 1) << LogText();
+    if (missing) {
+      EXPECT_EQ(SplashIsOn(), 0);
+      EXPECT_EQ(splash_menus_entered, 1) << "at once";
+      EXPECT_TRUE(LogHas("does not exist")) << LogText();
+    } else {
+      EXPECT_EQ(SplashIsOn(), 1) << LogText();
+      EXPECT_EQ(splash_menus_entered, 0);
+      for (int i = 0; i < 60 * 8 && SplashIsOn(); i++) {
+        eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+        SplashTick();
+      }
+      EXPECT_EQ(splash_menus_entered, 1) << "when the splash is done";
+    }
+    MainExitAndDeleteMainProgram(0);
+  }
+  for (const char* f : files) gametest::Remove(resources + "/" + f);
 }
 
 // ---- Routing --------------------------------------------------------------------------------
