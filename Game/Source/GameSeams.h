@@ -139,6 +139,7 @@ struct Vector3d;
   SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
   SEAM_VOID(MWinScreensRemoveAllScreens, (MWinScreens * screens), (screens), 26) \
   SEAM_VOID(MWinScreensReloadCurrentScreen, (MWinScreens * screens), (screens), 26) \
+  SEAM(EngUInt32, MWinScreensGetCurrentScreenID, (MWinScreens * screens), (screens), 0, 26) \
   /* 29: the game's look and its screen map (the global screens) */ \
   SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
@@ -146,8 +147,13 @@ struct Vector3d;
   SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
   SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
+  SEAM_VOID(MainGameTypeCB, (), (), 29) \
+  SEAM_VOID(MainControlSubmitLastHighScore, (), (), 29) \
   /* 30: the player screens */ \
-  SEAM_VOID(UserLoadCleanup, (), (), 30)
+  SEAM_VOID(UserLoadCleanup, (), (), 30) \
+  /* 31: the pause and options screens */ \
+  SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
+  SEAM_VOID(PauseGameBeingResumed, (), (), 31)
 
 // The table of installed calls.
 struct GameSeams {
