@@ -308,8 +308,8 @@ void SplashDestroyGraphics() {
   splash_picture.DestroyGraphics();
 }
 
-void SplashTick() {
-  if (!splash_is_on || !DeviceExists()) return;
+char SplashTick() {
+  if (!splash_is_on || !DeviceExists()) return 0;
   if (splash_show_effects && splash_effect_tex.IsOk()) EffectTick();
   if (splash_setup_ok == SPLASH_SET_UP_PICTURE) splash_picture.Tick(1.0f);
 
@@ -317,7 +317,7 @@ void SplashTick() {
     TakeStartTime();
     splash_set_start_time = 0;
   }
-  if (splash_set_start_time < 0) return;
+  if (splash_set_start_time < 0) return 1;
 
   switch (splash_fading) {
     case SPLASH_FADING_IN: {
@@ -355,7 +355,7 @@ void SplashTick() {
     }
     case SPLASH_ENDING:
       SplashEnd();
-      return;
+      return 1;
     default:
       break;
   }
@@ -369,14 +369,15 @@ void SplashTick() {
       splash_text_stage = 2;
     }
   }
+  return 1;
 }
 
-void SplashRender(char clear) {
-  if (!splash_is_on || !DeviceExists()) return;
+char SplashRender(char clear) {
+  if (!splash_is_on || !DeviceExists()) return 0;
   if (clear == 1) eng_main_device->ClearScreenBuffer();
   if (clear == 2) eng_main_device->ClearScreenAndDepthBuffers();
-  if (splash_fading == SPLASH_IDLE) return;
-  if (splash_setup_ok == SPLASH_SET_UP_TILES && !splash_tile_tex[0].IsOk()) return;
+  if (splash_fading == SPLASH_IDLE) return 1;
+  if (splash_setup_ok == SPLASH_SET_UP_TILES && !splash_tile_tex[0].IsOk()) return 1;
 
   char prepared = eng_main_device->PrepareFor2DIfNeeded(1);
   if (splash_setup_ok == SPLASH_SET_UP_PICTURE) {
@@ -410,6 +411,7 @@ void SplashRender(char clear) {
   }
   EngDimDarkenScreen(1.0f - splash_fade_level);
   if (prepared) eng_main_device->RestoreAfter2DIfNeeded();
+  return 1;
 }
 
 void SplashShowNow() {

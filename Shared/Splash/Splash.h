@@ -120,9 +120,12 @@ char SplashStart();
 // callback runs).
 void SplashCreateGraphics();
 void SplashDestroyGraphics();
-void SplashTick();
-// Draws the splash: clear 1 clears the colour buffer, 2 colour and depth.
-void SplashRender(char clear);
+// One frame of a running splash; 1 when it ran (0 while it is off or there
+// is no device).
+char SplashTick();
+// Draws the splash: clear 1 clears the colour buffer, 2 colour and depth;
+// 1 when it drew (0 while it is off or there is no device).
+char SplashRender(char clear);
 // Fully shown, holding.
 void SplashShowNow();
 // Holding at a fade level.

@@ -103,9 +103,11 @@ TEST_F(SplashRun, WithoutAWaitCallbackItEndsFiveNineSecondsAfterItsFirstTick) {
   EXPECT_EQ(done_context, &done_calls);
   EXPECT_EQ(SplashIsOn(), 0);
   EXPECT_EQ(splash_text_stage, 2) << "the logo text grew to its size";
-  // Ticks after the end do nothing.
+  // Ticks after the end do nothing and say so.
   for (int i = 0; i < 10; i++) Tick();
   EXPECT_EQ(done_calls, 1);
+  EXPECT_EQ(SplashTick(), 0);
+  EXPECT_EQ(SplashRender(1), 0);
 }
 
 TEST_F(SplashRun, AWaitCallbackHoldsThePictureUntilItsOwnerEndsIt) {
@@ -195,7 +197,7 @@ TEST_F(SplashRun, TheTilesAreDrawnUnderTheFade) {
   };
   // Still black at the start of the fade in.
   ASSERT_EQ(eng_main_device->BeginRendering(), 1);
-  SplashRender(1);
+  EXPECT_EQ(SplashRender(1), 1) << "a running splash draws the frame";
   int x, y;
   centre(0, &x, &y);
   EXPECT_PRED2(Near4, Pixel(x, y), kBlack);
