@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and starts it.
+#
+# After ./test.sh nothing is compiled twice: the game is built in the build
+# folder ./test.sh made ("build"), and only the game's own target. Run
+# first, the script makes a build folder of its own ("build-play").
 set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
 
-cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF
-cmake --build build-play -j "$(nproc)"
+if [ -f build/CMakeCache.txt ] && [ -f build/build.ninja ]; then
+  dir=build
+else
+  dir=build-play
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF
+fi
 
-GAME=build-play/Game/Quobe
-if [ -x "$GAME" ]; then
-  exec "$GAME"
+# Whether the build folder has the game's target (both scripts build with
+# Ninja; its list of targets is read without building anything).
+has_game_target() {
+  ninja -C "$dir" -t targets all 2>/dev/null | grep -q '^Quobe: '
+}
+
+if has_game_target; then
+  cmake --build "$dir" -j "$(nproc)" --target Quobe
+  GAME="$dir/Game/Quobe"
+  if [ -x "$GAME" ]; then
+    exec "$GAME"
+  fi
+  echo "play.sh: the game's target was built, but $GAME is not there." >&2
+  exit 1
+fi
+
+# No game yet: the engine alone (already built when the folder is test.sh's).
+if [ "$dir" = build-play ]; then
+  cmake --build "$dir" -j "$(nproc)"
 fi
 echo "play.sh: the engine is built, but the game itself does not exist yet, so there is nothing to start."
 exit 0

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: every
 # label (unit, gl, audio, net, e2e), then the unit and audio tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a few under
+# ThreadSanitizer, and last the loaders' fuzz harnesses (built with clang):
+# their seeds and corpus replayed, then about two minutes of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,5 +31,11 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON
 cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread)$' --output-on-failure -j "$JOBS"
+
+echo "== the loaders' fuzz harnesses (libFuzzer, clang) =="
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DQUOBE_FUZZ=ON -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$JOBS" --target quobe_fuzzers
+tests/fuzz/run-fuzzers.sh build-fuzz 120
 
 echo "test.sh: all tests passed"

@@ -1,4 +1,4 @@
-# Images, textures, quads, triangle lists, image buffers, dimming and lights.
+# Images, textures, quads, triangle lists, image buffers and dimming.
 # JPEG files are read with libjpeg-turbo; every other image kind with
 # stb_image, compiled privately into the loader (headers only from the stb
 # package).
@@ -7,7 +7,6 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET GLOBAL stb)
 
 add_library(eng_graphics STATIC
   ALL/EngDim.cpp
-  ALL/EngLights.cpp
   ALL/EngTexture.cpp
   ALL/EngTga.cpp
   ALL/EngTriangleList.cpp
@@ -15,7 +14,6 @@ add_library(eng_graphics STATIC
   ALL/SOIL/EngImageLoader.cpp
   ALL/SOIL/EngImageScale.cpp
   GL/EngDim_GL.cpp
-  GL/EngLights_GL.cpp
   GL/EngTextureGL.cpp
   GL/EngTga_GL.cpp
   GL/EngTriangleList_GL.cpp

@@ -30,6 +30,10 @@ PACKAGES+=(
 PACKAGES+=(
   lame sox
 )
+# The loaders' fuzz harnesses: clang with its libFuzzer and sanitizer runtimes.
+PACKAGES+=(
+  clang libclang-rt-14-dev
+)
 # The asset generator: drawing, SVG rendering and Debian's public-domain flags.
 PACKAGES+=(
   libcairo2-dev librsvg2-dev iso-flags-svg

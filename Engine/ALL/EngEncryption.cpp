@@ -95,7 +95,10 @@ char* EngEncryptionEncrypt(const void* data, EngUInt32 n) {
   if (!EngEncryptionCheckReady(ENG_FUNC, data, n)) return nullptr;
   size_t total = static_cast<size_t>(n) + ENG_ENCRYPTION_IV_SIZE;
   unsigned char* buffer = static_cast<unsigned char*>(EngMalloc(total, kEncryptionTag, 0));
-  if (!buffer) return nullptr;
+  if (!buffer) {
+    DebugStandardError(ENG_FUNC, 'OMEM');
+    return nullptr;
+  }
 
   // Every encryption gets a new vector.
   if (!ee_iv_source(buffer, ENG_ENCRYPTION_IV_SIZE)) {
@@ -164,15 +167,23 @@ char EngEncryptionDecrypt(void* buffer, EngUInt32 n) {
 
 char* EngEncryptionDecryptData(const void* data, EngUInt32 size, EngUInt32* out_length) {
   if (out_length) *out_length = 0;
-  if (size <= ENG_ENCRYPTION_IV_SIZE) {
+  if (size < ENG_ENCRYPTION_IV_SIZE) {
     DebugErrorAlt(ENG_FUNC, "Invalid data");
     return nullptr;
   }
   if (!EngEncryptionCheckReady(ENG_FUNC, data, size)) return nullptr;
   char* buffer = static_cast<char*>(EngMalloc(static_cast<size_t>(size) + 1, kEncryptionTag, 0));
-  if (!buffer) return nullptr;
-  memcpy(buffer, data, size);
+  if (!buffer) {
+    DebugStandardError(ENG_FUNC, 'OMEM');
+    return nullptr;
+  }
   EngUInt32 n = size - ENG_ENCRYPTION_IV_SIZE;
+  if (n == 0) {
+    // The vector alone: an empty record.
+    buffer[0] = 0;
+    return buffer;
+  }
+  memcpy(buffer, data, size);
   if (!EngEncryptionDecrypt(buffer, n)) {
     EngFree(buffer, 0, kEncryptionTag);
     return nullptr;

@@ -35,9 +35,10 @@ char* EngEncryptionEncrypt(const void* data, EngUInt32 n);
 // `buffer` holds the encrypted form of n bytes (n + 16 bytes in all). On
 // success its first n bytes hold the plain data and byte n is 0.
 char EngEncryptionDecrypt(void* buffer, EngUInt32 n);
-// Decrypts `size` bytes of the encrypted form (more than 16) into a new
-// buffer of size - 16 plain bytes followed by a zero byte; `out_length`
-// (optional) is set to 0 first and receives size - 16.
+// Decrypts `size` bytes of the encrypted form (at least 16; the vector
+// alone is an empty record) into a new buffer of size - 16 plain bytes
+// followed by a zero byte; `out_length` (optional) is set to 0 first and
+// receives size - 16.
 char* EngEncryptionDecryptData(const void* data, EngUInt32 size, EngUInt32* out_length);
 
 // Encrypts n bytes and writes them as the file `path`. The file is written

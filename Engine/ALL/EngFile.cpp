@@ -713,7 +713,14 @@ char EngMiscGetUserApplicationDataSubDirectory(const ENG_CHAR* sub, ENG_CHAR* bu
 }
 
 char EngMiscCreateUserApplicationDataSubDirectoryIfNeeded(const ENG_CHAR* sub, ENG_CHAR* buffer, int size) {
-  if (!EngMiscGetUserApplicationDataSubDirectory(sub, buffer, size)) return 0;
+  if (Empty(sub) || !buffer || size < 1) return 0;
+  if (!LookupWithRoom(buffer, size, strlen(sub), ENG_FUNC)) return 0;
+  // A fresh account may not have its application-data folder yet.
+  if (!EngFileDirectoryExists(buffer) && !EngFileCreateDirectoryWithParents_LINUX(buffer)) {
+    DebugErrorAlt(ENG_FUNC, "Could not create dir <%s>", buffer);
+    return 0;
+  }
+  if (!AppendName(buffer, size, sub, ENG_FUNC)) return 0;
   if (EngFileDirectoryExists(buffer)) return 1;
   if (!EngFileCreateDirectory(buffer, 1)) {
     DebugErrorAlt(ENG_FUNC, "Could not create dir <%s>", buffer);

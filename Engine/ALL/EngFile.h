@@ -165,7 +165,9 @@ void EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory(char on);
 char EngMiscIsApplicationsSupportDirectoryBeingUsed();
 
 // Each writes a path into the caller's buffer of `size` characters and
-// fails (0) rather than cut a path that does not fit.
+// fails (0) rather than cut a path that does not fit. The lookups only name
+// their folder; the ...IfNeeded forms make what is missing, the
+// application-data folder itself included.
 char EngMiscGetUserApplicationDataDirectory(ENG_CHAR* buffer, int size);
 char EngMiscGetUserApplicationDataSubDirectory(const ENG_CHAR* sub, ENG_CHAR* buffer, int size);
 char EngMiscCreateUserApplicationDataSubDirectoryIfNeeded(const ENG_CHAR* sub, ENG_CHAR* buffer, int size);
@@ -230,6 +232,9 @@ char EngFilePathExists_LINUX(const ENG_CHAR* path);
 char EngFileIsDirectory_LINUX(const ENG_CHAR* path);
 // 1 when both names are the same file on the same device.
 char EngFileIsSameFile_LINUX(const ENG_CHAR* a, const ENG_CHAR* b);
+// Makes the folder and any folders above it that are missing (each readable
+// by its owner only); 1 when the folder exists afterwards.
+char EngFileCreateDirectoryWithParents_LINUX(const ENG_CHAR* path);
 
 // Test seam: the rename call behind move and rename (default: rename(2)
 // refusing to replace). A replacement returns 0 or -1 with errno set, so

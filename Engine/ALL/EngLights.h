@@ -46,7 +46,8 @@ char EngLightsGetLightSystem_GL();
 
 // Installs the reset's calls of this module in the OpenGL device (the light
 // records put to their defaults and the local-viewer model applied at every
-// reset). Start-up calls it once with the other graphics installs.
+// reset). The platform's install (EngPlatformInstall_LINUX) calls it, so
+// every program that starts on the platform has them.
 void EngLightsInstallDeviceHooks_GL();
 
 #endif

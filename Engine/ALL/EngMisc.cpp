@@ -7,6 +7,8 @@
 // to one thread at a time.
 #include "EngMisc.h"
 
+#include <atomic>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -73,12 +75,21 @@ const char* FindText(const char* text, const char* search, char whole_word, bool
 
 // ---- Memory -------------------------------------------------------------------
 
+static std::atomic<int> eng_malloc_failures_for_tests{0};
+
+void EngMallocFailForTests(int count) { eng_malloc_failures_for_tests = count > 0 ? count : 0; }
+
 void* EngMalloc(size_t size, const char* tag, char zero_fill) {
   if (size == 0) {
     ReportMemoryFailure(tag, ENG_FUNC, "EngMalloc", "Zero size");
     return nullptr;
   }
-  void* block = zero_fill ? calloc(1, size) : malloc(size);
+  void* block = nullptr;
+  if (eng_malloc_failures_for_tests.load(std::memory_order_relaxed) > 0 && eng_malloc_failures_for_tests-- > 0) {
+    block = nullptr;
+  } else {
+    block = zero_fill ? calloc(1, size) : malloc(size);
+  }
   if (!block) ReportMemoryFailure(tag, ENG_FUNC, "EngMalloc", "No memory", DebugGetStringFromErrorNumber('OMEM'));
   return block;
 }

@@ -9,6 +9,9 @@
 // ---- Memory ---------------------------------------------------------------
 void* EngMalloc(size_t size, const char* tag, char zero_fill);
 void* EngRealloc(void* ptr, size_t size, const char* tag);
+// Tests only: the next `count` calls of EngMalloc fail as if memory had run
+// out (reported as such); 0 ends it.
+void EngMallocFailForTests(int count);
 void EngFree(void* ptr, char complain, const char* tag);
 char* EngMallocStringFromString(const char* src, char complain, const char* tag);
 void EngZeroMemory(void* ptr, size_t size);

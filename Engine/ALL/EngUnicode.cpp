@@ -115,3 +115,19 @@ char EngUnicodeConvertUnicodeStrToAnsi(const wchar_t* src, char* dst, unsigned l
   dst[len - 1] = 0;
   return 1;
 }
+
+std::string EngUnicodeLatin1ToUtf8(const char* text, size_t length) {
+  std::string out;
+  if (!text) return out;
+  out.reserve(length + length / 8);
+  for (size_t i = 0; i < length; i++) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}

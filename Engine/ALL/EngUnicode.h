@@ -4,7 +4,9 @@
 #ifndef ENG_UNICODE_H
 #define ENG_UNICODE_H
 
+#include <cstddef>
 #include <cwchar>
+#include <string>
 
 #include "EngTypes.h"
 
@@ -30,5 +32,8 @@ class EngUnicode {
 
 char EngUnicodeConvertAnsiStrToUnicode(const char* src, wchar_t* dst, unsigned len);
 char EngUnicodeConvertUnicodeStrToAnsi(const wchar_t* src, char* dst, unsigned len);
+
+// `length` bytes of ISO-8859-1 text (zero bytes included) as UTF-8.
+std::string EngUnicodeLatin1ToUtf8(const char* text, size_t length);
 
 #endif

@@ -27,6 +27,40 @@ char IS_HD_TABLET() { return ewd_tablet_mode == 2 ? 1 : 0; }
 
 char IS_HANDHELD() { return 0; }
 
+char EngWhichDeviceFormatDetailedName(const char* release, const char* machine, char* out, size_t size) {
+  if (!out || size == 0) return 0;
+  if (!release || release[0] < '0' || release[0] > '9') {
+    EngSafeStrcpy(out, EWD_DEVICE_NAME, size);
+    return 0;
+  }
+  // Major, minor and patch level, the digits before the first character that
+  // is neither a digit nor a dot ("6.1.0-18-amd64" gives 6, 1, 0).
+  long parts[3] = {0, 0, 0};
+  const char* p = release;
+  for (int i = 0; i < 3; i++) {
+    long v = 0;
+    while (*p >= '0' && *p <= '9') {
+      if (v < 100000) v = v * 10 + (*p - '0');
+      p++;
+    }
+    parts[i] = v;
+    if (*p != '.' || p[1] < '0' || p[1] > '9') break;
+    p++;
+  }
+  // The system's version number as the kernel packs it: a byte each.
+  long code = 0;
+  for (long part : parts) code = (code << 8) | (part > 255 ? 255 : part);
+  // A text too long for the buffer is cut; the buffer always ends with a
+  // terminator.
+  int length = snprintf(out, size, "%s 0x%lx (%ld.%ld.%ld) %s", EWD_DEVICE_NAME, code, parts[0], parts[1], parts[2],
+                        machine ? machine : "");
+  if (length < 0) {
+    EngSafeStrcpy(out, EWD_DEVICE_NAME, size);
+    return 0;
+  }
+  return 1;
+}
+
 const char* EngWhichDeviceGetDeviceName(char details) {
   if (!details) return EWD_DEVICE_NAME;
 
@@ -35,11 +69,7 @@ const char* EngWhichDeviceGetDeviceName(char details) {
     EngSafeStrcpy(ewd_device_ret_str, EWD_DEVICE_NAME, sizeof(ewd_device_ret_str));
     return ewd_device_ret_str;
   }
-  // A release text too long for the buffer is cut; the buffer always ends
-  // with a terminator.
-  int length = snprintf(ewd_device_ret_str, sizeof(ewd_device_ret_str), "%s %s (%s)", EWD_DEVICE_NAME,
-                        system.release, system.machine);
-  if (length < 0) EngSafeStrcpy(ewd_device_ret_str, EWD_DEVICE_NAME, sizeof(ewd_device_ret_str));
+  EngWhichDeviceFormatDetailedName(system.release, system.machine, ewd_device_ret_str, sizeof(ewd_device_ret_str));
   return ewd_device_ret_str;
 }
 

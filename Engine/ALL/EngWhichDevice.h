@@ -28,9 +28,16 @@ char IS_HD_TABLET();
 // Always 0 on this platform.
 char IS_HANDHELD();
 
-// "Linux"; with `details` "Linux <release> (<machine>)" from the running
-// system, in ewd_device_ret_str (valid until the next such call).
+// "Linux"; with `details` the detailed form of the running system (below),
+// in ewd_device_ret_str (valid until the next such call).
 const char* EngWhichDeviceGetDeviceName(char details);
+// The detailed device name for a kernel release and a machine: "Linux",
+// the system's version number as "0x%lx" (major, minor and patch level a
+// byte each, as the kernel packs its version), the three numbers and the
+// machine: "6.1.0-18-amd64" on "x86_64" gives "Linux 0x60100 (6.1.0)
+// x86_64". Cut to `size` - 1 characters. A release that does not start with
+// a digit gives "Linux" and 0.
+char EngWhichDeviceFormatDetailedName(const char* release, const char* machine, char* out, size_t size);
 
 // Ends any simulation, recomputes the main window's variables (when there
 // is a main window) and, with a toolkit, switches it to the desktop layout.

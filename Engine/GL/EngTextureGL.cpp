@@ -232,7 +232,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
     char is_jpeg = 0;
     EngFile f;
     if (f.OpenForReading(file, 0, 0)) {
-      unsigned char head[4096];
+      unsigned char head[ENG_IMAGE_JPEG_TEST_BYTES];
       EngUInt32 n = f.FRead(head, sizeof(head));
       f.Close();
       is_jpeg = EngImageLoaderIsJpegData(head, n);

@@ -57,17 +57,10 @@ static EngUInt8 EngEventsNamedKey(SDL_Keycode sym) {
   }
 }
 
-EngUInt8 EngWindow_ConvertKey_LINUX(const EngKeyEvent_LINUX* key) {
-  if (!key) return 0;
-  EngWindow_KeyModifiersChanged_LINUX(key->mod);
-  EngUInt8 named = EngEventsNamedKey(key->sym);
-  if (named) return named;
-
-  Uint32 c = key->character;
-  // Nothing typed, or a character that ISO-8859-1 cannot hold: no code, and
-  // so no key character either.
-  if (c == 0 || c > 0xFF) return 0;
-  if ((key->mod & KMOD_GUI) && c >= 1 && c <= 26) {
+// The engine code of a character: the control-character rules, else the
+// character itself.
+static EngUInt8 EngEventsCodeOfCharacter(Uint32 c, Uint16 mod) {
+  if ((mod & KMOD_GUI) && c >= 1 && c <= 26) {
     eng_key_down[ENG_KEY_CONTROL] = 2;
     return static_cast<EngUInt8>(c + 64);
   }
@@ -106,6 +99,38 @@ EngUInt8 EngWindow_ConvertKey_LINUX(const EngKeyEvent_LINUX* key) {
   }
   if (c >= 'A' && c <= 'Z') eng_key_down[ENG_KEY_SHIFT] = 2;
   return static_cast<EngUInt8>(c);
+}
+
+// A code that stands for a typed character (key character input) rather
+// than for a key: 32 and above, below the reserved entries.
+static EngUInt8 EngEventsCharacterOfCode(EngUInt8 code) {
+  return code >= 32 && code < ENG_KEY_FIRST_RESERVED ? code : 0;
+}
+
+EngUInt8 EngWindow_ConvertKey_LINUX(const EngKeyEvent_LINUX* key, EngUInt8* character) {
+  if (character) *character = 0;
+  if (!key) return 0;
+  EngWindow_KeyModifiersChanged_LINUX(key->mod);
+  EngUInt8 named = EngEventsNamedKey(key->sym);
+  if (named) {
+    if (character) *character = EngEventsCharacterOfCode(named);
+    return named;
+  }
+
+  Uint32 c = key->character;
+  // Nothing typed, or a character that ISO-8859-1 cannot hold: no code, and
+  // so no key character either.
+  if (c == 0 || c > 0xFF) return 0;
+  EngUInt8 code = EngEventsCodeOfCharacter(c, key->mod);
+  if (code == c && c >= ENG_KEY_FIRST_RESERVED) {
+    // A typed letter from the top of ISO-8859-1 (U+00E4 to U+00FF): its value is
+    // also a reserved entry (a modifier, a function key, an arrow, ...), so
+    // it is no key code; it arrives as a key character only.
+    if (character) *character = code;
+    return 0;
+  }
+  if (character) *character = EngEventsCharacterOfCode(code);
+  return code;
 }
 
 // A character that cannot be an engine character (above U+00FF).
@@ -330,7 +355,8 @@ char EngWindow_HandleMouseWheelScrollEvent_LINUX(EngWindow* window, const SDL_Mo
 
 char EngWindow_HandleKeyEvent_LINUX(EngWindow* window, const EngKeyEvent_LINUX* event, char down) {
   if (!window || !event) return 0;
-  EngUInt8 code = EngWindow_ConvertKey_LINUX(event);
+  EngUInt8 character = 0;
+  EngUInt8 code = EngWindow_ConvertKey_LINUX(event, &character);
   EngUInt8 key = (code >= 'a' && code <= 'z') ? static_cast<EngUInt8>(code - 32) : code;
   eng_key_down[key] = down ? 2 : 0;
 
@@ -339,8 +365,8 @@ char EngWindow_HandleKeyEvent_LINUX(EngWindow* window, const EngKeyEvent_LINUX* 
   char result = -1;
   if (down) {
     taken = EngEventsInput(program, ENG_INPUT_KEY_DOWN, key, 0);
-    if (code >= 32 && code <= 243) {
-      char taken2 = EngEventsInput(program, ENG_INPUT_KEY_CHARACTER, code, 0);
+    if (character) {
+      char taken2 = EngEventsInput(program, ENG_INPUT_KEY_CHARACTER, character, 0);
       if (taken2) taken = taken2;
     }
     if (key == 'F' && eng_key_down[ENG_KEY_COMMAND] >= 2 && eng_key_down[ENG_KEY_SHIFT] >= 2) result = 1;

@@ -20,6 +20,18 @@
 // SDL's key code: letters follow Shift and Caps Lock, other characters are
 // the key's unshifted ones. Characters above U+00FF give no key character
 // and key code 0.
+//
+// Keys and typed characters. Key down and key up (types 5 and 6) carry key
+// codes: the codes of 228 and above always stand for the modifiers, the
+// function keys, the arrows, page up and down, Home, End, Help and the mouse
+// buttons. The key character (type 7) always carries a typed character, 32
+// to 255 (127 for the backspace key); the named keys give none (the
+// function keys neither). A typed letter from the top of ISO-8859-1 (228
+// to 255, U+00E4 to U+00FF) shares its value with a reserved entry, so its key down
+// and key up carry code 0 and it arrives as a key character only. A
+// consumer therefore tells a typed o-umlaut (key character 246) from the up arrow
+// (key down 246) by the input type alone: text fields insert key
+// characters, lists and other controls move on key downs.
 #ifndef ENG_EVENTS_LINUX_H
 #define ENG_EVENTS_LINUX_H
 
@@ -42,6 +54,7 @@ enum {
 };
 
 // ---- Reserved entries of eng_key_down and engine key codes ----
+#define ENG_KEY_FIRST_RESERVED 228
 #define ENG_KEY_SHIFT 228
 #define ENG_KEY_CONTROL 229
 #define ENG_KEY_OPTION 230
@@ -81,8 +94,11 @@ void EngWindow_KeyModifiersChanged_LINUX(Uint16 mod);
 // arrows 244-247, Home 250, End 251. Other keys from the character: Super
 // with 1-26 gives the capital letter; control characters 1 250, 3/10/13 13,
 // 4 8, 8 127, 9/25 9, 11 248, 12 249, 27 27, 28-31 arrows; 127 8; a
-// character above U+00FF or none gives 0; else the character.
-EngUInt8 EngWindow_ConvertKey_LINUX(const EngKeyEvent_LINUX* key);
+// character above U+00FF or none gives 0; a character of 228 and above
+// gives 0 too (see above); else the character.
+// `character` (may be null) receives the key character the event types: a
+// code of 32 to 227, or the character of 228 and above; 0 for none.
+EngUInt8 EngWindow_ConvertKey_LINUX(const EngKeyEvent_LINUX* key, EngUInt8* character = nullptr);
 // An X keysym as Unicode: Latin-1 keysyms, Unicode keysyms, the control
 // keys (BackSpace 8, Tab and ISO_Left_Tab 9, Return and KP_Enter 13, Escape
 // 27, Delete 127) and the keypad's characters. Other legacy character

@@ -5,6 +5,7 @@
 #include "EngDebug.h"
 #include "EngDeviceGL.h"
 #include "EngEvents_LINUX.h"
+#include "EngLights.h"
 #include "EngMain.h"
 #include "EngSystem_LINUX.h"
 #include "EngWindow_LINUX.h"
@@ -26,6 +27,9 @@ char EngPlatformInstall_LINUX() {
   EngWindowInstallBackend_LINUX();
   EngEvents_Install_LINUX();
   EngDeviceGLInstallHooks();
+  // Every reset of the device puts the light records to their defaults and
+  // applies the local-viewer setting.
+  EngLightsInstallDeviceHooks_GL();
   eng_platform_hooks.main_window_created = eng_platform_main_window_created;
   EngSystemInstall_LINUX();
   return 1;

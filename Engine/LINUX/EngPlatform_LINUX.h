@@ -1,7 +1,7 @@
 // Installs the Linux platform layer: starts SDL's video (without SDL's own
 // signal handlers, on its X11 driver with GLX), installs the window back end
-// and the OpenGL device in the engine core's tables, and shows the main
-// window once it exists.
+// and the OpenGL device (with the light records that its reset sets) in the
+// engine core's tables, and shows the main window once it exists.
 #ifndef ENG_PLATFORM_LINUX_H
 #define ENG_PLATFORM_LINUX_H
 

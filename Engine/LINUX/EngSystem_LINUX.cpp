@@ -13,6 +13,7 @@
 #include "EngFile.h"
 #include "EngMain.h"
 #include "EngPowerEvents_LINUX.h"
+#include "EngUnicode.h"
 #include "EngWindow_LINUX.h"
 
 // ---- Installing ----------------------------------------------------------------------
@@ -72,18 +73,7 @@ void EngSystemSetGtkUnavailableForTests(char unavailable) { esys_gtk_unavailable
 // ---- Texts at the boundary -------------------------------------------------------------
 
 std::string EngSystemLatin1ToUtf8_LINUX(const char* text) {
-  std::string out;
-  if (!text) return out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-    unsigned char c = *p;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return text ? EngUnicodeLatin1ToUtf8(text, strlen(text)) : std::string();
 }
 
 size_t EngSystemUtf8ToLatin1_LINUX(const char* utf8, char* out, size_t size) {

@@ -29,6 +29,7 @@ SDL_Window* EngWindow_GetSDLWindow_LINUX() { return eng_window_sdl; }
 const EngWindowGLVisual_LINUX* EngWindow_GetGLVisual_LINUX() { return &eng_window_visual; }
 
 static void EngWindowFitWithoutWindowManager(SDL_Window* window);
+static void EngWindowSetBackground(SDL_Window* window);
 
 // ---- Texts ----------------------------------------------------------------
 
@@ -198,12 +199,70 @@ char EngWindow_EnsureGLVisual_LINUX(const EngWindowGLVisual_LINUX* visual) {
   // no visual of the kind.
   SDL_Window* made = EngWindowMakeSDLWindow(visual, x, y, w, h, flags);
   if (!made) return 0;
+  EngWindowSetBackground(made);
   SDL_DestroyWindow(eng_window_sdl);
   eng_window_sdl = made;
   eng_window_visual = *visual;
   if (flags & SDL_WINDOW_SHOWN) SDL_RaiseWindow(made);
   if (flags & SDL_WINDOW_FULLSCREEN) EngWindowFitWithoutWindowManager(made);
   return 1;
+}
+
+// ---- Background ----------------------------------------------------------------
+
+// The X display and window of an SDL window; false when it has none.
+static bool EngWindowX11(SDL_Window* window, Display** display, Window* x_window) {
+  if (!window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  *x_window = info.info.x11.window;
+  return true;
+}
+
+// A colour channel (0..1) as the bits of `mask` in a pixel value.
+static unsigned long EngWindowPixelChannel(float value, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    shift++;
+  }
+  return static_cast<unsigned long>(value * static_cast<float>(mask) + 0.5f) << shift;
+}
+
+// The window's background: what the window shows where nothing has been
+// drawn yet, before the first frame and while the window is reshaped or made
+// again for a new device. SDL gives its windows none (they show whatever lay
+// there), so the X window gets it here, and is cleared to it at once.
+static void EngWindowSetBackground(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x_window = 0;
+  if (!EngWindowX11(window, &display, &x_window)) return;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, x_window, &attributes) || !attributes.visual) return;
+  const Visual* visual = attributes.visual;
+  unsigned long pixel = 0;
+  // The OpenGL visuals are true-colour or direct-colour ones (SDL fills the
+  // latter's colour map with an even ramp): the channels go straight into
+  // the pixel. Any other kind gets the nearest colour its map has.
+  if (visual->c_class == TrueColor || visual->c_class == DirectColor) {
+    pixel = EngWindowPixelChannel(ENG_WINDOW_BACKGROUND_RED, visual->red_mask) |
+            EngWindowPixelChannel(ENG_WINDOW_BACKGROUND_GREEN, visual->green_mask) |
+            EngWindowPixelChannel(ENG_WINDOW_BACKGROUND_BLUE, visual->blue_mask);
+  } else {
+    XColor colour = {};
+    colour.red = static_cast<unsigned short>(ENG_WINDOW_BACKGROUND_RED * 65535.0f + 0.5f);
+    colour.green = static_cast<unsigned short>(ENG_WINDOW_BACKGROUND_GREEN * 65535.0f + 0.5f);
+    colour.blue = static_cast<unsigned short>(ENG_WINDOW_BACKGROUND_BLUE * 65535.0f + 0.5f);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(display, attributes.colormap, &colour)) return;
+    pixel = colour.pixel;
+  }
+  XSetWindowBackground(display, x_window, pixel);
+  XClearWindow(display, x_window);
+  XFlush(display);
 }
 
 // ---- Without a window manager ------------------------------------------------
@@ -226,11 +285,9 @@ static bool EngWindowHasWindowManager(Display* display) {
 }
 
 static void EngWindowFitWithoutWindowManager(SDL_Window* window) {
-  if (!window) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
+  Display* display = nullptr;
+  Window x_window = 0;
+  if (!EngWindowX11(window, &display, &x_window)) return;
   if (EngWindowHasWindowManager(display)) return;
   SDL_Rect r;
   if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
@@ -240,7 +297,7 @@ static void EngWindowFitWithoutWindowManager(SDL_Window* window) {
     SDL_GetWindowPosition(window, &r.x, &r.y);
     SDL_GetWindowSize(window, &r.w, &r.h);
   }
-  XMoveResizeWindow(display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+  XMoveResizeWindow(display, x_window, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
   XFlush(display);
 }
 
@@ -356,6 +413,7 @@ char EngWindow::DoCreateWindow_LINUX(EngCreateWindowParms p, char recreate) {
   } else {
     platform.view_in_full_screen = 1;
   }
+  EngWindowSetBackground(eng_window_sdl);
   UpdateWindowVariables(p.windowed, w, h, p.bits_per_pixel, p.refresh_rate);
   UpdateWindowCorner_LINUX();
   return 1;

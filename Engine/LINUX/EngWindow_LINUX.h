@@ -17,6 +17,12 @@
 // it is set.
 extern char eng_app_delegate_is_ready;
 
+// The window's background colour (red, green, blue; opaque): what it shows
+// before the first frame and while it is reshaped or made again.
+#define ENG_WINDOW_BACKGROUND_RED 0.15f
+#define ENG_WINDOW_BACKGROUND_GREEN 0.15f
+#define ENG_WINDOW_BACKGROUND_BLUE 0.17f
+
 // The SDL window of the engine window, null while none exists.
 SDL_Window* EngWindow_GetSDLWindow_LINUX();
 

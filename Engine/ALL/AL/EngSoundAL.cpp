@@ -114,34 +114,47 @@ static EngUInt32 EngSoundReadLE16(const unsigned char* p) {
   return static_cast<EngUInt32>(p[0]) | (static_cast<EngUInt32>(p[1]) << 8);
 }
 
+// Sample rates a sound effect may have.
+static const EngUInt32 kSoundMinRate = 1000;
+static const EngUInt32 kSoundMaxRate = 384000;
+
 // 1 for a RIFF/WAVE file whose format chunk says PCM with 8 or 16 bits per
-// sample in one or two channels. ALUT also reads other kinds (mu-law WAV,
-// AU, raw files), which effects do not accept.
+// sample in one or two channels at a rate of 1,000 to 384,000 Hz, followed
+// by a data chunk that the file holds whole. ALUT also reads other kinds
+// (mu-law WAV, AU, raw files), which effects do not accept, and it believes
+// a data chunk's size: a few bytes claiming gigabytes are refused here,
+// before ALUT sees them.
 static char EngSoundIsPcmWavFile(const char* file) {
   EngFile f;
   if (!f.OpenForReading(file, 0, 0)) return 0;
   unsigned char header[12];
   if (f.FRead(header, sizeof(header)) != sizeof(header)) return 0;
   if (memcmp(header, "RIFF", 4) != 0 || memcmp(header + 8, "WAVE", 4) != 0) return 0;
-  EngUInt32 file_size = f.GetSize();
-  EngUInt32 pos = 12;
-  // Chunks up to the format chunk (a bounded walk).
+  EngUInt64 file_size = f.GetSize();
+  EngUInt64 pos = 12;
+  char format_ok = 0;
+  // The chunks up to the data chunk (a bounded walk).
   for (int chunk = 0; chunk < 64 && pos + 8 <= file_size; chunk++) {
     unsigned char chunk_header[8];
-    if (!f.MoveToPosition(pos) || f.FRead(chunk_header, 8) != 8) return 0;
-    EngUInt32 size = EngSoundReadLE32(chunk_header + 4);
+    if (!f.MoveToPosition(static_cast<EngUInt32>(pos)) || f.FRead(chunk_header, 8) != 8) return 0;
+    EngUInt64 size = EngSoundReadLE32(chunk_header + 4);
     if (memcmp(chunk_header, "fmt ", 4) == 0) {
       unsigned char fmt[16];
       if (size < sizeof(fmt) || f.FRead(fmt, sizeof(fmt)) != sizeof(fmt)) return 0;
       EngUInt32 tag = EngSoundReadLE16(fmt);
       EngUInt32 channels = EngSoundReadLE16(fmt + 2);
+      EngUInt32 rate = EngSoundReadLE32(fmt + 4);
       EngUInt32 bits = EngSoundReadLE16(fmt + 14);
-      return tag == 1 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16) ? 1 : 0;
+      if (tag != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return 0;
+      if (rate < kSoundMinRate || rate > kSoundMaxRate) return 0;
+      format_ok = 1;
+    } else if (memcmp(chunk_header, "data", 4) == 0) {
+      return format_ok && size > 0 && pos + 8 + size <= file_size ? 1 : 0;
     }
     // Chunks are padded to an even size.
-    EngUInt64 next = static_cast<EngUInt64>(pos) + 8 + size + (size & 1);
+    EngUInt64 next = pos + 8 + size + (size & 1);
     if (next > file_size) return 0;
-    pos = static_cast<EngUInt32>(next);
+    pos = next;
   }
   return 0;
 }
@@ -171,7 +184,9 @@ char EngSound::LoadSoundFromFileAL(const char* file) {
   ALfloat frequency = 0;
   void* data = nullptr;
   if (EngSoundIsPcmWavFile(file)) data = alutLoadMemoryFromFile(file, &format, &size, &frequency);
-  if (!data || size <= 0 || format == 0) {
+  // The rate as ALUT read it, checked again before it becomes an integer.
+  bool rate_ok = frequency >= static_cast<ALfloat>(kSoundMinRate) && frequency <= static_cast<ALfloat>(kSoundMaxRate);
+  if (!data || size <= 0 || format == 0 || !rate_ok) {
     free(data);
     DebugErrorAlt(ENG_FUNC, "Problem loading file <%s>", file);
     return 0;

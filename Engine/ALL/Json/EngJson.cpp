@@ -11,6 +11,7 @@
 #include "EngFile.h"
 #include "EngMath.h"
 #include "EngMisc.h"
+#include "EngUnicode.h"
 
 static const char* const kJsonTag = "EngJson";
 
@@ -49,13 +50,95 @@ const Object& GetObject(const UnknownElement& element) {
   return element;
 }
 
+// True when `text` is well-formed UTF-8: no stray continuation bytes,
+// overlong forms, surrogates or code points above U+10FFFF.
+static bool IsUtf8(const std::string& text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* end = p + text.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      p++;
+      continue;
+    }
+    int follow;
+    unsigned char low = 0x80, high = 0xBF;  // range of the first continuation byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      follow = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      follow = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      follow = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p <= follow) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (int i = 2; i <= follow; i++) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+    }
+    p += follow + 1;
+  }
+  return true;
+}
+
+// Well-formed UTF-8 (what the parser hands out) back to ISO-8859-1; a
+// character above U+00FF becomes '?'.
+static std::string Utf8ToLatin1(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      i++;
+    } else if (c < 0xE0 && i + 1 < text.size()) {
+      unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      out += code <= 0xFF ? static_cast<char>(code) : '?';
+      i += 2;
+    } else {
+      out += '?';
+      i += c < 0xF0 ? 3 : 4;
+    }
+  }
+  return out;
+}
+
+// Every string and member name of a document read as ISO-8859-1 back to
+// its bytes. Two names that only differ above U+00FF come out the same.
+static void StringsToLatin1(UnknownElement& element) {
+  if (element.is_string()) {
+    std::string& text = element.get_ref<std::string&>();
+    text = Utf8ToLatin1(text);
+  } else if (element.is_array()) {
+    for (UnknownElement& item : element) StringsToLatin1(item);
+  } else if (element.is_object()) {
+    UnknownElement rebuilt(nlohmann::json::value_t::object);
+    for (auto it = element.begin(); it != element.end(); ++it) {
+      std::string name = Utf8ToLatin1(it.key());
+      StringsToLatin1(it.value());
+      if (!rebuilt.emplace(name, std::move(it.value())).second)
+        throw Exception("Duplicate object member token: " + name);
+    }
+    element = std::move(rebuilt);
+  }
+}
+
 void Reader::Read(Object& object, const std::string& text) {
   // Member names seen so far in each object being parsed, innermost last.
   std::vector<std::unordered_set<std::string>> names;
-  Object::parser_callback_t check = [&names](int, Object::parse_event_t event, Object& parsed) {
+  Object::parser_callback_t check = [&names](int depth, Object::parse_event_t event, Object& parsed) {
     switch (event) {
       case Object::parse_event_t::object_start:
-        names.emplace_back();
+      case Object::parse_event_t::array_start:
+        // `depth` counts the objects and arrays around this one.
+        if (depth >= kMaxDepth)
+          throw Exception("Document nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (event == Object::parse_event_t::object_start) names.emplace_back();
         break;
       case Object::parse_event_t::object_end:
         if (!names.empty()) names.pop_back();
@@ -71,9 +154,13 @@ void Reader::Read(Object& object, const std::string& text) {
     }
     return true;
   };
-  Object document = Object::parse(text, check);
+  // Text that is not UTF-8 is the system's own 8-bit text: parsed as the
+  // same characters in UTF-8, its strings then turned back into bytes.
+  bool latin1 = !IsUtf8(text);
+  Object document = latin1 ? Object::parse(EngUnicodeLatin1ToUtf8(text.data(), text.size()), check) : Object::parse(text, check);
   if (!document.is_object()) throw Exception(std::string("Unexpected token: the document is ") +
                                              document.type_name() + ", not an object");
+  if (latin1) StringsToLatin1(document);
   object = std::move(document);
 }
 
@@ -93,8 +180,16 @@ static std::string ReadWholeFile(const char* path) {
 }
 
 static void WriteString(const std::string& text, std::string& out) {
+  static const char hex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  const char* plain = p;  // start of the bytes not yet copied
+  for (; p < end; p++) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(plain, static_cast<size_t>(p - plain));
+    plain = p + 1;
     switch (c) {
       case '"':
         out += "\\\"";
@@ -118,11 +213,15 @@ static void WriteString(const std::string& text, std::string& out) {
         out += "\\t";
         break;
       default:
-        // Every other byte as it is: 8-bit text stays 8-bit text.
-        out += c;
+        // Every other control character (U+0000 included) as \u00XX.
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 0x0F];
         break;
     }
   }
+  // Every other byte as it is: 8-bit text stays 8-bit text.
+  out.append(plain, static_cast<size_t>(end - plain));
   out += '"';
 }
 
@@ -131,35 +230,31 @@ static void WriteNumber(double value, std::string& out) {
     out += "null";
     return;
   }
+  // Zero without its sign: "-0" would read back as the integer 0.
+  if (value == 0) value = 0;
   char buffer[40];
   snprintf(buffer, sizeof(buffer), "%.20g", value);
   out += buffer;
 }
 
-void Writer::Write(const UnknownElement& element, std::string& out) {
+static void WriteElement(const UnknownElement& element, std::string& out, int depth) {
   switch (element.type()) {
-    case nlohmann::json::value_t::object: {
-      out += '{';
+    case nlohmann::json::value_t::object:
+    case nlohmann::json::value_t::array: {
+      if (depth >= kMaxDepth) throw Exception("Element nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      bool object = element.is_object();
+      out += object ? '{' : '[';
       bool first = true;
       for (auto it = element.begin(); it != element.end(); ++it) {
         if (!first) out += ',';
         first = false;
-        WriteString(it.key(), out);
-        out += ':';
-        Write(it.value(), out);
+        if (object) {
+          WriteString(it.key(), out);
+          out += ':';
+        }
+        WriteElement(it.value(), out, depth + 1);
       }
-      out += '}';
-      break;
-    }
-    case nlohmann::json::value_t::array: {
-      out += '[';
-      bool first = true;
-      for (const UnknownElement& item : element) {
-        if (!first) out += ',';
-        first = false;
-        Write(item, out);
-      }
-      out += ']';
+      out += object ? '}' : ']';
       break;
     }
     case nlohmann::json::value_t::string:
@@ -178,6 +273,8 @@ void Writer::Write(const UnknownElement& element, std::string& out) {
       break;
   }
 }
+
+void Writer::Write(const UnknownElement& element, std::string& out) { WriteElement(element, out, 0); }
 
 }  // namespace json
 

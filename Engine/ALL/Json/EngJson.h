@@ -10,11 +10,17 @@
 // - a missing member throws "Object member not found: <name>";
 // - a value of another type (null and booleans included) throws "Bad cast";
 // - numbers are read as doubles; integer getters truncate toward zero and
-//   keep the low bits of the target width (|d| >= 2^63 gives 0);
-// - the top level of a document must be an object, and a member name may
-//   appear only once in an object ("Duplicate object member token: <name>");
+//   keep the low bits of the target width, however large the number;
+// - the top level of a document must be an object, a member name may
+//   appear only once in an object ("Duplicate object member token: <name>"),
+//   and objects and arrays nest at most json::kMaxDepth deep;
 // - the writer is compact, writes numbers with up to 20 significant digits
-//   ("240", not "240.0") and writes 8-bit text bytes as they are.
+//   ("240", not "240.0"), escapes control characters (\u0001, also \u0000)
+//   and writes 8-bit text bytes as they are;
+// - the reader reads back exactly what the writer wrote: a text that is
+//   valid UTF-8 is read as UTF-8 (its strings keep their UTF-8 bytes), any
+//   other text as ISO-8859-1, the system's own text, whose strings come back
+//   as the same bytes (a \u escape above U+00FF becomes '?').
 // Code outside these helpers that walks documents uses the adapter too.
 #ifndef ENGJSON_H
 #define ENGJSON_H
@@ -35,20 +41,25 @@ typedef nlohmann::ordered_json UnknownElement;
 typedef nlohmann::ordered_json Object;
 typedef nlohmann::ordered_json Array;
 
+// The deepest nesting of objects and arrays a document may have; the reader
+// refuses deeper documents and the writer deeper elements.
+const int kMaxDepth = 256;
+
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& text) : std::runtime_error(text) {}
 };
 
 // Parses one document whose top level is an object into `object` (replaced
-// only when the whole text parsed). Throws json::Exception or
-// nlohmann::json::exception.
+// only when the whole text parsed), as UTF-8 or as ISO-8859-1 (above).
+// Throws json::Exception or nlohmann::json::exception.
 class Reader {
  public:
   static void Read(Object& object, const std::string& text);
 };
 
-// The compact text of an element.
+// The compact text of an element, appended to `out`. Throws json::Exception
+// for an element nested deeper than kMaxDepth.
 class Writer {
  public:
   static void Write(const UnknownElement& element, std::string& out);
@@ -62,12 +73,16 @@ const Array& GetArray(const UnknownElement& element);
 const Object& GetObject(const UnknownElement& element);
 
 // A number as an integer of type T: truncated toward zero, then the low
-// bits of T's width; 0 when the number does not fit 64 bits.
+// bits of T's width (the whole number taken modulo 2^64 first, so numbers
+// of 2^63 and more keep their low bits too); 0 for infinities and NaN.
 template <typename T>
 T NumberToInteger(double value) {
   double whole = std::trunc(value);
-  if (!(std::fabs(whole) < 9223372036854775808.0)) return 0;
-  return static_cast<T>(static_cast<EngInt64>(whole));
+  if (!std::isfinite(whole)) return 0;
+  // Exact: fmod of doubles has no rounding, and the remainder is below 2^64.
+  EngUInt64 low = static_cast<EngUInt64>(std::fmod(std::fabs(whole), 18446744073709551616.0));
+  if (whole < 0) low = 0 - low;
+  return static_cast<T>(low);
 }
 
 }  // namespace json

@@ -49,10 +49,14 @@ char EngMiscGetUserApplicationDataDirectory_LINUX(ENG_CHAR* buffer, int size) {
     if (buffer && size > 0) buffer[0] = 0;
     return 0;
   }
-  // A fresh account may not have its data folder yet; the folders made
-  // inside it need it. The older configuration place is only looked at.
-  if (emm_use_app_support_folder && !g_file_test(folder, G_FILE_TEST_IS_DIR)) g_mkdir_with_parents(folder, 0700);
+  // Only named: a fresh account may not have the folder yet, and the
+  // data-folder set-up makes it when it makes its own folders inside.
   return CopyPath(folder, buffer, size, ENG_FUNC);
+}
+
+char EngFileCreateDirectoryWithParents_LINUX(const ENG_CHAR* path) {
+  if (!path || !path[0]) return 0;
+  return g_mkdir_with_parents(path, 0700) == 0 && EngFileIsDirectory_LINUX(path) ? 1 : 0;
 }
 
 static char SpecialFolder(GUserDirectory which, const char* what, ENG_CHAR* buffer, int size, const char* func) {

@@ -1,6 +1,8 @@
 // The image loader to memory over stb_image, the JPEG content test and the
 // alpha from brightness. stb_image is compiled here, privately: its functions
-// are static to this file, so no other part of the program sees them.
+// are static to this file, so no other part of the program sees them. It is
+// built for the engine's image kinds other than JPEG only: JPEG content goes
+// to the engine's JPEG reader, and other kinds (PNM, PSD, ...) are refused.
 #include "EngImageLoader.h"
 
 #include <cstdio>
@@ -16,6 +18,10 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+#define STBI_ONLY_PNG
+#define STBI_ONLY_GIF
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
 #define STBI_MAX_DIMENSIONS ENG_IMAGE_MAX_SIDE
 #define STBI_MALLOC(size) malloc(size)
 #define STBI_REALLOC(ptr, size) realloc(ptr, size)
@@ -45,19 +51,17 @@ void EngImageLoaderSetLastResult(const char* text) { eil_last_result = text ? te
 // ---- Content test ------------------------------------------------------------------------
 
 char EngImageLoaderIsJpegData(const unsigned char* data, size_t size) {
-  if (!data || size == 0) return 0;
-  stbi__context s;
-  stbi__start_mem(&s, data, size > 0x7fffffff ? 0x7fffffff : static_cast<int>(size));
-  return stbi__jpeg_test(&s) ? 1 : 0;
+  // The JPEG reader wants the start-of-image marker as the first two bytes;
+  // the test looks at exactly those, so that what it calls JPEG is what the
+  // reader reads, and nothing else ever reaches a JPEG decoder.
+  return data && size >= ENG_IMAGE_JPEG_TEST_BYTES && data[0] == 0xFF && data[1] == 0xD8 ? 1 : 0;
 }
 
 char EngImageLoaderIsJpegFile(const char* file) {
   if (!file || !file[0]) return 0;
   FILE* f = fopen(file, "rb");
   if (!f) return 0;
-  // The start-of-image marker may follow any number of fill bytes; the first
-  // few kilobytes are more than any real file has.
-  unsigned char head[4096];
+  unsigned char head[ENG_IMAGE_JPEG_TEST_BYTES];
   size_t n = fread(head, 1, sizeof(head), f);
   fclose(f);
   return EngImageLoaderIsJpegData(head, n);
@@ -110,6 +114,45 @@ static unsigned char* EngImageLoaderReadFileWithGuard(const char* file, size_t* 
   return data;
 }
 
+static unsigned EilLE16(const unsigned char* p) { return p[0] | (static_cast<unsigned>(p[1]) << 8); }
+static unsigned long EilLE32(const unsigned char* p) {
+  return EilLE16(p) | (static_cast<unsigned long>(EilLE16(p + 2)) << 16);
+}
+
+// Whether `size` bytes of a file can hold a w x h picture of its kind (its
+// header known to be readable). Uncompressed BMP and TGA files need every
+// pixel's bytes; compressed kinds a least number of bytes per pixel: an RLE
+// TGA packet of at least two bytes gives at most 128 pixels, a GIF code of at
+// least one bit at most 4,096, and PNG's deflate at most 1,032 bytes out per
+// byte in, with at least one bit per pixel. The bounds never refuse a real
+// file; they stop a few bytes from declaring a huge picture.
+static bool EngImageLoaderFileCanHold(const unsigned char* bytes, size_t size, int w, int h) {
+  const unsigned long long pixels = static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h);
+  const unsigned long long have = size;
+  if (size >= 8 && memcmp(bytes, "\x89PNG", 4) == 0) return pixels <= have * 1032 * 8;
+  if (size >= 6 && memcmp(bytes, "GIF8", 4) == 0) return pixels <= have * 8 * 4096;
+  if (size >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
+    unsigned long header = EilLE32(bytes + 14);
+    size_t bits_at = header == 12 ? 24 : 28;
+    unsigned bits = size >= bits_at + 2 ? EilLE16(bytes + bits_at) : 0;
+    if (bits == 0) return false;
+    unsigned long compression = header >= 40 && size >= 34 ? EilLE32(bytes + 30) : 0;
+    // Plain pixels (or pixels with bit-field masks): rows padded to 4 bytes.
+    if (compression != 0 && compression != 3) return true;
+    unsigned long long row = (static_cast<unsigned long long>(w) * bits + 31) / 32 * 4;
+    return 14 + row * static_cast<unsigned long long>(h) <= have;
+  }
+  // Anything else the library took is a TGA: an 18-byte header, the image
+  // id, the colour map, then the pixels (types 1 to 3) or packets (9 to 11).
+  if (size < 18) return false;
+  unsigned type = bytes[2];
+  unsigned long long needed = 18 + static_cast<unsigned long long>(bytes[0]);
+  if (bytes[1] == 1) needed += static_cast<unsigned long long>(EilLE16(bytes + 5)) * ((bytes[7] + 7u) / 8u);
+  unsigned pixel_bytes = (bytes[16] + 7u) / 8u;
+  if (type >= 9) return needed + (pixels + 127) / 128 * 2 <= have;
+  return needed + pixels * pixel_bytes <= have;
+}
+
 unsigned char* SOIL_load_OGL_texture_to_memory(const char* file, int force_channels, unsigned int flags, int* width,
                                                int* height, int* channels) {
   if (flags & SOIL_FLAG_DDS_LOAD_DIRECT) {
@@ -130,8 +173,27 @@ unsigned char* SOIL_load_OGL_texture_to_memory(const char* file, int force_chann
 
   int w = 0, h = 0, n = 0;
   stbi__context s;
-  stbi__start_mem(&s, bytes, static_cast<int>(size + EIL_GUARD_BYTES));
   eng_image_loader_stbi_failure_reason = nullptr;
+  // The header first: a size the engine does not take, or that the file's
+  // bytes cannot hold, is refused before anything is decoded or allocated.
+  stbi__start_mem(&s, bytes, static_cast<int>(size + EIL_GUARD_BYTES));
+  if (!stbi__info_main(&s, &w, &h, &n)) {
+    free(bytes);
+    const char* reason = eng_image_loader_stbi_failure_reason;
+    eil_last_result = reason && reason[0] ? reason : "Unknown image kind";
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || static_cast<size_t>(w) * static_cast<size_t>(h) > ENG_IMAGE_MAX_PIXELS) {
+    free(bytes);
+    eil_last_result = "Image too large";
+    return nullptr;
+  }
+  if (!EngImageLoaderFileCanHold(bytes, size, w, h)) {
+    free(bytes);
+    eil_last_result = "Image data ends early (truncated file)";
+    return nullptr;
+  }
+  stbi__start_mem(&s, bytes, static_cast<int>(size + EIL_GUARD_BYTES));
   unsigned char* img = stbi__load_and_postprocess_8bit(&s, &w, &h, &n, force_channels);
   bool truncated = img && s.img_buffer > bytes + size;
   free(bytes);

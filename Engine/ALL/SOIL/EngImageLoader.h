@@ -42,12 +42,16 @@ enum EngTextureAlphaType {
   ENG_ALPHA_FROM_FILE_2 = 9,  // as 2
 };
 
-// Decodes any image kind of the image library into memory with `force_channels`
-// channels (0 keeps the file's; 1..4 are then reported). Flag 8 premultiplies
-// colour by alpha for 2- and 4-channel images: c = (c x a + 128) / 256. Flag 64
-// is refused. Width, height and channels go to the non-null pointers. Null on
-// failure, with the reason in SOIL_last_result(). A file that ends before its
-// image does (a truncated file) fails too.
+// Decodes a PNG, GIF, BMP or TGA file (the engine's image kinds besides
+// JPEG, which only the JPEG reader decodes) into memory with `force_channels`
+// channels (0 keeps the file's; 1..4 are then reported). Any other content
+// is refused. Flag 8 premultiplies colour by alpha for 2- and 4-channel
+// images: c = (c x a + 128) / 256. Flag 64 is refused. Width, height and
+// channels go to the non-null pointers. Null on failure, with the reason in
+// SOIL_last_result(). The size in the header is checked before anything is
+// decoded: more than ENG_IMAGE_MAX_PIXELS pixels, or more than the file's
+// bytes can hold, is refused. A file that ends before its image does (a
+// truncated file) fails too.
 unsigned char* SOIL_load_OGL_texture_to_memory(const char* file, int force_channels, unsigned int flags, int* width,
                                                int* height, int* channels);
 
@@ -57,12 +61,14 @@ const char* SOIL_last_result();
 // Sets the text SOIL_last_result() answers (the JPEG reader's reasons).
 void EngImageLoaderSetLastResult(const char* text);
 
-// 1 when the file's content starts as a JPEG does (the image library's JPEG
-// test: the first marker is the start-of-image marker). 0 for anything else,
-// and for a file that cannot be opened.
+// 1 when the file's content starts as a JPEG does: its first two bytes are
+// the start-of-image marker, as the JPEG reader demands. 0 for anything
+// else, and for a file that cannot be opened.
 char EngImageLoaderIsJpegFile(const char* file);
-// The same test on bytes in memory.
+// The same test on bytes in memory (the file's first bytes).
 char EngImageLoaderIsJpegData(const unsigned char* data, size_t size);
+// How many of a file's first bytes the JPEG test looks at.
+#define ENG_IMAGE_JPEG_TEST_BYTES 2
 
 // The alpha of one pixel for alpha types 0, 1 and 3..8. Types 2 and 9 (the
 // file's own alpha) are refused: "Alpha from file specified", 0 (logged for

@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -251,10 +253,52 @@ TEST_F(EncryptionTest, InvalidDataIsRefused) {
   EXPECT_EQ(0, EngEncryptionDecrypt(nullptr, 5));
   EXPECT_EQ(0, EngEncryptionDecrypt(buffer, 0));
   EngUInt32 length = 9;
-  EXPECT_EQ(nullptr, EngEncryptionDecryptData(buffer, 16, &length));
+  EXPECT_EQ(nullptr, EngEncryptionDecryptData(buffer, 15, &length));
   EXPECT_EQ(0u, length);
   EXPECT_EQ(nullptr, EngEncryptionDecryptData(nullptr, 20, &length));
   EXPECT_TRUE(LogHas("Invalid data"));
+}
+
+// The vector alone (16 bytes) is the encrypted form of an empty record.
+TEST_F(EncryptionTest, TheVectorAloneIsAnEmptyRecord) {
+  char vector[16];
+  memset(vector, 0xA5, sizeof(vector));
+  EngUInt32 length = 9;
+  char* plain = EngEncryptionDecryptData(vector, 16, &length);
+  ASSERT_NE(plain, nullptr) << testsupport::LogText();
+  EXPECT_EQ(0u, length);
+  EXPECT_EQ(0, plain[0]);
+  EngFree(plain, 1, "Test");
+  EXPECT_EQ(0, DebugGetNumMessages()) << testsupport::LogText();
+}
+
+// Memory running out is reported as such and gives no buffer.
+TEST_F(EncryptionTest, AllocationFailuresAreReportedAsOutOfMemory) {
+  const char data[] = "a record";
+  std::vector<char> encrypted(sizeof(data) + 16, 1);
+  struct Case {
+    const char* name;
+    std::function<char*()> call;
+    const char* func;
+  };
+  const Case cases[] = {
+      {"encrypt", [&] { return EngEncryptionEncrypt(data, sizeof(data)); }, "( EngEncryptionEncrypt )"},
+      {"decrypt a copy",
+       [&] { return EngEncryptionDecryptData(encrypted.data(), static_cast<EngUInt32>(encrypted.size()), nullptr); },
+       "( EngEncryptionDecryptData )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DebugClearLog(0);
+    EngMallocFailForTests(1);
+    EXPECT_EQ(nullptr, c.call());
+    EngMallocFailForTests(0);
+    EXPECT_TRUE(LogHas(std::string(c.func) + "    Out of memory.")) << testsupport::LogText();
+    // With memory again it works.
+    char* out = c.call();
+    EXPECT_NE(out, nullptr);
+    EngFree(out, 0, "Test");
+  }
 }
 
 // ---- Encrypted files ---------------------------------------------------------------------

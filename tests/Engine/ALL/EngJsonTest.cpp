@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "BadInputs.h"
 #include "EngDebug.h"
 #include "EngJson.h"
 #include "EngMath.h"
@@ -97,10 +98,15 @@ TEST_F(JsonTest, IntegerGettersTruncateAndWrap) {
       {"1e3", kInt, 1000},
       // Through double: 2^53 + 1 is held as 2^53, whose low 32 bits are 0.
       {"9007199254740993", kUInt, 0},
-      // Numbers beyond 64 bits give 0.
-      {"1e19", kInt, 0},
-      {"-9.3e18", kInt, 0},
+      // Numbers of 2^63 and more keep their low bits too.
+      {"1e19", kInt, -1981284352.0},
+      {"-9.3e18", kInt, 81657856},
       {"9223372036854775808", kUInt, 0},
+      {"9223372036854777856", kUInt, 2048},
+      {"-9223372036854779904", kInt, -4096},
+      {"1180591620717412352000", kUInt, 1048576},
+      {"18446744073709551616", kUChar, 0},
+      {"1.8446744073709556e19", kUInt16, 4096},
       {"0.1", kFloat, 0.1f},
       {"-1e-3", kFloat, -0.001f},
   };
@@ -405,6 +411,140 @@ TEST_F(JsonTest, WrittenTextReadsBack) {
   EXPECT_EQ("{\"b\":[1,2.5,{\"c\":\"d\"}],\"a\":{\"x\":null,\"y\":false},\"z\":\"A\"}", Write(object));
   json::Object again = Parse(Write(object));
   EXPECT_EQ(object, again);
+  // Numbers read back as they were written, and are written again the same.
+  for (const char* number : {"-0.0", "-0", "9007199254740993", "1e20", "-1.5e300", "0.1", "5e-324"}) {
+    json::Object n = Parse(std::string("{\"n\":") + number + "}");
+    std::string once = Write(n);
+    EXPECT_EQ(once, Write(Parse(once))) << number;
+  }
+  EXPECT_EQ("{\"n\":0}", Write(Parse("{\"n\":-0.0}")));
+}
+
+// Whatever the writer writes, the reader reads back: every byte 1 to 255 in
+// a member name and in a value, next to quotes and backslashes, comes back as
+// the same bytes and is written again as the same text.
+TEST_F(JsonTest, EveryByteRoundTripsThroughWriterAndReader) {
+  std::string all;
+  for (int b = 1; b <= 255; b++) {
+    SCOPED_TRACE(b);
+    std::string c(1, static_cast<char>(b));
+    json::Object object;
+    object["n" + c + "\"\\"] = "v" + c + "\\\"" + c;
+    object["plain"] = c;
+    std::string text = Write(object);
+    ASSERT_EQ(strlen(text.c_str()), text.size()) << "the text is never cut";
+    json::Object back;
+    ASSERT_EQ(1, EngJsonReadObjectFromString(&back, text.c_str())) << LogText();
+    EXPECT_EQ(object, back);
+    EXPECT_EQ(text, Write(back));
+    all += c;
+  }
+  // All of them at once, U+0000 included, and through a file.
+  json::Object object;
+  object[all] = all;
+  object["nul"] = std::string("a\0b", 3);
+  std::string path = dir_.File("bytes.json");
+  ASSERT_EQ(1, EngJsonWriteObjectToFile(object, path.c_str()));
+  std::string text = testsupport::ReadFile(path);
+  EXPECT_TRUE(Has(text, "\"a\\u0000b\""));
+  json::Object back;
+  ASSERT_EQ(1, EngJsonReadObjectFromFile(&back, path.c_str())) << LogText();
+  EXPECT_EQ(object, back);
+  EXPECT_EQ(text, Write(back));
+  EXPECT_EQ(0, DebugGetNumMessages()) << LogText();
+}
+
+TEST_F(JsonTest, ControlCharactersAreWrittenAsEscapes) {
+  json::Object object;
+  object["s"] = std::string("\x01\x1f\x7f\n\x00\xe9", 6);
+  EXPECT_EQ("{\"s\":\"\\u0001\\u001f\x7f\\n\\u0000\xe9\"}", Write(object));
+}
+
+// A text that is valid UTF-8 is read as UTF-8, as it always was; any other
+// text is the system's own ISO-8859-1.
+TEST_F(JsonTest, TextsAreReadAsUtf8OrElseAsLatin1) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string member;  // the name of the one member
+    std::string value;   // its string value
+  };
+  const Case cases[] = {
+      {"UTF-8", "{\"s\":\"Zo\xc3\xa9\"}", "s", "Zo\xc3\xa9"},
+      {"UTF-8 with an escape", "{\"s\":\"\\u00e9\\u20ac\"}", "s", "\xc3\xa9\xe2\x82\xac"},
+      {"UTF-8 name", "{\"\xc3\xa9\":\"x\"}", "\xc3\xa9", "x"},
+      {"Latin-1", "{\"s\":\"Zo\xe9\"}", "s", "Zo\xe9"},
+      {"Latin-1 name", "{\"n\xe9\":\"\xff\"}", "n\xe9", "\xff"},
+      {"Latin-1 with escapes", "{\"s\":\"\xe9\\u00e9\\u0001\"}", "s", "\xe9\xe9\x01"},
+      {"Latin-1 escape above U+00FF", "{\"s\":\"\xe9\\u20ac\"}", "s", "\xe9?"},
+      {"a lone lead byte", "{\"s\":\"\xc3\"}", "s", "\xc3"},
+      {"an overlong form", "{\"s\":\"\xc0\xa9\"}", "s", "\xc0\xa9"},
+      {"an encoded surrogate", "{\"s\":\"\xed\xa0\x80\"}", "s", "\xed\xa0\x80"},
+      {"UTF-8 text beside a Latin-1 byte", "{\"s\":\"\xc3\xa9\xe9\"}", "s", "\xc3\xa9\xe9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::Object object = Parse(c.text);
+    const char* value = EngJsonGetStringFromObjectElement(object, c.member.c_str(), 1);
+    ASSERT_NE(value, nullptr) << LogText();
+    EXPECT_EQ(c.value, value);
+  }
+  // Names that differ only above U+00FF are one name in ISO-8859-1.
+  json::Object object;
+  EXPECT_EQ(0, EngJsonReadObjectFromString(&object, "{\"\xe9\\u20ac\":1,\"\xe9\\u20ad\":2}"));
+  EXPECT_TRUE(LogHas("Duplicate object member token: \xe9?")) << LogText();
+}
+
+// Objects and arrays nest at most 256 deep: deeper documents are refused
+// when read (never a stack overflow however deep), deeper elements when
+// written.
+TEST_F(JsonTest, NestingDeeperThanTheLimitIsRefused) {
+  struct Case {
+    int arrays;  // inside the document's own object
+    char ok;
+  };
+  const Case cases[] = {{255, 1}, {256, 0}, {60000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arrays);
+    DebugClearLog(0);
+    std::string text = "{\"a\":" + std::string(c.arrays, '[') + std::string(c.arrays, ']') + "}";
+    json::Object object;
+    EXPECT_EQ(c.ok, EngJsonReadObjectFromString(&object, text.c_str()));
+    if (!c.ok) {
+      EXPECT_TRUE(LogHas("Document nested deeper than 256 levels")) << LogText();
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arrays);
+    DebugClearLog(0);
+    json::Array nested = json::Array::array();
+    for (int i = 1; i < c.arrays; i++) {
+      json::Array outer = json::Array::array();
+      outer.push_back(std::move(nested));
+      nested = std::move(outer);
+    }
+    json::Object object;
+    object["a"] = std::move(nested);
+    char* text = EngJsonWriteObjectToString(object);
+    EXPECT_EQ(c.ok, text ? 1 : 0);
+    if (!c.ok) {
+      EXPECT_TRUE(LogHas("Element nested deeper than 256 levels")) << LogText();
+    }
+    EngFree(text, 0, "Test");
+  }
+}
+
+// Inputs that once went wrong: refused with the reader's message.
+TEST_F(JsonTest, BadInputsAreRefused) {
+  for (const badinputs::Input& input : badinputs::Jsons()) {
+    SCOPED_TRACE(input.name);
+    DebugClearLog(0);
+    std::string path = dir_.File("bad.json");
+    testsupport::WriteFile(path, input.bytes);
+    json::Object object;
+    EXPECT_EQ(0, EngJsonReadObjectFromFile(&object, path.c_str()));
+    EXPECT_TRUE(LogHas("json::Exception <")) << LogText();
+  }
 }
 
 }  // namespace

@@ -129,21 +129,51 @@ TEST_F(DeviceKindTest, DeviceOrientationGivesTheLayoutForTheDeviceAndOrientation
 
 // ---- Device name -----------------------------------------------------------------
 
-TEST_F(DeviceKindTest, DeviceNameIsLinuxAndTheDetailedFormNamesReleaseAndMachine) {
+TEST_F(DeviceKindTest, DeviceNameIsLinuxAndTheDetailedFormCarriesTheVersionNumber) {
   EXPECT_STREQ("Linux", EngWhichDeviceGetDeviceName(0));
+
+  struct Case {
+    const char* release;
+    const char* machine;
+    const char* name;
+    char result;
+  };
+  const Case cases[] = {
+      {"6.1.0-18-amd64", "x86_64", "Linux 0x60100 (6.1.0) x86_64", 1},
+      {"6.1.0", "x86_64", "Linux 0x60100 (6.1.0) x86_64", 1},
+      {"5.15.2-arch1", "aarch64", "Linux 0x50f02 (5.15.2) aarch64", 1},
+      {"6.18.44-fc", "x86_64", "Linux 0x6122c (6.18.44) x86_64", 1},
+      {"4.19", "i686", "Linux 0x41300 (4.19.0) i686", 1},
+      {"6", "x86_64", "Linux 0x60000 (6.0.0) x86_64", 1},
+      {"3.10.0.957", "x86_64", "Linux 0x30a00 (3.10.0) x86_64", 1},
+      // Parts above 255 fill their byte.
+      {"2.6.300", "x86_64", "Linux 0x206ff (2.6.300) x86_64", 1},
+      {"generic", "x86_64", "Linux", 0},
+      {"", "x86_64", "Linux", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    char out[EWD_DEVICE_RET_STR_SIZE];
+    EXPECT_EQ(c.result, EngWhichDeviceFormatDetailedName(c.release, c.machine, out, sizeof(out)));
+    EXPECT_STREQ(c.name, out);
+  }
+  // Cut to the buffer.
+  char small[12];
+  EngWhichDeviceFormatDetailedName("6.1.0", "x86_64", small, sizeof(small));
+  EXPECT_STREQ("Linux 0x601", small);
 
   struct utsname system;
   ASSERT_EQ(0, uname(&system));
-  std::string expected = std::string("Linux ") + system.release + " (" + system.machine + ")";
-  expected = expected.substr(0, EWD_DEVICE_RET_STR_SIZE - 1);
-
+  char expected[EWD_DEVICE_RET_STR_SIZE];
+  EngWhichDeviceFormatDetailedName(system.release, system.machine, expected, sizeof(expected));
   const char* detailed = EngWhichDeviceGetDeviceName(1);
   EXPECT_EQ(ewd_device_ret_str, detailed);
-  EXPECT_EQ(expected, detailed);
-  EXPECT_LT(strlen(detailed), static_cast<size_t>(EWD_DEVICE_RET_STR_SIZE));
+  EXPECT_STREQ(expected, detailed);
+  EXPECT_TRUE(testsupport::Has(detailed, std::string(" 0x"))) << detailed;
+  EXPECT_TRUE(testsupport::Has(detailed, std::string(") ") + system.machine)) << detailed;
   // The short form leaves the detailed text where it is.
   EngWhichDeviceGetDeviceName(0);
-  EXPECT_EQ(expected, ewd_device_ret_str);
+  EXPECT_STREQ(expected, ewd_device_ret_str);
 }
 
 // ---- Setters and the toolkit -------------------------------------------------------

@@ -28,7 +28,6 @@ class Graphics : public GLWindowTest {
  protected:
   void SetUp() override {
     GLWindowTest::SetUp();
-    EngLightsInstallDeviceHooks_GL();
     EngTextureGL_ResetMessageCountsForTests();
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BadInputs.h"
 #include "EngImageLoader.h"
 #include "EngImageScale.h"
 #include "EngJpeg.h"
@@ -415,9 +416,61 @@ TEST_F(ImageDecode, TruncatedAndJunkFilesFailWithAReason) {
   EXPECT_EQ(SOIL_load_OGL_texture_to_memory(dir.File("missing.png").c_str(), 0, 0, &w, &h, &ch), nullptr);
 }
 
+// Inputs that once crashed or ran away in the decoders: refused with a
+// reason before anything is decoded, and quickly. A PNM picture that the
+// image library could read is no image kind of the engine's either.
+TEST_F(ImageDecode, BadInputsAreRefusedWithAReason) {
+  std::vector<badinputs::ImageInput> inputs = badinputs::Images();
+  inputs.push_back({"a good PNM picture", std::string("P6 2 2 255\n") + std::string(12, '\x40'), 0});
+  for (const badinputs::ImageInput& input : inputs) {
+    SCOPED_TRACE(input.name);
+    std::string file = Write("bad.img", input.bytes);
+    int w = -1, h = -1, ch = -1;
+    unsigned char* img =
+        SOIL_load_OGL_texture_to_memory(file.c_str(), input.force_channels, SOIL_FLAG_MULTIPLY_ALPHA, &w, &h, &ch);
+    EXPECT_EQ(img, nullptr);
+    EngFree(img, 0, "test");
+    EXPECT_STRNE(SOIL_last_result(), "");
+    EXPECT_STRNE(SOIL_last_result(), "Image loaded");
+    EXPECT_EQ(w + h + ch, -3) << "outputs untouched";
+    EXPECT_EQ(EngImageLoaderIsJpegFile(file.c_str()), 0);
+  }
+  // Which check refuses the headers: the pixel limit, or the bytes.
+  struct Reason {
+    std::string bytes;
+    const char* reason;
+  };
+  const Reason reasons[] = {
+      {badinputs::BmpHeaderOnly(16384, 16384), "Image too large"},
+      {badinputs::TgaHeaderOnly(16384, 16384), "Image too large"},
+      {badinputs::GifHeaderOnly(16384, 16384), "Image too large"},
+      {badinputs::BmpHeaderOnly(8000, 8000), "Image data ends early (truncated file)"},
+      {badinputs::TgaHeaderOnly(8000, 8000), "Image data ends early (truncated file)"},
+      {badinputs::GifHeaderOnly(8000, 8000), "Image data ends early (truncated file)"},
+  };
+  for (const Reason& r : reasons) {
+    int w, h, ch;
+    std::string file = Write("header.img", r.bytes);
+    EXPECT_EQ(SOIL_load_OGL_texture_to_memory(file.c_str(), 4, 0, &w, &h, &ch), nullptr);
+    EXPECT_STREQ(SOIL_last_result(), r.reason);
+  }
+  // The same headers with small sizes are fine pictures.
+  for (const std::string& bytes : {badinputs::GifHeaderOnly(2, 1), badinputs::TgaHeaderOnly(1, 1) + "abcd",
+                                   badinputs::BmpHeaderOnly(1, 1) + std::string(4, '\x20')}) {
+    int w = 0, h = 0, ch = 0;
+    std::string file = Write("small.img", bytes);
+    unsigned char* img = SOIL_load_OGL_texture_to_memory(file.c_str(), 4, 0, &w, &h, &ch);
+    EXPECT_NE(img, nullptr) << SOIL_last_result();
+    EngFree(img, 0, "test");
+  }
+}
+
 TEST_F(ImageDecode, JpegContentTestLooksAtBytesNotNames) {
   std::string jpeg = imgfix::Jpeg(8, 8, 3, imgfix::Solid(8, 8, 3, 1, 2, 3));
   EXPECT_EQ(EngImageLoaderIsJpegFile(Write("photo.png", jpeg).c_str()), 1);
+  // The start-of-image marker must open the file, as the JPEG reader wants.
+  EXPECT_EQ(EngImageLoaderIsJpegFile(Write("filled.jpg", "\xFF\xFF" + jpeg).c_str()), 0);
+  EXPECT_EQ(EngImageLoaderIsJpegFile(Write("marker.jpg", "\xFF\xD8").c_str()), 1);
   EXPECT_EQ(EngImageLoaderIsJpegFile(Write("picture.jpg", imgfix::Png(2, 2, 3, imgfix::Solid(2, 2, 3, 1))).c_str()),
             0);
   EXPECT_EQ(EngImageLoaderIsJpegFile(Write("tiny.jpg", "\xFF").c_str()), 0);

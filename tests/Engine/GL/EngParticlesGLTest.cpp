@@ -28,7 +28,6 @@ class ParticlesGL : public GLWindowTest {
  protected:
   void SetUp() override {
     GLWindowTest::SetUp();
-    EngLightsInstallDeviceHooks_GL();
     EngTextureGL_ResetMessageCountsForTests();
     EngParticles_ResetMessageCountsForTests();
     srand(4321);

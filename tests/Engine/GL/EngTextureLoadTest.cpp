@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "BadInputs.h"
 #include "EngMisc.h"
 #include "EngTexture.h"
 #include "EngTextureGL.h"
@@ -123,6 +124,14 @@ TEST_F(TextureLoad, RefusalsLeaveNothingInMemory) {
   EXPECT_EQ(t.LoadFromFileToMemory(junk.c_str(), 0, 0, 1, nullptr), 0);
   EXPECT_TRUE(LogHas("Load failed <"));
   EXPECT_EQ(t.IsTextureLoadedToMemory(), 0);
+  // Inputs that once crashed or ran away in the decoders.
+  for (const badinputs::ImageInput& input : badinputs::Images()) {
+    DebugClearLog(0);
+    std::string bad = Write("bad.png", input.bytes);
+    EXPECT_EQ(t.LoadFromFileToMemory(bad.c_str(), 1, 2, 1, nullptr), 0) << input.name;
+    EXPECT_TRUE(LogHas("Load failed <")) << input.name;
+    EXPECT_EQ(t.IsTextureLoadedToMemory(), 0);
+  }
   EXPECT_EQ(t.GetTexInMemoryData(), nullptr);
   EXPECT_TRUE(LogHas("Does not exist."));
 

@@ -41,7 +41,8 @@ TEST(KeyTable, EngineCodesOfKeys) {
       {"0", SDLK_0, KMOD_NONE, XK_0, '0', 0, 0, 0, 0},
       {"shift 1 is the layout's !", SDLK_1, KMOD_RSHIFT, XK_exclam, '!', 2, 0, 0, 0},
       {"space", SDLK_SPACE, KMOD_NONE, XK_space, ' ', 0, 0, 0, 0},
-      {"e acute", 0xE9, KMOD_NONE, XK_eacute, 0xE9, 0, 0, 0, 0},
+      {"a tilde", 0xE3, KMOD_NONE, XK_atilde, 0xE3, 0, 0, 0, 0},
+      {"e acute: a key character only", 0xE9, KMOD_NONE, XK_eacute, 0, 0, 0, 0, 0},
       {"F1", SDLK_F1, KMOD_NONE, XK_F1, 232, 0, 0, 0, 0},
       {"F2", SDLK_F2, KMOD_NONE, XK_F2, 233, 0, 0, 0, 0},
       {"F6", SDLK_F6, KMOD_NONE, XK_F6, 237, 0, 0, 0, 0},
@@ -104,7 +105,7 @@ TEST(KeyTable, ControlCharactersAndControlLetters) {
       {1, KMOD_NONE, 250, 0},  {3, KMOD_NONE, 13, 0},   {10, KMOD_NONE, 13, 0},  {4, KMOD_NONE, 8, 0},
       {8, KMOD_NONE, 127, 0},  {25, KMOD_NONE, 9, 0},   {11, KMOD_NONE, 248, 0}, {12, KMOD_NONE, 249, 0},
       {28, KMOD_NONE, 244, 0}, {29, KMOD_NONE, 245, 0}, {30, KMOD_NONE, 246, 0}, {31, KMOD_NONE, 247, 0},
-      {127, KMOD_NONE, 8, 0},  {0xFF, KMOD_NONE, 0xFF, 0},
+      {127, KMOD_NONE, 8, 0},  {0xE3, KMOD_NONE, 0xE3, 0}, {0xFF, KMOD_NONE, 0, 0},
       // Control (Super) with 1 to 26 is the capital letter.
       {1, KMOD_RGUI, 'A', 2},  {26, KMOD_LGUI, 'Z', 2}, {27, KMOD_LGUI, 27, 2},
   };
@@ -114,6 +115,54 @@ TEST(KeyTable, ControlCharactersAndControlLetters) {
     EngKeyEvent_LINUX key = {SDLK_UNKNOWN, c.mod, c.character};
     EXPECT_EQ(EngWindow_ConvertKey_LINUX(&key), c.code);
     EXPECT_EQ(eng_key_down[ENG_KEY_CONTROL], c.control);
+  }
+}
+
+// Key down codes and key characters never meet on the reserved entries: the
+// named keys (function keys included) type nothing, and every character of
+// ISO-8859-1 is typed, the ones from 228 up (a-umlaut to y-umlaut, whose
+// values are the modifiers, function keys, arrows, ...) with key code 0.
+TEST(KeyTable, TypedCharactersAndNamedKeysAreTold) {
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    Uint32 character;
+    int code;
+    int typed;
+  };
+  std::vector<Case> cases = {
+      {"a", SDLK_a, 'a', 'a', 'a'},
+      {"space", SDLK_SPACE, ' ', ' ', ' '},
+      {"backspace", SDLK_BACKSPACE, 8, 127, 127},
+      {"delete", SDLK_DELETE, 127, 8, 0},
+      {"return", SDLK_RETURN, 13, 13, 0},
+      {"escape", SDLK_ESCAPE, 27, 27, 0},
+      {"tab", SDLK_TAB, 9, 9, 0},
+      {"inverted question mark", 0xBF, 0xBF, 0xBF, 0xBF},
+      {"a tilde", 0xE3, 0xE3, 0xE3, 0xE3},
+      {"insert", SDLK_INSERT, 0, 252, 0},
+      {"help", SDLK_HELP, 0, 252, 0},
+      {"home", SDLK_HOME, 0, 250, 0},
+      {"end", SDLK_END, 0, 251, 0},
+      {"page up", SDLK_PAGEUP, 0, 248, 0},
+      {"page down", SDLK_PAGEDOWN, 0, 249, 0},
+      {"left", SDLK_LEFT, 0, 244, 0},
+      {"right", SDLK_RIGHT, 0, 245, 0},
+      {"up", SDLK_UP, 0, 246, 0},
+      {"down", SDLK_DOWN, 0, 247, 0},
+      {"control character 30 (up)", SDLK_UNKNOWN, 30, 246, 0},
+      {"control character 1 (home)", SDLK_UNKNOWN, 1, 250, 0},
+  };
+  for (int f = 0; f < 12; f++) cases.push_back({"function key", SDLK_F1 + f, 0, 232 + f, 0});
+  for (Uint32 c = 228; c <= 255; c++) cases.push_back({"top of ISO-8859-1", static_cast<SDL_Keycode>(c), c, 0, int(c)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.sym) + "/" + std::to_string(c.character));
+    memset(eng_key_down, 0, sizeof(eng_key_down));
+    EngKeyEvent_LINUX key = {c.sym, KMOD_NONE, c.character};
+    EngUInt8 typed = 99;
+    EXPECT_EQ(EngWindow_ConvertKey_LINUX(&key, &typed), c.code);
+    EXPECT_EQ(typed, c.typed);
+    for (int entry = ENG_KEY_SHIFT; entry <= ENG_KEY_COMMAND; entry++) EXPECT_EQ(eng_key_down[entry], 0) << entry;
   }
 }
 
@@ -280,8 +329,8 @@ TEST_F(Pump, LettersGiveCapitalKeyAndTypedCharacter) {
   EXPECT_EQ(Pending(), 0);
 }
 
-// Key characters go with codes 32 to 243: arrows and Escape have none, the
-// function keys have one.
+// Key characters go with typed characters only: arrows, Escape and the
+// function keys have none.
 TEST_F(Pump, KeyCharactersOfNamedKeysAndWideCharactersGiveCodeZero) {
   Start();
   Key(true, SDLK_LEFT);
@@ -290,9 +339,28 @@ TEST_F(Pump, KeyCharactersOfNamedKeysAndWideCharactersGiveCodeZero) {
   Key(true, 0x20AC);  // a layout's euro key: no character above U+00FF
   Key(false, 0x20AC);
   PumpOnce();
-  EXPECT_EQ(inputs, (Inputs{{5, 244, 0}, {5, 243, 0}, {7, 243, 0}, {5, 27, 0}, {5, 0, 0}, {6, 0, 0}}));
+  EXPECT_EQ(inputs, (Inputs{{5, 244, 0}, {5, 243, 0}, {5, 27, 0}, {5, 0, 0}, {6, 0, 0}}));
   EXPECT_EQ(eng_key_down[244], 2);
   EXPECT_EQ(eng_key_down[243], 2);
+}
+
+// A typed o-umlaut (246) arrives as key character 246 with key code 0; the
+// up arrow as key down and up 246. Only the arrow holds entry 246.
+TEST_F(Pump, TypedOUmlautIsACharacterAndTheUpArrowAKey) {
+  Start();
+  Key(true, 0xF6);
+  PumpOnce();
+  EXPECT_EQ(eng_key_down[ENG_KEY_UP], 0);
+  Key(false, 0xF6);
+  Key(true, SDLK_UP);
+  PumpOnce();
+  EXPECT_EQ(eng_key_down[ENG_KEY_UP], 2);
+  Key(false, SDLK_UP);
+  Key(true, 0xE4);  // a-umlaut: 228, the Shift entry
+  PumpOnce();
+  EXPECT_EQ(eng_key_down[ENG_KEY_SHIFT], 0);
+  EXPECT_EQ(inputs,
+            (Inputs{{5, 0, 0}, {7, 246, 0}, {6, 0, 0}, {5, 246, 0}, {6, 246, 0}, {5, 0, 0}, {7, 228, 0}}));
 }
 
 TEST_F(Pump, ModifierKeysSetStatesWithoutInput) {

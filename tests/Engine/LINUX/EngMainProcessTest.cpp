@@ -115,6 +115,16 @@ TEST_F(Process, RunShowsTheWindowBeforeTheDeviceAndEndsWithZeroOnSigterm) {
   EXPECT_EQ(IndexOf(lines, "window:hidden"), -1);
 }
 
+// The device's reset sets the light records and the local-viewer model in
+// every program that starts on the platform: the program installs nothing
+// itself, and what it spoiled before the device existed is back to the
+// defaults at its first tick, with the stored local-viewer setting applied.
+TEST_F(Process, StartUpSetsTheLightsAtTheDevicesReset) {
+  EXPECT_EQ(Run("lights"), 0) << testsupport::ReadFile(Output());
+  EXPECT_TRUE(Traced("lights:0,1,5,0,0.8,0.8,0.8,1,0,10,10,1,1,-10,10,10,1,1,local viewer 1"))
+      << testsupport::ReadFile(Trace());
+}
+
 TEST_F(Process, WithoutADisplayLaunchingFailsAtOnceWithALogLine) {
   struct Case {
     const char* name;

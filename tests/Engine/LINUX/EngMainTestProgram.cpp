@@ -4,16 +4,21 @@
 //   eng_main_test_program <what> <trace file> <log file>
 // with <what> one of: quiet-init (InitCB stops quietly), failing-init
 // (InitCB fails), quiet-window (PreCreateWindowCB stops quietly),
-// failing-device (PostDeviceInitCB fails), run (runs until it is ended).
+// failing-device (PostDeviceInitCB fails), run (runs until it is ended),
+// lights (spoils the light records before the device exists, traces them as
+// the first tick finds them ("lights:..."), then closes).
 // Every callback, input ("input:type,p1,p2"), activation ("activated:0/1"),
 // popup ("popup:title|message") and the window's state when the device is
 // about to be made ("window:shown" / "window:hidden") go to the trace file.
+#include <GL/glew.h>
 #include <SDL.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "EngDebug.h"
+#include "EngLights.h"
 #include "EngMain.h"
 #include "EngMain_LINUX.h"
 #include "EngWindow_LINUX.h"
@@ -32,6 +37,23 @@ static char WindowCreated() {
   char shown = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
   TestTrace(shown ? "window:shown" : "window:hidden");
   return result;
+}
+
+// The light records and OpenGL's local-viewer model, as one trace line.
+static std::string LightsLine() {
+  std::ostringstream line;
+  line << "lights:";
+  // (+ 0.0f: a zero is written as 0 whatever its sign.)
+  for (float v : elgl_directional_light.pos) line << v + 0.0f << ",";
+  for (float v : elgl_directional_light.diffuse) line << v + 0.0f << ",";
+  for (const _EngLightsPointInfo& p : elgl_point_lights) {
+    for (float v : p.pos) line << v + 0.0f << ",";
+    line << p.attenuation[0] << ",";
+  }
+  GLint local_viewer = -1;
+  glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local_viewer);
+  line << "local viewer " << local_viewer;
+  return line.str();
 }
 
 // Launched: the platform's hooks are in; popups are recorded instead of
@@ -59,6 +81,18 @@ int main(int argc, char** argv) {
     test_game.pre_create_window_result = -1;
   } else if (what == "failing-device") {
     test_game.post_device_init_result = 0;
+  } else if (what == "lights") {
+    // Nothing is installed here: what the records hold at the first tick
+    // comes from the device's reset as start-up set it up.
+    test_game.on_init = [] {
+      elgl_directional_light.pos[1] = 99;
+      elgl_directional_light.diffuse[0] = 99;
+      elgl_point_lights[1].pos[0] = 99;
+      elgl_point_lights[1].attenuation[0] = 99;
+      elgl_use_local_specular_view_model = 1;
+      return static_cast<char>(1);
+    };
+    test_game.ticks_before_close = 1;
   } else if (what != "run") {
     fprintf(stderr, "unknown: %s\n", what.c_str());
     return 3;
@@ -70,8 +104,9 @@ int main(int argc, char** argv) {
     return 0;
   };
   test_game.on_window_activated = [](char active) { TestTrace(active ? "activated:1" : "activated:0"); };
-  test_game.on_tick = [] {
+  test_game.on_tick = [what] {
     if (test_tick_count == 1) TestTrace("running");
+    if (test_tick_count == 1 && what == "lights") TestTrace(LightsLine());
   };
   EngMain_SetLaunchedHookForTests_LINUX(Launched);
   return EngMain_LINUX(argc, argv);

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "GLTestFixture.h"
+
+// Last: Xlib's macros must not reach the test framework.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using testsupport::LogHas;
 
@@ -85,6 +91,86 @@ TEST_F(WindowLinux, ScreenOfARectangleIsWhereItsCentreLies) {
   EXPECT_EQ(screen.x, 0);
   EXPECT_EQ(screen.w, 1280);
   EXPECT_TRUE(LogHas("Point is not in any screen."));
+}
+
+// A pixel of what the window shows on the display (not the back buffer),
+// read from the X server with the window raised above the other test
+// programs' windows (what another window covers is not kept).
+RGBA ShownPixel(int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  RGBA c = {-1, -1, -1, -1};
+  if (!SDL_GetWindowWMInfo(EngWindow_GetSDLWindow_LINUX(), &info)) return c;
+  Display* display = info.info.x11.display;
+  XRaiseWindow(display, info.info.x11.window);
+  XSync(display, False);
+  XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return c;
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  auto channel = [pixel](unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      shift++;
+    }
+    return mask ? static_cast<int>(((pixel >> shift) & mask) * 255 / mask) : -1;
+  };
+  c = RGBA{channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask), 255};
+  XDestroyImage(image);
+  return c;
+}
+
+// Whether the window shows the colour at x, y; other programs' windows may
+// come and go above it meanwhile, so it is looked at a few times.
+::testing::AssertionResult Shows(int x, int y, RGBA colour) {
+  RGBA seen = {};
+  for (int tries = 0; tries < 25; tries++) {
+    seen = ShownPixel(x, y);
+    if (std::abs(seen.r - colour.r) <= 1 && std::abs(seen.g - colour.g) <= 1 && std::abs(seen.b - colour.b) <= 1)
+      return ::testing::AssertionSuccess();
+    SDL_Delay(20);
+  }
+  return ::testing::AssertionFailure() << seen << " at " << x << ", " << y;
+}
+
+// The window shows its background colour (0.15, 0.15, 0.17) before the
+// first frame and while it is made again for a new device (until the new
+// device draws).
+TEST_F(WindowLinux, BackgroundBeforeTheFirstFrameAndWhileRecreating) {
+  const RGBA background = {38, 38, 43, 255};
+  EngCreateWindowParms* p = MainGetCreateWindowParms();
+  p->width = 320;
+  p->height = 240;
+  p->windowed = 1;
+  p->x = 60;
+  p->y = 40;
+  ASSERT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), 1);
+  ASSERT_EQ(EngMainCreateMainWindow(), 1);
+  ASSERT_EQ(eng_platform_hooks.main_window_created(), 1);
+  Pump(0.05);
+  EXPECT_TRUE(Shows(1, 1, background));
+  EXPECT_TRUE(Shows(160, 120, background));
+  EXPECT_TRUE(Shows(318, 238, background));
+
+  // A frame in red, then full screen: the window and the device are made
+  // again.
+  ASSERT_EQ(EngMainCreateMainGraphicsDevice(), 1);
+  ASSERT_EQ(eng_main_device->BeginRendering(), 1);
+  Clear(RGBA{255, 0, 0, 255});
+  EndFrame();
+  Pump(0.05);
+  ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
+  Pump(0.05);
+  EXPECT_TRUE(Shows(1, 1, background));
+  EXPECT_TRUE(Shows(160, 120, background));
+  EXPECT_TRUE(Shows(1270, 1010, background));
+  // And back to a window, after a red frame in full screen.
+  ASSERT_EQ(eng_main_device->BeginRendering(), 1);
+  Clear(RGBA{255, 0, 0, 255});
+  EndFrame();
+  ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
+  Pump(0.05);
+  EXPECT_TRUE(Shows(160, 120, background));
 }
 
 TEST_F(WindowLinux, ToggleGoesToDesktopFullScreenAndBack) {

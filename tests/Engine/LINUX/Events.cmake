@@ -30,9 +30,11 @@ add_dependencies(test_eng_main_process eng_main_test_program)
 
 # Types into the program with xdotool: alone on the display, so that no other
 # test's window takes the keyboard focus meanwhile.
+# It puts letters on the display's keys through Xlib for part of the test.
+find_package(X11 REQUIRED)
 quobe_add_test(test_eng_events_e2e LABEL e2e
   SOURCES EngEventsE2ETest.cpp
-  LIBS Threads::Threads)
+  LIBS Threads::Threads X11::X11)
 target_compile_definitions(test_eng_events_e2e PRIVATE
   ENG_MAIN_TEST_PROGRAM="$<TARGET_FILE:eng_main_test_program>")
 add_dependencies(test_eng_events_e2e eng_main_test_program)

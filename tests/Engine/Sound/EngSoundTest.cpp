@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BadInputs.h"
 #include "EngBgMusic.h"
 #include "EngDebug.h"
 #include "EngMath.h"
@@ -150,7 +151,10 @@ TEST_F(EngSoundTest, RefusesEveryOtherKindOfFile) {
       {"empty.wav", ""},
       {"truncated.wav", WavBytes(1, 1, 44100, 16, pcm).substr(0, 30)},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Inputs that once made ALUT or the rate conversion go wrong.
+  for (const badinputs::Input& input : badinputs::Wavs()) all.push_back({input.name, input.bytes});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     DebugResetForTests();
     std::string path = Wav(c.name, c.bytes);

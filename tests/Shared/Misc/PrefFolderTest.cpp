@@ -77,6 +77,29 @@ TEST_F(PrefFolderTest, DataFolderLiesUnderTheUsersDataFolderAndHoldsTheLog) {
   EXPECT_TRUE(EngFileDirectoryExists(Main().c_str()));
 }
 
+// A fresh account without the user's data folder: the lookups name the
+// folder and leave it missing; the data folder's set-up makes it, with the
+// folders above it.
+TEST_F(PrefFolderTest, LookupsNameTheFolderAndTheSetUpMakesIt) {
+  const std::string user_data = g_get_user_data_dir();
+  RemoveTree(user_data);
+  ASSERT_FALSE(EngFileDirectoryExists(user_data.c_str()));
+  EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory(1);
+  char buffer[512];
+  ASSERT_EQ(1, EngMiscGetUserApplicationDataDirectory(buffer, sizeof(buffer)));
+  EXPECT_EQ(user_data, buffer);
+  ASSERT_EQ(1, EngMiscGetUserApplicationDataSubSubDirectory("BrenkGames", "Quobe", buffer, sizeof(buffer)));
+  EXPECT_EQ(Main(), buffer);
+  EXPECT_FALSE(EngFileDirectoryExists(user_data.c_str())) << "a lookup creates nothing";
+
+  EXPECT_EQ(Main(), PrefFolderSetup("Quobe", 0, nullptr, 1));
+  EXPECT_TRUE(EngFileDirectoryExists(Main().c_str()));
+  struct stat st;
+  ASSERT_EQ(0, stat(user_data.c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777u);
+  EXPECT_EQ(0, LogCount("Could not create")) << testsupport::LogText();
+}
+
 TEST_F(PrefFolderTest, FolderNamesAtTheLengthLimit) {
   const std::string longest(127, 'q');
   EXPECT_EQ(DataPlace() + "/" + longest, PrefFolderSetup(longest.c_str(), 0, nullptr, 1));

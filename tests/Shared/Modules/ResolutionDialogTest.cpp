@@ -510,6 +510,8 @@ TEST_F(ResolutionDialogTest, WithoutDisplayModesTheDialogStillOpens) {
   };
   EXPECT_EQ(ResolutionDoDialog(), 1);
   EXPECT_TRUE(LogHas("Could not get any resolution modes")) << LogText();
+  // The full-screen mode check reports the modes as not set up.
+  EXPECT_TRUE(LogHas("( EngResModes::GetClosestFullScreenModeToMode )    Not setup.")) << LogText();
   EXPECT_TRUE(LogHas("Internal Error")) << LogText();
 }
 

@@ -605,13 +605,13 @@ void ResWindowController::setupOtherLists() {
 
 void ResWindowController::setTexts() {}
 
-// The record's full-screen mode becomes the closest one the display has.
+// The record's full-screen mode becomes the closest one the display has;
+// modes that could not be listed report that they are not set up.
 static void ResolutionEnsureCurrentFullScreenSettingsOk() {
   if (!r_res_modes) {
     DebugErrorAlt(ENG_FUNC, "No modes.");
     return;
   }
-  if (!r_res_modes->IsSetup()) return;
   ResolutionSettings& r = resolution;
   int width = r.fullscreen_width, height = r.fullscreen_height, bits = r.fullscreen_bits;
   int rate = r.fullscreen_refresh_rate;

@@ -1,0 +1,150 @@
+// Inputs that once crashed, overflowed, hung or allocated without bound in
+// the engine's loaders (found by fuzzing them). Each loader's table test
+// refuses them with a message, and the fuzz harnesses replay them with their
+// seeds. Made in code: no binary files in the tree.
+#ifndef BAD_INPUTS_H
+#define BAD_INPUTS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace badinputs {
+
+struct Input {
+  const char* name;
+  std::string bytes;
+};
+
+inline void Put16(std::string& s, uint32_t v) {
+  s += static_cast<char>(v & 0xff);
+  s += static_cast<char>((v >> 8) & 0xff);
+}
+inline void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xffff);
+  Put16(s, v >> 16);
+}
+
+// ---- Images ----
+
+// JPEG content after more than 4 KiB of 0xFF fill bytes, with a Huffman
+// table whose counts add up to more than 256.
+inline std::string JpegAfterFillBytes() {
+  std::string s(4100, '\xff');
+  s += std::string("\xff\xd8\xff\xc4\xff\xda\x00", 7);
+  for (int i = 0; i < 16; i++) s += static_cast<char>(i % 2 ? 0x86 : 0x8c);
+  s += std::string(64, '\x01');
+  return s;
+}
+
+// A PNM picture of 16-bit samples without its pixels (read with forced
+// channels), and a PNM header whose number does not fit an int.
+inline std::string PnmSixteenBitWithoutPixels() { return "P5 1 7\n555"; }
+inline std::string PnmHugeHeaderNumber() { return "P5666660000000"; }
+
+// Headers declaring a w x h picture with (next to) nothing after them: a
+// 54-byte 24-bit BMP, an 18-byte 32-bit TGA and a 35-byte GIF.
+inline std::string BmpHeaderOnly(uint32_t w, uint32_t h) {
+  std::string s = "BM";
+  Put32(s, 54);
+  Put32(s, 0);
+  Put32(s, 54);
+  Put32(s, 40);
+  Put32(s, w);
+  Put32(s, h);
+  Put16(s, 1);
+  Put16(s, 24);
+  Put32(s, 0);
+  Put32(s, 0);
+  Put32(s, 2835);
+  Put32(s, 2835);
+  Put32(s, 0);
+  Put32(s, 0);
+  return s;
+}
+inline std::string TgaHeaderOnly(uint32_t w, uint32_t h) {
+  std::string s(12, '\0');
+  s[2] = 2;  // true colour, uncompressed
+  Put16(s, w);
+  Put16(s, h);
+  s += static_cast<char>(32);
+  s += static_cast<char>(0x28);
+  return s;
+}
+inline std::string GifHeaderOnly(uint32_t w, uint32_t h) {
+  std::string s = "GIF89a";
+  Put16(s, w);
+  Put16(s, h);
+  s += std::string("\x80\x00\x00", 3);  // a global palette of 2 entries
+  s += std::string("\x00\x00\x00\xff\xff\xff", 6);
+  s += ',';
+  Put16(s, 0);
+  Put16(s, 0);
+  Put16(s, w);
+  Put16(s, h);
+  s += '\0';
+  s += std::string("\x02\x02\x4c\x01\x00\x3b", 6);  // two codes, then the end
+  return s;
+}
+
+// Every image input, with the channels it is loaded with.
+struct ImageInput {
+  const char* name;
+  std::string bytes;
+  int force_channels;
+};
+inline std::vector<ImageInput> Images() {
+  return {
+      {"JPEG after 4 KiB of fill bytes", JpegAfterFillBytes(), 4},
+      {"PNM of 16-bit samples without pixels", PnmSixteenBitWithoutPixels(), 4},
+      {"PNM with a huge header number", PnmHugeHeaderNumber(), 0},
+      {"54-byte BMP of 16384 x 16384", BmpHeaderOnly(16384, 16384), 4},
+      {"18-byte TGA of 16384 x 16384", TgaHeaderOnly(16384, 16384), 4},
+      {"35-byte GIF of 16384 x 16384", GifHeaderOnly(16384, 16384), 4},
+      {"54-byte BMP of 8000 x 8000", BmpHeaderOnly(8000, 8000), 4},
+      {"18-byte TGA of 8000 x 8000", TgaHeaderOnly(8000, 8000), 4},
+      {"35-byte GIF of 8000 x 8000", GifHeaderOnly(8000, 8000), 4},
+  };
+}
+
+// ---- WAV files ----
+
+// A 16-bit PCM WAV header with the given rate and data size field, followed
+// by `data`.
+inline std::string WavWith(uint32_t rate, uint32_t data_size, const std::string& data) {
+  std::string s = "RIFF";
+  Put32(s, static_cast<uint32_t>(36 + data.size()));
+  s += "WAVEfmt ";
+  Put32(s, 16);
+  Put16(s, 1);
+  Put16(s, 1);
+  Put32(s, rate);
+  Put32(s, rate * 2);
+  Put16(s, 2);
+  Put16(s, 16);
+  s += "data";
+  Put32(s, data_size);
+  return s + data;
+}
+inline std::vector<Input> Wavs() {
+  return {
+      {"rate above INT_MAX", WavWith(0x80000000u, 64, std::string(64, '\x10'))},
+      {"rate 0", WavWith(0, 64, std::string(64, '\x10'))},
+      {"48 bytes with a 4 GiB data chunk", WavWith(22050, 0xFFFFFFF0u, std::string(4, '\x10'))},
+      {"data chunk longer than the file", WavWith(22050, 1000, std::string(100, '\x10'))},
+  };
+}
+
+// ---- JSON ----
+
+inline std::vector<Input> Jsons() {
+  return {
+      {"raw control character", std::string("{\"a\":\"\x01\"}")},
+      {"raw U+0000", std::string("{\"a\":\"x\0y\"}", 11)},
+      {"nested 60000 deep", "{\"a\":" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+  };
+}
+
+}  // namespace badinputs
+
+#endif
