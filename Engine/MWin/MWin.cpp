@@ -20,6 +20,7 @@
 #include "MWinDraw.h"
 #include "MWinFonts.h"
 #include "MWinGroup.h"
+#include "MWinScreens.h"
 #include "MWinTextures.h"
 #include "MWinWindow.h"
 
@@ -28,13 +29,22 @@ static const MWinArea kFullScreen = {0, 0, 640, 480};
 // ---- Engine hooks -----------------------------------------------------------
 
 static char HookIsOn(MWin* mw) { return mw->IsOn(); }
+static char HookPopupIsOn(MWin* mw) { return mw->PopupIsOn(); }
+static char HookPopupOkCancel(MWin* mw, const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context) {
+  return mw->PopupOkCancel(title, text, cb, context);
+}
+static char HookPopupNoticeShowItAndRemoveIt(MWin* mw, const char* title, const char* text) {
+  return mw->PopupNoticeShowItAndRemoveIt(title, text);
+}
 static void HookSetScreenLayout(MWin* mw, EngLayout layout) { mw->SetScreenLayout(layout); }
 static void HookUpdateOrientation(MWin* mw) { mw->UpdateOrientation(); }
 
 void MWinInstallEngineHooks() {
-  // The popup entries, when already installed, stay as they are.
-  EngToolkitHooks hooks = eng_toolkit_hooks;
+  EngToolkitHooks hooks = {};
   hooks.is_on = HookIsOn;
+  hooks.popup_is_on = HookPopupIsOn;
+  hooks.popup_ok_cancel = HookPopupOkCancel;
+  hooks.popup_notice_show_it_and_remove_it = HookPopupNoticeShowItAndRemoveIt;
   hooks.set_screen_layout = HookSetScreenLayout;
   hooks.update_orientation = HookUpdateOrientation;
   EngToolkitInstallHooks(&hooks);
@@ -83,6 +93,8 @@ MWin::MWin(Game* game_in)
       cursor_cb(nullptr),
       cursor_a(nullptr),
       cursor_b(nullptr),
+      hue_table{},
+      colour_gradients{},
       entry_depth(0),
       structure_serial(0),
       button_serial(0) {
@@ -111,6 +123,7 @@ Game* MWin::GetGame(char allow_null) {
 
 void MWin::Destroy() {
   if (IsOn()) Shutdown();
+  ColourDestroyGraphics();
   FreeReleased();
   delete desktop;
   desktop = nullptr;
@@ -260,7 +273,8 @@ void MWin::PlaySound(_MWinSoundEvent event) {
 }
 
 void MWin::SetScreens(MWinScreens* s) {
-  DebugAssert(screens == nullptr, ENG_FUNC, "Screens already set");
+  // Null: the screen manager leaves.
+  DebugAssert(screens == nullptr || s == nullptr, ENG_FUNC, "Screens already set");
   screens = s;
 }
 
@@ -268,6 +282,14 @@ MWinScreens* MWin::GetScreens() {
   DebugAssert(screens != nullptr, ENG_FUNC, "No screens");
   return screens;
 }
+
+char MWin::AreScreensOn() { return (IsOn() && screens && screens->AreScreensOn()) ? 1 : 0; }
+
+euint MWin::GetCurrentScreen() { return screens ? screens->GetCurrentScreen() : 0; }
+
+euint MWin::GetPreviousScreen() { return screens ? screens->GetPreviousScreen() : 0; }
+
+euint MWin::GetFromScreen() { return screens ? screens->GetFromScreen() : 0; }
 
 // ---- On and off ----------------------------------------------------------------------
 
@@ -355,7 +377,8 @@ char MWin::CreateGraphicsObjects() {
 }
 
 void MWin::DestroyGraphicsObjects() {
-  if (textures && textures->AreTexturesLoaded()) textures->DestroyTextures();
+  // Textures that loaded while others failed are released too.
+  if (textures && (textures->AreTexturesLoaded() || textures->HasAnyTexture())) textures->DestroyTextures();
   if (fonts && fonts->AreFontsLoaded()) fonts->DestroyGraphicsObjects();
   if (desktop) desktop->DestroyGraphicsObjects();
   ColourDestroyGraphics();
@@ -363,10 +386,57 @@ void MWin::DestroyGraphicsObjects() {
   background_image_file[0] = 0;
 }
 
-// The colour picker's gradients; no colour-picker kind is built in this
-// program, so there is nothing to make.
-char MWin::ColourCreateGraphics() { return 1; }
-void MWin::ColourDestroyGraphics() {}
+// ---- Colour picker -----------------------------------------------------------------------
+
+void MWinFillHueTable(float table[256][3]) {
+  for (int i = 0; i < 256; i++) {
+    float* c = table[i];
+    if (i <= 42) {
+      c[0] = 1, c[1] = 0, c[2] = i / 42.0f;
+    } else if (i <= 84) {
+      c[0] = 1 - (i - 43) / 41.0f, c[1] = 0, c[2] = 1;
+    } else if (i <= 127) {
+      c[0] = 0, c[1] = (i - 85) / 42.0f, c[2] = 1;
+    } else if (i <= 170) {
+      c[0] = 0, c[1] = 1, c[2] = 1 - (i - 128) / 42.0f;
+    } else if (i <= 212) {
+      c[0] = (i - 171) / 42.0f, c[1] = 1, c[2] = 0;
+    } else {
+      c[0] = 1, c[1] = 1 - (i - 213) / 42.0f, c[2] = 0;
+    }
+  }
+}
+
+const float* MWin::GetHueColour(int index) const { return (index >= 0 && index < 256) ? hue_table[index] : nullptr; }
+
+char MWin::ColourCreateGraphics() {
+  if (!textures) {
+    DebugErrorAlt(ENG_FUNC, "No textures");
+    return 0;
+  }
+  ColourDestroyGraphics();
+  char ok = 1;
+  for (EngTexture*& gradient : colour_gradients) {
+    gradient = new EngTexture("MWin - Colour gradient");
+    if (!gradient->CreateEmptyTexture(256, 32, 0)) {
+      ok = 0;
+      break;
+    }
+  }
+  MWinFillHueTable(hue_table);
+  // No colour-picker kind is made in this program, so no button needs its
+  // gradients drawn.
+  return ok;
+}
+
+void MWin::ColourDestroyGraphics() {
+  for (EngTexture*& gradient : colour_gradients) {
+    if (!gradient) continue;
+    gradient->Destroy();
+    delete gradient;
+    gradient = nullptr;
+  }
+}
 
 void MWin::ResolutionChanged() {
   if (!IsOn() || !desktop) return;
@@ -719,121 +789,6 @@ char MWin::RenderPopups() {
   if (began) MWinDrawEndRendering();
   if (prepared) MWinDrawRestoreAfter2D();
   return 1;
-}
-
-// ---- Popup state ------------------------------------------------------------------------------
-
-void MWin::PopupInit() {
-  _MWinPopupState* p = &popup;
-  *p = _MWinPopupState{};
-  p->on = 0;
-  p->saved_activate_under_mouse = -1;
-  p->menu_disabled_by_popup = -1;
-  EngSafeStrcpy(p->box_texbut, "MWIN_TEXBUT_DEFAULT", sizeof(p->box_texbut));
-  EngSafeStrcpy(p->title_texbut, "MWIN_TEXBUT_DEFAULT", sizeof(p->title_texbut));
-  EngSafeStrcpy(p->title_font, "MWIN_FONT_DEFAULT", sizeof(p->title_font));
-  EngSafeStrcpy(p->button_texbut, "MWIN_TEXBUT_DEFAULT", sizeof(p->button_texbut));
-  EngSafeStrcpy(p->button_font, "MWIN_FONT_DEFAULT", sizeof(p->button_font));
-  p->button_text_colour = {0, 0, 0, 1};
-  p->button_text_scale[0] = p->button_text_scale[1] = 1;
-  p->title_text_colour = {0, 0, 0, 1};
-  p->title_text_scale[0] = p->title_text_scale[1] = 1;
-  p->desktop_sizes[0] = 50;
-  p->desktop_sizes[1] = 600;
-  p->desktop_sizes[2] = 60;
-  p->desktop_sizes[3] = 30;
-  p->colour_mode = 0;
-  p->close_time = 0;
-  p->title_align = MWIN_TEXT_ALIGN_LEFT;
-  PopupInitButtonSizes();
-}
-
-void MWin::PopupInitButtonSizes() {
-  for (int i = 0; i < 2; i++) {
-    popup.min_box_width[i] = popup.desktop_sizes[0];
-    popup.max_box_width[i] = popup.desktop_sizes[1];
-    popup.std_button_width[i] = popup.desktop_sizes[2];
-    popup.button_height[i] = popup.desktop_sizes[3];
-    popup.button_width[i] = popup.std_button_width[i];
-  }
-}
-
-char MWin::PopupCloseCollection() {
-  if (!desktop) {
-    DebugErrorAlt(ENG_FUNC, "No desktop");
-    return 0;
-  }
-  MWinEntry entry(this);
-  if (desktop->GetCollectionFromID(MWIN_POPUP_COLLECTION_ID, 0)) desktop->RemoveCollection(MWIN_POPUP_COLLECTION_ID);
-  popup.collection = nullptr;
-  popup.window = nullptr;
-  popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button = nullptr;
-  desktop->SetDarkenOthers(0, desktop->GetDarkenAmount());
-  if (popup.saved_activate_under_mouse < 0) {
-    DebugErrorAlt(ENG_FUNC, "Internal Error (mwp_save_mouse_over_collections)");
-  } else {
-    settings.activate_collection_under_mouse = popup.saved_activate_under_mouse;
-  }
-  popup.saved_activate_under_mouse = -1;
-  if (popup.menu_disabled_by_popup == 1) {
-    EngMenuEnable();
-    popup.menu_disabled_by_popup = -1;
-  }
-  popup.on = 0;
-  for (MWinCollection* c = desktop->GetFirstCollection(); c; c = c->GetNext()) {
-    if (!c->GetActiveBeforePopup()) continue;
-    c->Activate();
-    c->SetActiveBeforePopup(0);
-    for (int n = 0; n < c->GetNumWindows(); n++) {
-      MWinWindow* w = c->GetNthWindow(n);
-      if (w && w->GetActiveBeforePopup()) {
-        w->Activate();
-        w->SetActiveBeforePopup(0);
-      }
-    }
-  }
-  popup.context = nullptr;
-  RenderNeeded();
-  return 1;
-}
-
-char MWin::PopupTurnOff() {
-  if (!popup.on) return 0;
-  PopupCloseCollection();
-  return 1;
-}
-
-void MWin::PopupTick() {
-  if (popup.close_time <= 0) return;
-  if (!popup.on) {
-    popup.close_time = 0;
-    return;
-  }
-  if (eng_main_current_time.load() > popup.close_time) {
-    popup.close_time = 0;
-    PopupTurnOff();
-  }
-}
-
-void MWin::PopupForget(const MWinCollection* collection) {
-  if (collection && popup.collection == collection) {
-    popup.collection = nullptr;
-    popup.window = nullptr;
-    popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button = nullptr;
-  }
-}
-
-void MWin::PopupForget(const MWinWindow* window) {
-  if (window && popup.window == window) popup.window = nullptr;
-}
-
-void MWin::PopupForget(const MWinButton* button) {
-  if (!button) return;
-  MWinButton** parts[] = {&popup.message_button, &popup.ok_button, &popup.cancel_button, &popup.no_button,
-                          &popup.panel_button};
-  for (MWinButton** part : parts) {
-    if (*part == button) *part = nullptr;
-  }
 }
 
 // ---- Freeing what was removed -------------------------------------------------------------------

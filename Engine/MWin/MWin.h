@@ -24,6 +24,8 @@
 class Game;
 class MWinTextures;
 class MWinFonts;
+struct _MWinWindowCreateInfo;
+typedef _MWinWindowCreateInfo MWinWindowCreateInfo;
 
 // The popup state (the popups themselves build on it).
 struct _MWinPopupState {
@@ -65,6 +67,21 @@ struct _MWinPopupState {
 
 #define MWIN_POPUP_COLLECTION_ID "MWIN_POPUP"
 #define MWIN_POPUP_WINDOW_ID "MWIN_POPUP_WIN"
+#define MWIN_POPUP_TEMP_WINDOW_ID "MWIN_POPUP_WIN_TEMP"
+
+// Popup answers (MWIN_POPUP_CALLBACK's result).
+#define MWIN_POPUP_ANSWER_CANCEL 0
+#define MWIN_POPUP_ANSWER_OK 1
+#define MWIN_POPUP_ANSWER_NO 2
+
+// The popup buttons' callbacks (the toolkit is their context): the popup
+// closes, then its callback gets the answer.
+void MWinPopupOkCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
+void MWinPopupCancelCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
+void MWinPopupNoCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
+
+// The colour picker's hue table: 256 entries of red, green and blue.
+void MWinFillHueTable(float table[256][3]);
 
 class MWin {
  public:
@@ -94,6 +111,13 @@ class MWin {
   void SetScreens(MWinScreens* screens);
   MWinScreens* GetScreens();
   MWinScreens* GetScreensIfAny() const { return screens; }
+  // The toolkit is on and the screen registry runs a screen.
+  char AreScreensOn();
+  // The screen registry's current, previous and from screens (0 without a
+  // screen manager).
+  euint GetCurrentScreen();
+  euint GetPreviousScreen();
+  euint GetFromScreen();
   MWinDesktop* GetDesktop() const { return desktop; }
   MWinTextures* GetTextures() const { return textures; }
   MWinFonts* GetFonts() const { return fonts; }
@@ -124,6 +148,31 @@ class MWin {
   float GetStdControlWidth() const { return std_control_width; }
   float GetStdControlHeight() const { return std_control_height; }
   void RenderNeeded();
+
+  // ---- Text drawing (every kind draws its texts through these) ----
+  // One line of text in the toolkit's font `font` (-1 the standard font, 0
+  // or more a user font), in an area moved by `offset`: anchored by the
+  // align and the margin (times the widescreen ratio), centred vertically,
+  // squeezed horizontally when `shrink_to_fit` is set and it does not fit.
+  // The argument after the text has no effect.
+  void RenderText(int font, MWinTextAlign align, float margin, const MWinArea* area, const MWinArea* offset,
+                  const char* text, char flag, char prepare, char shrink_to_fit);
+  void RenderText(int font, MWinTextAlign align, float margin, float x, float y, float w, float h,
+                  const MWinArea* offset, const char* text, char flag, char prepare, char shrink_to_fit);
+  // The first `count` characters (all for 0 or less).
+  void RenderTextPart(int font, MWinTextAlign align, float margin, float x, float y, float w, float h,
+                      const MWinArea* offset, const char* text, int count, char flag, char prepare,
+                      char shrink_to_fit);
+  // Word-wrapped text in an area.
+  void RenderMultilineText(int font, MWinTextAlign align, float margin, const MWinArea* area, const MWinArea* offset,
+                           const char* text, char flag, char flag2, char prepare);
+
+  // ---- Colour picker ----
+  // The three 256 x 32 gradient textures (made empty) and the hue table.
+  char ColourCreateGraphics();
+  void ColourDestroyGraphics();
+  const float* GetHueColour(int index) const;
+  EngTexture* GetColourGradient(int n) const { return (n >= 0 && n < 3) ? colour_gradients[n] : nullptr; }
 
   // ---- Lookups by identifier (report 1 logs a miss) ----
   MWinCollection* GetCollectionFromID(const char* c, char report);
@@ -156,17 +205,66 @@ class MWin {
   char RenderMain();
   char RenderPopups();
 
-  // ---- Popup state ----
+  // ---- Popups (MWinPopups.cpp) ----
+  // The toolkit's modal message boxes, one at a time: the popup collection
+  // holds one modal window sized to its title, text and buttons, drawn over
+  // everything else with the screen behind darkened. The answer reaches the
+  // callback after the popup is gone (1 OK or Yes, 0 Cancel or the No of a
+  // yes/no question, 2 the middle No of a yes/no/cancel question). Each
+  // showing operation returns 1 when the popup is shown, 0 when it failed;
+  // a failure leaves everything as it was before.
   void PopupInit();
   void PopupInitButtonSizes();
+  // The popup look: an empty or null ID keeps the current one, each float
+  // is taken only when 0 or more (in the order button text red, blue, green,
+  // alpha, button text scale x, y, title text red, blue, green, alpha, title
+  // text scale x, y), an align of -1 keeps the current align.
+  void PopupSetupTexturesAndFonts(const char* box_texbut, const char* title_texbut, const char* title_font,
+                                  const char* button_texbut, const char* button_font, float button_r,
+                                  float button_b, float button_g, float button_a, float button_scale_x,
+                                  float button_scale_y, float title_r, float title_b, float title_g, float title_a,
+                                  float title_scale_x, float title_scale_y, MWinTextAlign title_align);
+  // Captions of the next popup's buttons (null keeps, empty clears).
+  void PopupChangeButtonTextsForNextPopup(const char* ok, const char* cancel);
+  void PopupChangeButtonTextsForNextPopup(const char* ok, const char* no, const char* cancel);
+  char PopupMessage(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
+  char PopupMessage(const char* title, const char* text);
+  char PopupMessage(const char* text);
+  // In the error colour; a null title reads "Error" (or the language text
+  // of "Common_Error").
+  char PopupErrorMessage(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
+  char PopupErrorMessage(const char* title, const char* text);
+  char PopupErrorMessage(const char* text);
+  char PopupOkCancel(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
+  char PopupYesNo(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
+  char PopupYesNoCancel(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
+  // Without buttons; stays until removed.
+  char PopupNotice(const char* title, const char* text);
+  // Shows a notice, blocks for `seconds` (faded in and out with `fade`),
+  // removes it.
+  char PopupNoticeForTime(const char* title, const char* text, double seconds, char fade);
+  // A notice for exactly two drawn frames; always 1.
+  char PopupNoticeShowItAndRemoveIt(const char* title, const char* text);
+  // The shown popup goes, without its callback, once the engine time passes
+  // now + seconds; 0 or less cancels that.
+  void PopupRemoveMessageAfterTime(double seconds);
+  void PopupSetTransparency(float alpha);
   char PopupIsOn() const { return popup.on; }
   _MWinPopupState* GetPopupState() { return &popup; }
+  // The building blocks of every showing operation, in this order.
+  char PopupCreateCollection();
+  char PopupSetupDefaultButtons(const char* title, const char* text, char ok_kind, char cancel_kind, char no_kind,
+                                float extra_width, float extra_height);
+  char PopupCompleteSetup(MWIN_POPUP_CALLBACK cb, void* context);
+  // The popup look of a button: button font, text colour and scale.
+  char PopupSetupButton(MWinButton* button);
   // Removes the popup collection and restores what the popup changed.
   char PopupCloseCollection();
   // Closes a shown popup without its callback; 1 when one was shown.
   char PopupTurnOff();
   void PopupTick();
   MWinCollection* GetPopupCollection() const { return popup.collection; }
+  MWinWindow* GetPopupWindow() const { return popup.window; }
   // The objects that leave the toolkit are forgotten by the popup state.
   void PopupForget(const MWinCollection* collection);
   void PopupForget(const MWinWindow* window);
@@ -192,8 +290,18 @@ class MWin {
  private:
   void FreeReleased();
   char MouseInArea(float mx, float my, const MWinArea* area, const MWinArea* offset) const;
-  char ColourCreateGraphics();
-  void ColourDestroyGraphics();
+  // A popup with buttons of these kinds (OK, Cancel, No), or rolled back.
+  char PopupShow(const char* title, const char* text, char ok_kind, char cancel_kind, char no_kind,
+                 MWIN_POPUP_CALLBACK cb, void* context);
+  // Undoes a popup that failed part way.
+  void PopupRollBack();
+  // Reactivates the collections and windows that were active when the
+  // popup opened.
+  void PopupRestoreActivity();
+  // The temporary window and button with which the popup measures texts.
+  MWinButton* PopupMeasuringButton(const MWinWindowCreateInfo* info, float width);
+  void PopupRemoveMeasuringWindow();
+  void PopupLayOutButtonRow(MWinButton** row, int count, float box_w, float margin, float sx);
 
   Game* game;
   MWinID queued_collection_id;
@@ -235,6 +343,8 @@ class MWin {
   MWIN_CURSOR_CB cursor_cb;
   void* cursor_a;
   void* cursor_b;
+  float hue_table[256][3];
+  EngTexture* colour_gradients[3];
 
   // Removal.
   int entry_depth;

@@ -58,6 +58,15 @@ void MWinButton::ResetFields() {
   extra_render_value = 0;
   extra_render_context = nullptr;
   pixel_text_scale = 0;
+  picture_state = 0;
+  picture_blend = 0;
+  picture_texture = nullptr;
+  picture_set = nullptr;
+  picture_tick = 0;
+  picture_rect_on = 0;
+  picture_rect = {0, 0, 1, 1};
+  picture_borders_on = 0;
+  for (float& b : picture_borders) b = 0;
   scrolling_text = nullptr;
   scrolling_text_length = 0;
   scrolling_speed = 0;
@@ -186,8 +195,9 @@ void MWinButton::RenderNeeded() {
 }
 
 char MWinButton::CreateGraphicsObjects() {
+  char ok = custom_back_on ? CreateCustomTexBut() : 1;
   UpdateActualArea();
-  return 1;
+  return ok;
 }
 
 void MWinButton::DestroyGraphicsObjects() { DestroyCustomTexBut(); }
@@ -461,8 +471,7 @@ char MWinButton::SetBackTexButToTexBut(const char* texbut) {
   if (!mw || !mw->GetTextures()) return 0;
   if (MWinIsIDEmpty(texbut)) {
     DebugErrorAlt(ENG_FUNC, "No id");
-    DestroyCustomTexBut();
-    custom_back_on = 0;
+    ReleaseCustomBack();
     EngSafeStrcpy(back_texbut_id, MWIN_TEXBUT_NONE, sizeof(back_texbut_id));
     back_texbut_num = -1;
     return 0;
@@ -476,8 +485,7 @@ char MWinButton::SetBackTexButToTexBut(const char* texbut) {
 }
 
 char MWinButton::SetBackTexButToDefault() {
-  DestroyCustomTexBut();
-  custom_back_on = 0;
+  ReleaseCustomBack();
   EngSafeStrcpy(back_texbut_id, MWIN_TEXBUT_DEFAULT, sizeof(back_texbut_id));
   default_back = 1;
   back_texbut_num = (mw && mw->GetTextures()) ? mw->GetTextures()->GetStandardTexButNum(DefaultSlotOfKind(kind)) : -1;
@@ -485,12 +493,124 @@ char MWinButton::SetBackTexButToDefault() {
 }
 
 char MWinButton::SetBackTexButToNone() {
-  DestroyCustomTexBut();
-  custom_back_on = 0;
+  ReleaseCustomBack();
   EngSafeStrcpy(back_texbut_id, MWIN_TEXBUT_NONE, sizeof(back_texbut_id));
   default_back = 0;
   back_texbut_num = -1;
   return 1;
+}
+
+void MWinButton::ReleaseCustomBack() {
+  DestroyCustomTexBut();
+  for (_MWinButtonCustomState& s : custom_states) s = _MWinButtonCustomState{};
+  custom_back_on = 0;
+}
+
+void MWinButton::ClearBackChoices() {
+  custom_back_on = 0;
+  default_back = 0;
+  back_texbut_num = -1;
+  EngSafeStrcpy(back_texbut_id, MWIN_TEXBUT_NONE, sizeof(back_texbut_id));
+  DestroyCustomTexBut();
+}
+
+// The record of one state of the custom background, after the other
+// background choices were cleared; null for a bad state.
+static _MWinButtonCustomState* CustomStateFor(_MWinButtonCustomState* states, MWinTextureState state) {
+  int s = state < 0 ? 0 : state;
+  if (s > 3) {
+    DebugStandardError("MWinButton::SetBackTexButToCustom", 'BAPA');
+    return nullptr;
+  }
+  return &states[s];
+}
+
+char MWinButton::SetBackTexButToCustom(MWinTextureState state, const char* file, char with_alpha, char alpha_kind,
+                                       char flag, float left, float top, float right, float bottom, float r,
+                                       float g, float b, float a) {
+  ClearBackChoices();
+  if (!file || !file[0]) {
+    UpdateActualArea();
+    return 1;
+  }
+  if (strnlen(file, 256) >= 256) {
+    DebugErrorAlt(ENG_FUNC, "Filename too long");
+    UpdateActualArea();
+    return 0;
+  }
+  _MWinButtonCustomState* s = CustomStateFor(custom_states, state);
+  if (!s) return 0;
+  EngSafeStrcpy(s->file, file, sizeof(s->file));
+  s->with_alpha = with_alpha;
+  s->alpha_kind = alpha_kind;
+  s->flag = flag;
+  s->rect = {left, top, right, bottom};
+  s->colour = {r, g, b, a};
+  s->borrowed = nullptr;
+  custom_back_on = 1;
+  char ok = CreateCustomTexBut();
+  if (!ok) ReleaseCustomBack();
+  UpdateActualArea();
+  return ok;
+}
+
+char MWinButton::SetBackTexButToCustom(const char* file, char with_alpha, char alpha_kind, char flag, float left,
+                                       float top, float right, float bottom) {
+  return SetBackTexButToCustom(MWIN_TEX_STATE_NORMAL, file, with_alpha, alpha_kind, flag, left, top, right, bottom, 1,
+                               1, 1, 1);
+}
+
+char MWinButton::SetBackTexButToCustom(const char* file, char with_alpha, char alpha_kind, char flag) {
+  return SetBackTexButToCustom(file, with_alpha, alpha_kind, flag, 0, 0, 1, 1);
+}
+
+char MWinButton::SetBackTexButToCustom(const char* file) { return SetBackTexButToCustom(file, 0, 0, 0); }
+
+char MWinButton::SetBackTexButToCustomTexP(MWinTextureState state, EngTexture* texture, char flag, float left,
+                                           float top, float right, float bottom, float r, float g, float b,
+                                           float a) {
+  if (!texture) {
+    DebugErrorAlt(ENG_FUNC, "No texture");
+    return 0;
+  }
+  ClearBackChoices();
+  _MWinButtonCustomState* s = CustomStateFor(custom_states, state);
+  if (!s) return 0;
+  s->file[0] = 0;
+  s->flag = flag;
+  s->rect = {left, top, right, bottom};
+  s->colour = {r, g, b, a};
+  s->borrowed = texture;
+  custom_back_on = 1;
+  char ok = CreateCustomTexBut();
+  UpdateActualArea();
+  return ok;
+}
+
+char MWinButton::SetBackTexButToCustomTexP(EngTexture* texture) {
+  return SetBackTexButToCustomTexP(MWIN_TEX_STATE_NORMAL, texture, 0, 0, 0, 1, 1, 1, 1, 1, 1);
+}
+
+char MWinButton::CreateCustomTexBut() {
+  DestroyCustomTexBut();
+  if (!custom_back_on) return 1;
+  for (int i = 0; i < 4; i++) {
+    _MWinButtonCustomState* s = &custom_states[i];
+    if (!s->file[0]) continue;
+    s->owned = new EngTexture("MWinButton - Custom");
+    if (!s->owned->LoadFromFileUsingExt(s->file, s->with_alpha, s->alpha_kind,
+                                        static_cast<_EngTextureFileExt>(mw ? mw->GetTextureLoadMode() : 0), 0)) {
+      DebugErrorAlt(ENG_FUNC, "Could not load custom texture state %d <%s>", i, s->file);
+      custom_back_on = 0;
+      DestroyCustomTexBut();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+const char* MWinButton::GetBackCustomTexButFilename() const {
+  return custom_back_on ? custom_states[0].file : nullptr;
 }
 
 void MWinButton::SetBackTexButNum(int num) {
@@ -598,52 +718,3 @@ const char* MWinButton::GetTextP(int n) {
   return texts[n];
 }
 
-void MWinButton::NewLanguageSet() {
-  // Texts given as language tokens are read again when tokens are in use.
-}
-
-// ---- Text look --------------------------------------------------------------------------------------
-
-void MWinButton::SetTextScale(float x, float y) {
-  text_scale[0] = x;
-  text_scale[1] = y;
-}
-
-void MWinButton::GetTextScale(float* x, float* y) const {
-  if (x) *x = text_scale[0];
-  if (y) *y = text_scale[1];
-}
-
-void MWinButton::SetTextColour(float r, float g, float b, float a) {
-  if (r >= 0) text_colour.r = r;
-  if (g >= 0) text_colour.g = g;
-  if (b >= 0) text_colour.b = b;
-  if (a >= 0) text_colour.a = a;
-  if (colour_state == 1) colour_state = 2;
-}
-
-// ---- Drawing -------------------------------------------------------------------------------------------
-
-MWinTextureState MWinButton::GetRenderState() const {
-  if (override_render_state >= 0) return static_cast<MWinTextureState>(override_render_state);
-  if (!enabled) return MWIN_TEX_STATE_DISABLED;
-  if (pressed) return MWIN_TEX_STATE_PRESSED;
-  if (active) return MWIN_TEX_STATE_HIGHLIGHTED;
-  return MWIN_TEX_STATE_NORMAL;
-}
-
-char MWinButton::Render() {
-  if (!visible || !on_screen) return 0;
-  MWinDrawObject("button", id, GetRenderState());
-  return RenderNoPrepare();
-}
-
-char MWinButton::RenderNoPrepare() {
-  MWinTextures* textures = mw ? mw->GetTextures() : nullptr;
-  if (textures && back_texbut_num >= 0) {
-    textures->DrawTextureButton(back_texbut_num, GetRenderState(), &actual_area, nullptr);
-  }
-  return 1;
-}
-
-char MWinButton::RenderOnTop() { return 0; }

@@ -4,15 +4,25 @@
 // in the button list of an MWinGroup of an MWinWindow and is created by the
 // window's adders.
 //
-// This file holds the record, construction and destruction, the design,
-// actual and crop areas, the background and font choice, the stored texts,
-// and (MWinButtonInput.cpp) input, callbacks, the still-exists check and
-// registered variables.
+// MWinButton.cpp holds the record, construction and destruction, the
+// design, actual and crop areas, the background and font choice;
+// MWinButtonText.cpp the texts, colours, the picture and the drawing (and the
+// toolkit's text drawing, MWin::RenderText...); MWinButtonInput.cpp input,
+// callbacks, the still-exists check and registered variables.
 #ifndef MWIN_BUTTON_H
 #define MWIN_BUTTON_H
 
+#include "EngMath.h"
 #include "EngTexture.h"
 #include "MWinUtils.h"
+
+class EngFont;
+class EngPicture;
+
+// The longest text SetTextPrintf keeps, and the size of the one buffer all
+// buttons format into.
+#define MWIN_PRINTF_TEXT_MAX 510
+#define MWIN_PRINTF_BUFFER_SIZE 611
 
 // Where a button was, so that code that called out of the toolkit can ask
 // afterwards whether the very same button still exists. Kept by the caller
@@ -167,8 +177,27 @@ class MWinButton {
   int GetBackTexButNum() const { return back_texbut_num; }
   const char* GetBackTexButID() const { return back_texbut_id; }
   char IsCustomBackOn() const { return custom_back_on; }
+  char IsDefaultBackOn() const { return default_back; }
+  // A custom background for one look state (-1: the normal state) from an
+  // image file: clears the other background choices and loads the textures
+  // at once. An empty file name leaves the button without background (1);
+  // a failing load switches the custom background off (0).
+  char SetBackTexButToCustom(MWinTextureState state, const char* file, char with_alpha, char alpha_kind, char flag,
+                             float left, float top, float right, float bottom, float r, float g, float b, float a);
+  char SetBackTexButToCustom(const char* file, char with_alpha, char alpha_kind, char flag, float left, float top,
+                             float right, float bottom);
+  char SetBackTexButToCustom(const char* file, char with_alpha, char alpha_kind, char flag);
+  char SetBackTexButToCustom(const char* file);
+  // The same with a texture the caller owns and keeps alive.
+  char SetBackTexButToCustomTexP(MWinTextureState state, EngTexture* texture, char flag, float left, float top,
+                                 float right, float bottom, float r, float g, float b, float a);
+  char SetBackTexButToCustomTexP(EngTexture* texture);
+  // (Re)loads the textures of the custom background's files.
+  char CreateCustomTexBut();
   // Releases the textures loaded for the custom background.
   void DestroyCustomTexBut();
+  // The normal state's file while the custom background is on, else null.
+  const char* GetBackCustomTexButFilename() const;
 
   // ---- Font ----
   char SetFont(const char* font);
@@ -180,28 +209,145 @@ class MWinButton {
   void FreeTexts();
   void SetText(const char* text);
   void SetText2(const char* text);
+  void SetTexts(const char* text, const char* text2);
+  // Formats into the one buffer shared by all buttons and keeps at most 510
+  // characters. Outside text (a name, a server's reply) goes in as an
+  // argument, never as the format.
+  void SetTextPrintf(const char* format, ...) ENG_PRINTF(2, 3);
+  void SetMultilineTextPrintf(const char* format, ...) ENG_PRINTF(2, 3);
+  void SetMultilineText(const char* text);
+  void SetTextToMultiline(char on) { multiline = on; }
+  char IsMultiline() const { return multiline; }
+  // The texts drawn become the token's sub-texts; 0 (token off) when the
+  // language texts are not set up or the token is empty, too long or unknown.
+  char SetTextLanguageToken(const char* token);
+  char IsLanguageTokenOn() const { return lang_token_on; }
+  int GetNumSubTexts() const { return sub_text_count; }
   char HasText(int n);
   char HasText() { return HasText(0); }
+  char HasText2() { return HasText(1); }
   const char* GetTextP(int n);
   const char* GetTextP() { return GetTextP(0); }
+  const char* GetTextP2() { return GetTextP(1); }
+  int GetTextLength(int n) const { return (n == 0 || n == 1) ? text_lengths[n] : 0; }
+  // The single-line main text's width in its user font at the button's
+  // text scale; 0 for multiline text, no text, the standard font or none.
+  float GetTextWidth();
+  // The word-wrapped main text's size in the actual area (multiline buttons
+  // with a text and a font; else both 0 and result 0).
+  char CalcMultilineTextBoxSize(float* w, float* h);
+  // The horizontal text limits, made symmetric (the larger inset on both
+  // sides); a negative margin takes the button's text margin.
+  void GetTextXLimits(float* left, float* right, float margin);
+  // Ticker mode: the text runs from right to left at `speed` (units per
+  // sixtieth of a second).
+  void SetScrollingText(const char* text, float speed, char start_outside);
+  void ScrollingTextTick();
+  float GetScrollingTextPos() const { return scrolling_pos; }
 
   // ---- Text look ----
   void SetTextScale(float x, float y);
-  // Each component is taken only when 0 or more.
-  void SetTextColour(float r, float g, float b, float a);
-  const ColourRGBA* GetTextColour() const { return &text_colour; }
+  // Null: 1, 1.
+  void SetTextScale(const Vector2d* scale);
   void GetTextScale(float* x, float* y) const;
+  void GetTextScaleNoOrientation(float* x, float* y) const { GetTextScale(x, y); }
+  // Times the layout's text scales.
+  void GetTextScaleIncludingOrientation(float* x, float* y);
+  void SetTextAlign(MWinTextAlign align) { text_align = align; }
+  MWinTextAlign GetTextAlign() const { return text_align; }
+  // Each component is taken only when 0 or more. Every setter but
+  // SetTextTransparency stops the button colour from tinting the text.
+  void SetTextColour(float r, float g, float b, float a);
+  void SetTextColour(const ColourRGBA* colour);
+  void SetTextColour(const ColourRGB* colour);
+  void SetTextColour(float r, float g, float b);
+  void SetTextTransparency(float a);
+  void GetTextColour(ColourRGBA* out) const;
+  const ColourRGBA* GetTextColour() const { return &text_colour; }
+  // The colour state: 0 no button colour; 1 it tints the text; 2 it does not.
+  char HasTextColour() const { return colour_state; }
+  void SetTextScaleRelative(char pixel, char flag);
+  // The font of the button's font number (null for none).
+  EngFont* GetTextFont();
+  // Text scale and colour from a named style of the button's font.
+  char UpdateButtonsTextStylesFromFontStyleID(const char* style);
+  void SetShrinkToFit(char on) { shrink_to_fit = on; }
+  char GetShrinkToFit() const { return shrink_to_fit; }
   // After a language change: the texts are read again.
   void NewLanguageSet();
+
+  // ---- Button colours ----
+  // Multiplies background, picture and (until a text colour is set) text;
+  // alpha 0 hides the button. Null: no colour.
+  void SetColour(float r, float g, float b, float a);
+  void SetColour(const ColourRGBA* colour);
+  void SetColour(const ColourRGB* colour);
+  void SetTransparency(float a);
+  void GetColour(ColourRGBA* out) const;
+  const ColourRGBA* GetColour() const;
+  float GetTransparency() const;
+  // A multiplier of the background only (null: off).
+  void SetButtonColour(float r, float g, float b, float a);
+  void SetButtonColour(const ColourRGBA* colour);
+  void UpdateButtonColour();
+  const ColourRGBA* GetBackDrawColour() const { return &back_draw_colour; }
+
+  // ---- Picture (over the background; textures and sets are borrowed) ----
+  char PictureAttachTextureToButton(EngTexture* texture, char blend_type);
+  char PictureSetBlendType(char blend_type);
+  char PictureSetTextureCoordinates(float left, float top, float right, float bottom);
+  char PictureSetTextureCoordinates(const TexCoords* tc);
+  char PictureAttachPictureToButton(EngPicture* picture, char tick);
+  // Percentages of the current actual width (left, right) and height (top,
+  // bottom), turned into virtual units now.
+  void PictureSetBorders(float left, float top, float right, float bottom);
+  void PictureSetBorders(float x, float y);
+  void PictureSetBorders(float all);
+  void GetPictureBorders(float* left, float* top, float* right, float* bottom) const;
+  void PictureRemoveTextureFromButton() { PictureReset(); }
+  void PictureReset();
+  char PictureExists() const { return picture_state; }
+  char PictureTick();
+  void PictureDraw();
 
   // ---- Drawing ----
   // The look state: the forced one, else disabled, pressed, active, normal.
   MWinTextureState GetRenderState() const;
-  // Draws without the visibility test (the window's own title-bar buttons).
+  // Draws without the preparation (no visibility, transparency or crop test
+  // and no crop): the window's own title-bar buttons.
   char RenderNoPrepare();
-  // The part drawn over the other buttons of the group (an open list).
-  char RenderOnTop();
+  // The part drawn over the other buttons of the group (an open list); 1
+  // when it drew.
+  char RenderOnTopOfOtherButtons();
   void SetOverrideRenderState(int state) { override_render_state = state; }
+  void SetExtraRenderCB(void (*cb)(MWinButton* button, MWinArea* area, MWinTextureState state, int value,
+                                   void* context),
+                        int value, void* context);
+  // The steps of drawing, also used by the kinds.
+  char RenderBack(MWinTextureState state);
+  void RenderText(MWinTextureState state);
+  char RenderNormalBack(MWinTextureState state);
+  char RenderNormalBack(MWinTextureState state, const MWinArea* area);
+  char RenderNormalBack(MWinTextureState state, float x, float y, float w, float h);
+  void RenderNormalOrMultilineText();
+  void RenderNormalText();
+  void RenderNormalText(const char* text);
+  void RenderMultilineText();
+  void RenderMultilineText(const char* text);
+  void RenderScrollingText();
+  // Puts the button's text scale and colour into its font.
+  void UpdateTextFontColourAndScale();
+  void UpdateTextFontColour(EngFont* font, const ColourRGBA* colour);
+  // 0 when nothing is to be drawn (hidden, invisible colour, no device, an
+  // empty crop).
+  char PrepareForRender();
+  // Crops to the crop area while the toolkit crops buttons; 1 when cropped.
+  char CropRenderAreaToButtonNew2();
+  void RestoreAfterRenderAreaCrop();
+  void RestoreAfterRender();
+  char CropRenderAreaToWindow();
+  char CropRenderAreaToArea(const MWinArea* area);
+  char CropRenderAreaToArea(float x, float y, float w, float h);
 
   // ---- State ----
   char IsActive() const { return active; }
@@ -218,6 +364,7 @@ class MWinButton {
   char GetPressState() const { return press_state; }
   void SetPressState(char state) { press_state = state; }
   void SetCallbackOnPress(char on) { callback_on_press = on; }
+  char GetColourState() const { return colour_state; }
 
   // ---- Input filters (each also needs the set-up flag) ----
   char ShouldHandleMouseButtonPressed(char button, char down, char flag);
@@ -302,6 +449,18 @@ class MWinButton {
   void RenderNeeded();
   // 1 with a window; else "No parent" is logged under `func`.
   char HasParent(const char* func) const;
+  // Releases the custom background (textures and records) and switches it
+  // off.
+  void ReleaseCustomBack();
+  // No texture button, no default, no custom background (its records stay).
+  void ClearBackChoices();
+  // The main text and the second text as drawn (the token's sub-texts while
+  // a token is on); null when there is none.
+  const char* DrawnText(int n);
+  // The kinds with a background, text or extra part of their own.
+  char RenderKindBack(MWinTextureState state);
+  void RenderKindText(MWinTextureState state);
+  void RenderKindExtra(MWinTextureState state);
 
   // ---- Record ----
   char created;
@@ -343,6 +502,16 @@ class MWinButton {
   EngInt32 extra_render_value;
   void* extra_render_context;
   char pixel_text_scale;
+  // Picture block.
+  char picture_state;
+  char picture_blend;
+  EngTexture* picture_texture;
+  EngPicture* picture_set;
+  char picture_tick;
+  float picture_rect_on;
+  TexCoords picture_rect;
+  float picture_borders_on;
+  float picture_borders[4];
   char* scrolling_text;
   EngInt32 scrolling_text_length;
   float scrolling_speed;

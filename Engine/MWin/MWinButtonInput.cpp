@@ -174,7 +174,15 @@ void MWinButton::StopEditing() { editing = 0; }
 
 char MWinButton::Tick() {
   if (!set_up || !enabled || !visible) return 0;
-  return 0;
+  switch (kind) {
+    case MWIN_BUTTON_TEXT_EDIT:
+    case MWIN_BUTTON_LIST:
+    case MWIN_BUTTON_PANEL:
+      // These kinds animate themselves.
+      return 0;
+    default:
+      return PictureTick();
+  }
 }
 
 // ---- Enabling and tab stops ------------------------------------------------------------------

@@ -3,7 +3,12 @@
 
 #include "EngDeviceHooks.h"
 #include "EngDim.h"
+#include "EngFont.h"
+#include "EngMenu.h"
+#include "EngPicture.h"
 #include "EngTexture.h"
+#include "MWin.h"
+#include "MWinTextures.h"
 
 // ---- The engine's layer ----------------------------------------------------
 
@@ -61,7 +66,55 @@ static void EngineTexture(EngTexture* texture, const MWinArea* area) {
   texture->PositionRatioed(area);
   texture->Draw();
 }
-static char EngineTextureButton(MWin*, int, MWinTextureState, const MWinArea*, const ColourRGBA*) { return 0; }
+static char EngineTextureButton(MWin* mw, int, MWinTextureState, const MWinArea*, const MWinTexButDraw* plan) {
+  return (mw && mw->GetTextures()) ? mw->GetTextures()->DrawPlanned(plan) : 0;
+}
+static char EngineTexturePart(EngTexture* texture, const MWinArea* area, const TexCoords* uv,
+                              const ColourRGBA* colour) {
+  if (!texture || !area || !texture->IsOk()) return 0;
+  static const ColourRGBA kWhite = {1, 1, 1, 1};
+  texture->PositionRatioed(area);
+  if (uv) {
+    texture->DrawPartWithColour(uv->left, uv->top, uv->right, uv->bottom, colour ? colour : &kWhite);
+  } else {
+    texture->SetTextureCoordinates(nullptr);
+    texture->DrawWithColour(colour ? colour : &kWhite);
+  }
+  return 1;
+}
+static void EngineText(EngFont* font, float x, float y, int halign, const char* text, int count, char prepare) {
+  if (!font || !text) return;
+  if (prepare) EngFontPrepareForDrawingWithOrientation(1);
+  font->DrawStringPartAlign(x, y, static_cast<char>(halign), 1, text, count, 0.0f, 0);
+  if (prepare) EngFontRestoreAfterDrawing();
+}
+static void EngineMultilineText(EngFont* font, float x, float y, float w, float h, int halign, const char* text,
+                                char prepare) {
+  if (!font || !text) return;
+  if (prepare) EngFontPrepareForDrawingWithOrientation(1);
+  font->DrawMultilineText(x, y, w, h, static_cast<char>(halign), 0, text, 1, 0, nullptr, nullptr, nullptr, nullptr);
+  if (prepare) EngFontRestoreAfterDrawing();
+}
+static void EngineCrop(const MWinArea* area, char in_viewport) {
+  if (!eng_main_device) return;
+  if (!area) {
+    eng_main_device->TurnOffCrop();
+  } else if (in_viewport) {
+    eng_main_device->CropToAreaInViewportRatioed(area);
+  } else {
+    MWinArea a = *area;
+    EngMenuCropToAreaRatioed(&a);
+  }
+}
+static void EnginePicture(EngPicture* picture, const MWinArea* area, float alpha) {
+  if (!picture || !area) return;
+  picture->SetDrawArea(area);
+  if (alpha < 0) {
+    picture->Draw();
+  } else {
+    picture->DrawWithAlpha(alpha);
+  }
+}
 
 MWinDrawLayer MWinDrawEngineLayer() {
   MWinDrawLayer layer = {};
@@ -80,6 +133,11 @@ MWinDrawLayer MWinDrawEngineLayer() {
   layer.darken = EngineDarken;
   layer.texture = EngineTexture;
   layer.texture_button = EngineTextureButton;
+  layer.texture_part = EngineTexturePart;
+  layer.text = EngineText;
+  layer.multiline_text = EngineMultilineText;
+  layer.crop = EngineCrop;
+  layer.picture = EnginePicture;
   layer.object = nullptr;
   return layer;
 }
@@ -132,8 +190,24 @@ void MWinDrawDarken(float level) {
 void MWinDrawTexture(EngTexture* texture, const MWinArea* area) {
   if (mwin_draw_layer.texture) mwin_draw_layer.texture(texture, area);
 }
-char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour) {
-  return mwin_draw_layer.texture_button ? mwin_draw_layer.texture_button(mw, num, state, area, colour) : 0;
+char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const MWinTexButDraw* plan) {
+  return mwin_draw_layer.texture_button ? mwin_draw_layer.texture_button(mw, num, state, area, plan) : 0;
+}
+char MWinDrawTexturePart(EngTexture* texture, const MWinArea* area, const TexCoords* uv, const ColourRGBA* colour) {
+  return mwin_draw_layer.texture_part ? mwin_draw_layer.texture_part(texture, area, uv, colour) : 0;
+}
+void MWinDrawText(EngFont* font, float x, float y, int halign, const char* text, int count, char prepare) {
+  if (mwin_draw_layer.text) mwin_draw_layer.text(font, x, y, halign, text, count, prepare);
+}
+void MWinDrawMultilineText(EngFont* font, float x, float y, float w, float h, int halign, const char* text,
+                           char prepare) {
+  if (mwin_draw_layer.multiline_text) mwin_draw_layer.multiline_text(font, x, y, w, h, halign, text, prepare);
+}
+void MWinDrawCrop(const MWinArea* area, char in_viewport) {
+  if (mwin_draw_layer.crop) mwin_draw_layer.crop(area, in_viewport);
+}
+void MWinDrawPicture(EngPicture* picture, const MWinArea* area, float alpha) {
+  if (mwin_draw_layer.picture) mwin_draw_layer.picture(picture, area, alpha);
 }
 void MWinDrawObject(const char* kind, const char* id, int state) {
   if (mwin_draw_layer.object) mwin_draw_layer.object(kind, id, state);

@@ -7,7 +7,12 @@
 #define MWIN_DRAW_H
 
 #include "EngDevice.h"
+#include "EngTexture.h"
 #include "MWinUtils.h"
+
+class EngFont;
+class EngPicture;
+struct MWinTexButDraw;
 
 struct MWinDrawLayer {
   // The frame around the toolkit's drawing.
@@ -30,8 +35,25 @@ struct MWinDrawLayer {
   void (*darken)(float level);
   // A texture over an area of the virtual screen.
   void (*texture)(EngTexture* texture, const MWinArea* area);
-  // A texture button of the toolkit's registry; 1 when drawn.
-  char (*texture_button)(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour);
+  // A texture button of the toolkit's registry in a look state over an
+  // area, as planned by MWinPlanTextureButtonDraw; 1 when drawn.
+  char (*texture_button)(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const MWinTexButDraw* plan);
+  // A part of a texture (null `uv`: the whole) over an area, tinted; 1 when
+  // drawn (0 for a texture that is not loaded).
+  char (*texture_part)(EngTexture* texture, const MWinArea* area, const TexCoords* uv, const ColourRGBA* colour);
+  // One line of text in a font (its scale and colour already set): anchored
+  // at x by `halign` (0 left, 1 centre, 2 right) and centred vertically on y;
+  // `count` characters (all for 0 or less). `prepare` brackets the drawing
+  // with the text-drawing state.
+  void (*text)(EngFont* font, float x, float y, int halign, const char* text, int count, char prepare);
+  // Word-wrapped text in a box, anchored at x by `halign`.
+  void (*multiline_text)(EngFont* font, float x, float y, float w, float h, int halign, const char* text,
+                         char prepare);
+  // Crops drawing to an area of the virtual screen (`in_viewport`: relative
+  // to the current viewport); null switches the crop off.
+  void (*crop)(const MWinArea* area, char in_viewport);
+  // A picture set drawn into an area (alpha below 0: its own).
+  void (*picture)(EngPicture* picture, const MWinArea* area, float alpha);
   // Told when a collection, window or button starts drawing (kind
   // "collection", "window" or "button"; its ID; the look state, -1 for a
   // collection). Null by default.
@@ -59,7 +81,13 @@ char MWinDrawGetViewport(_EngDeviceViewport* out);
 void MWinDrawSetViewport(const _EngDeviceViewport* viewport);
 void MWinDrawDarken(float level);
 void MWinDrawTexture(EngTexture* texture, const MWinArea* area);
-char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour);
+char MWinDrawTextureButton(MWin* mw, int num, MWinTextureState state, const MWinArea* area, const MWinTexButDraw* plan);
+char MWinDrawTexturePart(EngTexture* texture, const MWinArea* area, const TexCoords* uv, const ColourRGBA* colour);
+void MWinDrawText(EngFont* font, float x, float y, int halign, const char* text, int count, char prepare);
+void MWinDrawMultilineText(EngFont* font, float x, float y, float w, float h, int halign, const char* text,
+                           char prepare);
+void MWinDrawCrop(const MWinArea* area, char in_viewport);
+void MWinDrawPicture(EngPicture* picture, const MWinArea* area, float alpha);
 void MWinDrawObject(const char* kind, const char* id, int state);
 
 #endif

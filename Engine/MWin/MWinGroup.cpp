@@ -92,7 +92,7 @@ char MWinGroup::Render() {
     }
     b->Render();
   }
-  for (MWinButton* b = first; b; b = b->GetNext()) b->RenderOnTop();
+  for (MWinButton* b = first; b; b = b->GetNext()) b->RenderOnTopOfOtherButtons();
   return 1;
 }
 

@@ -238,3 +238,16 @@ char MWinCloseProgramCB(char result, void*) {
   if (result == 0) EngMiscCloseProgram();
   return 1;
 }
+
+// ---- Fault injection ---------------------------------------------------------------
+
+static int mwin_faults[MWIN_NUM_FAULTS] = {0, 0, 0};
+
+void MWinInjectFaultForTests(MWinFault fault, int n) {
+  if (fault >= 0 && fault < MWIN_NUM_FAULTS) mwin_faults[fault] = n > 0 ? n : 0;
+}
+
+char MWinFaultHere(MWinFault fault) {
+  if (fault < 0 || fault >= MWIN_NUM_FAULTS || mwin_faults[fault] <= 0) return 0;
+  return --mwin_faults[fault] == 0 ? 1 : 0;
+}

@@ -328,4 +328,19 @@ void MWinDisableButton(MWinButton* button);
 // Closes the program when the answer is 0; returns 1.
 char MWinCloseProgramCB(char result, void* context);
 
+// ---- Fault injection (tests) ------------------------------------------------------
+
+// Places where a test can make the toolkit meet a failure it cannot
+// otherwise provoke.
+enum MWinFault {
+  MWIN_FAULT_FONT_TABLE_GROWTH = 0,  // the user-font table cannot grow
+  MWIN_FAULT_POPUP_WINDOW = 1,       // the popup window cannot be made
+  MWIN_FAULT_POPUP_BUTTON = 2,       // a popup button cannot be made
+  MWIN_NUM_FAULTS = 3,
+};
+// The n-th next pass through the place fails (1: the very next; 0: none).
+void MWinInjectFaultForTests(MWinFault fault, int n);
+// 1 when this pass through the place is to fail.
+char MWinFaultHere(MWinFault fault);
+
 #endif

@@ -843,7 +843,15 @@ char MWinWindow::Render() {
       bar.y += actual_area.y;
       textures->DrawTextureButton(title_texbut_num, state, &bar, tint);
     }
-    if ((create_info.title_text[0] || title_token_num >= 0) && title_font_num != -2) UpdateTitleFontColourAndScale();
+    if ((create_info.title_text[0] || title_token_num >= 0) && title_font_num != -2) {
+      UpdateTitleFontColourAndScale();
+      const char* title = title_token_num >= 0 ? EngLanguagesGetString(title_token_num, 0) : create_info.title_text;
+      MWinArea area = title_text_area;
+      area.x += actual_area.x;
+      area.y += actual_area.y;
+      MWinLayoutSettings* ls = GetScreenLayout();
+      mw->RenderText(title_font_num, title_text_align, ls ? ls->title_text_margin : 0, &area, nullptr, title, 0, 1, 1);
+    }
     MWinButton* title_buttons[] = {hide_button, extra_button};
     for (MWinButton* b : title_buttons) {
       if (b && b->IsVisible()) b->RenderNoPrepare();

@@ -168,6 +168,8 @@ class MWinWindow {
   void SetTitleTextColour(const ColourRGBA* colour);
   void SetTitleTextScale(float x, float y);
   void SetTitleTextAlign(MWinTextAlign align) { title_text_align = align; }
+  const ColourRGBA* GetTitleTextColour() const { return &title_text_colour; }
+  MWinTextAlign GetTitleTextAlign() const { return title_text_align; }
   void SetColour(const ColourRGBA* colour);
   void SetColour(float r, float g, float b, float a);
   void SetColour(const ColourRGB* colour);

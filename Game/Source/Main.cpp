@@ -4,6 +4,8 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "GameSeams.h"
+#include "MWinFonts.h"
+#include "MWinScreens.h"
 #include "Platform.h"
 #include "PrefFolder.h"
 #include "Program.h"
@@ -88,6 +90,40 @@ static void MainMWinPopupCloseCollection(MWin* toolkit) {
   if (toolkit) toolkit->PopupCloseCollection();
 }
 
+static char MainMWinAreScreensOn(MWin* toolkit) { return toolkit ? toolkit->AreScreensOn() : 0; }
+static char MainMWinFontsAddUserFontPointer(MWinFonts* fonts, const char* id, EngFont* font) {
+  return (fonts && fonts->AddUserFontPointer(id, font) >= 0) ? 1 : 0;
+}
+static char MainMWinPopupSetupTexturesAndFonts(MWin* toolkit, const char* box_texbut, const char* title_texbut,
+                                               const char* title_font, const char* button_texbut,
+                                               const char* button_font, float f1, float f2, float f3, float f4,
+                                               float f5, float f6, float f7, float f8, float f9, float f10, float f11,
+                                               float f12, int title_align) {
+  if (!toolkit) return 0;
+  toolkit->PopupSetupTexturesAndFonts(box_texbut, title_texbut, title_font, button_texbut, button_font, f1, f2, f3, f4,
+                                      f5, f6, f7, f8, f9, f10, f11, f12, static_cast<MWinTextAlign>(title_align));
+  return 1;
+}
+
+// ---- The screen manager's calls (a null screen set does nothing) -------------------------
+
+static char MainMWinScreensSetupAllScreens(MWinScreens* screens) { return screens ? screens->SetupAllScreens() : 0; }
+static void MainMWinScreensTick(MWinScreens* screens) {
+  if (screens) screens->Tick();
+}
+static void MainMWinScreensRender(MWinScreens* screens, int stage) {
+  if (screens) screens->Render(static_cast<MWinRenderStage>(stage));
+}
+static void MainMWinScreensRemoveAllScreens(MWinScreens* screens) {
+  if (screens) screens->RemoveAllScreens();
+}
+static EngUInt32 MainMWinScreensGetCurrentScreenID(MWinScreens* screens) {
+  return screens ? screens->GetCurrentScreen() : 0;
+}
+static void MainMWinScreensReloadCurrentScreen(MWinScreens* screens) {
+  if (screens) screens->ReloadCurrentScreen();
+}
+
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
@@ -111,6 +147,15 @@ void MainInstallSeams() {
   game_seams.MWinDestroy = MainMWinDestroy;
   game_seams.MWinGetFonts = MainMWinGetFonts;
   game_seams.MWinPopupCloseCollection = MainMWinPopupCloseCollection;
+  game_seams.MWinAreScreensOn = MainMWinAreScreensOn;
+  game_seams.MWinFontsAddUserFontPointer = MainMWinFontsAddUserFontPointer;
+  game_seams.MWinPopupSetupTexturesAndFonts = MainMWinPopupSetupTexturesAndFonts;
+  game_seams.MWinScreensSetupAllScreens = MainMWinScreensSetupAllScreens;
+  game_seams.MWinScreensTick = MainMWinScreensTick;
+  game_seams.MWinScreensRender = MainMWinScreensRender;
+  game_seams.MWinScreensRemoveAllScreens = MainMWinScreensRemoveAllScreens;
+  game_seams.MWinScreensReloadCurrentScreen = MainMWinScreensReloadCurrentScreen;
+  game_seams.MWinScreensGetCurrentScreenID = MainMWinScreensGetCurrentScreenID;
 }
 
 void MainSetupMainSettings() {

@@ -26,6 +26,7 @@
 #include "EngWindow.h"
 #include "GameSeams.h"
 #include "GameTestSupport.h"
+#include "MWinFonts.h"
 #include "Main.h"
 #include "Program.h"
 #include "QuobeMWin.h"
@@ -324,6 +325,24 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   p.i = 0;
   EXPECT_EQ(game_seams.MWinProcessInput(&mwin, 2, p, p), 0) << "a toolkit that is off takes no input";
   EXPECT_EQ(EngToolkitIsOn(GameGetMWin()), 0);
+  // Its look, fonts and screens.
+  EXPECT_EQ(game_seams.MWinPopupSetupTexturesAndFonts(&mwin, "Back1", "Back1", "Main", "Main", "Main", 1, 1, 1, 0.7f,
+                                                      1.2f, 1.2f, 1, 1, 1, 0.7f, 1.4f, 1.4f, 1),
+            1);
+  EXPECT_STREQ(mwin.GetPopupState()->box_texbut, "Back1");
+  EXPECT_FLOAT_EQ(mwin.GetPopupState()->title_text_scale[0], 1.4f);
+  EXPECT_EQ(mwin.GetPopupState()->title_align, MWIN_TEXT_ALIGN_CENTRE);
+  static EngFont font;  // borrowed by the one toolkit root for the run
+  if (!mwin.GetFonts()->GetUserFont("SeamTest", 0)) {
+    EXPECT_EQ(game_seams.MWinFontsAddUserFontPointer(mwin.GetFonts(), "SeamTest", &font), 1);
+    EXPECT_EQ(mwin.GetFonts()->GetUserFont("SeamTest", 1), &font);
+  }
+  EXPECT_EQ(game_seams.MWinAreScreensOn(&mwin), 0);
+  EXPECT_EQ(game_seams.MWinScreensSetupAllScreens(nullptr), 0) << "no screen set yet";
+  game_seams.MWinScreensTick(nullptr);
+  game_seams.MWinScreensRender(nullptr, 1);
+  game_seams.MWinScreensRemoveAllScreens(nullptr);
+  game_seams.MWinScreensReloadCurrentScreen(nullptr);
 }
 
 // ---- Start-up results ----------------------------------------------------------------------

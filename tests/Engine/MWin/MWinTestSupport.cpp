@@ -1,12 +1,18 @@
 #include "MWinTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
 #include "EngWindow.h"
+#include "EngFont.h"
+#include "EngLanguages.h"
 #include "MWinDraw.h"
+#include "MWinFonts.h"
 #include "TestGame.h"
 
 namespace mwintest {
@@ -84,6 +90,31 @@ int WarpCount() { return warp_count; }
 void SetToolkitForInput(MWin* mw) { input_toolkit = mw; }
 std::vector<std::string>& ReachedGame() { return reached_game; }
 
+// ---- Fonts and language texts ---------------------------------------------------------
+
+FakeFont::FakeFont(float advance, float height) {
+  font_.created = 1;
+  font_.height = height;
+  for (float& w : font_.widths) w = advance;
+}
+
+// Nothing was made for it: the font must not release sheets.
+FakeFont::~FakeFont() { font_.created = 0; }
+
+LanguageTexts::LanguageTexts(const std::string& lines) {
+  char cwd[4096];
+  EXPECT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+  mkdir(dir_.File("CommonTexts").c_str(), 0777);
+  testsupport::WriteFile(dir_.File("CommonTexts/English.txt"),
+                         "Language=English\nFlagCountryCode=GB\n" + lines);
+  EXPECT_EQ(chdir(dir_.Path().c_str()), 0);
+  EXPECT_EQ(EngLanguagesInitWithCommonTexts("English", 1), 1);
+  EXPECT_EQ(EngLanguagesInitFinished(), 1);
+  EXPECT_EQ(chdir(cwd), 0);
+}
+
+LanguageTexts::~LanguageTexts() { EngLanguagesExit(); }
+
 // ---- Recording draw layer ------------------------------------------------------------
 
 static std::vector<std::string> draw_log;
@@ -142,9 +173,56 @@ static void RecDarken(float level) {
   Record(buf);
 }
 static void RecTexture(EngTexture*, const MWinArea* area) { Record("texture " + Area(area)); }
-static char RecTextureButton(MWin*, int num, MWinTextureState state, const MWinArea* area, const ColourRGBA*) {
-  Record("texbut " + std::to_string(num) + " " + std::to_string(state) + " " + Area(area));
+static std::string Colour(const ColourRGBA* c) {
+  if (!c) return "none";
+  char buf[96];
+  snprintf(buf, sizeof(buf), "%g,%g,%g,%g", c->r, c->g, c->b, c->a);
+  return buf;
+}
+static char RecTextureButton(MWin*, int num, MWinTextureState state, const MWinArea* area,
+                             const MWinTexButDraw* plan) {
+  Record("texbut " + std::to_string(num) + " " + std::to_string(state) + " " + Area(area) + " colour " +
+         Colour(&plan->colour) + " quads " + std::to_string(plan->num_quads));
   return 1;
+}
+static char RecTexturePart(EngTexture*, const MWinArea* area, const TexCoords* uv, const ColourRGBA* colour) {
+  char buf[96] = "whole";
+  if (uv) snprintf(buf, sizeof(buf), "%g,%g,%g,%g", uv->left, uv->top, uv->right, uv->bottom);
+  Record("texture part " + Area(area) + " uv " + buf + " colour " + Colour(colour));
+  return 1;
+}
+static void RecText(EngFont* font, float x, float y, int halign, const char* text, int count, char prepare) {
+  float sx = 1, sy = 1;
+  ColourRGBA c = {1, 1, 1, 1};
+  font->GetScale(&sx, &sy);
+  font->GetColour(&c);
+  char buf[160];
+  snprintf(buf, sizeof(buf), " at %g,%g align %d count %d prepare %d scale %g,%g colour ", x, y, halign, count,
+           prepare, sx, sy);
+  Record("text " + std::string(text) + buf + Colour(&c));
+}
+static void RecMultilineText(EngFont* font, float x, float y, float w, float h, int halign, const char* text,
+                             char prepare) {
+  float sx = 1, sy = 1;
+  ColourRGBA c = {1, 1, 1, 1};
+  font->GetScale(&sx, &sy);
+  font->GetColour(&c);
+  char buf[160];
+  snprintf(buf, sizeof(buf), " at %g,%g,%g,%g align %d prepare %d scale %g,%g colour ", x, y, w, h, halign, prepare,
+           sx, sy);
+  Record("multiline " + std::string(text) + buf + Colour(&c));
+}
+static void RecCrop(const MWinArea* area, char in_viewport) {
+  if (!area) {
+    Record("crop off");
+  } else {
+    Record("crop " + Area(area) + (in_viewport ? " in viewport" : ""));
+  }
+}
+static void RecPicture(EngPicture*, const MWinArea* area, float alpha) {
+  char buf[32];
+  snprintf(buf, sizeof(buf), " alpha %g", alpha);
+  Record("picture " + Area(area) + buf);
 }
 static void RecObject(const char* kind, const char* id, int state) {
   Record(std::string(kind) + " " + id + (state >= 0 ? " " + std::to_string(state) : ""));
@@ -180,6 +258,11 @@ void DrawRecorder::Install() {
   layer.darken = RecDarken;
   layer.texture = RecTexture;
   layer.texture_button = RecTextureButton;
+  layer.texture_part = RecTexturePart;
+  layer.text = RecText;
+  layer.multiline_text = RecMultilineText;
+  layer.crop = RecCrop;
+  layer.picture = RecPicture;
   layer.object = RecObject;
   MWinDrawInstallLayer(&layer);
   eng_main_device = InertDevice();
@@ -202,6 +285,14 @@ std::vector<std::string> DrawRecorder::Objects() const {
         line.rfind("darken ", 0) == 0) {
       out.push_back(line);
     }
+  }
+  return out;
+}
+
+std::vector<std::string> DrawRecorder::Lines(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const std::string& line : draw_log) {
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
   }
   return out;
 }
@@ -323,6 +414,8 @@ MWinButton* MWinTest::AddButton(MWinWindow* w, const char* id, MWinButtonType ki
                                 float height) {
   return w->AddButton(id, kind, MWIN_TEXBUT_DEFAULT, id, x, y, width, height);
 }
+
+int MWinTest::AddMainFont() { return mw->GetFonts()->AddUserFontPointer("Main", font.Get()); }
 
 void MWinTest::MoveOnto(MWinButton* b) {
   const MWinArea* a = b->GetActualArea();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "EngFont.h"
 #include "EngWindow.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -25,6 +26,7 @@
 #include "MWinTextures.h"
 #include "MWinWindow.h"
 #include "TestLog.h"
+#include "TestSupport.h"
 
 namespace mwintest {
 
@@ -52,6 +54,34 @@ void SetToolkitForInput(MWin* mw);
 // ("type:p1").
 std::vector<std::string>& ReachedGame();
 
+// ---- Fonts and language texts ----
+
+// A font whose every character is `advance` units wide and `height` high,
+// made without a font file or sheets: it is measured, and its scale and
+// colour are read back, but it draws nothing.
+class FakeFont {
+ public:
+  explicit FakeFont(float advance = 10, float height = 20);
+  ~FakeFont();
+  FakeFont(const FakeFont&) = delete;
+  FakeFont& operator=(const FakeFont&) = delete;
+  EngFont* Get() { return &font_; }
+
+ private:
+  EngFont font_;
+};
+
+// English language texts with the given token lines ("Token=text#second"),
+// loaded from a temporary folder for the object's life.
+class LanguageTexts {
+ public:
+  explicit LanguageTexts(const std::string& lines);
+  ~LanguageTexts();
+
+ private:
+  testsupport::TempDir dir_;
+};
+
 // ---- Recording draw layer ----
 
 // While installed, every drawing step of the toolkit is recorded as a line
@@ -65,6 +95,8 @@ class DrawRecorder {
   std::vector<std::string>& Log();
   // Only the lines of collections, windows and buttons drawn.
   std::vector<std::string> Objects() const;
+  // Only the lines that start with `prefix`.
+  std::vector<std::string> Lines(const std::string& prefix) const;
   void Clear();
 
  private:
@@ -144,8 +176,11 @@ class MWinTest : public testsupport::OwnLogTest {
   // The centre of a button's actual area.
   void MoveOnto(MWinButton* b);
   char ClickOn(MWinButton* b);
+  // The fake font added as the user font "Main" (font number 0).
+  int AddMainFont();
 
   MWin* mw = nullptr;
+  FakeFont font;
   Input in{nullptr};
   SoundRecorder sounds;
 };

@@ -301,8 +301,12 @@ TEST_F(EngSoundTest, PlayOnALoopingSoundPlaysItOnceAndPlayLoopedWaitsForStop) {
   std::string path = ToneWav("loop.wav", {{440, 0.1}});
   Up();
   EngSound sound(path.c_str(), 0, "loop");
+  auto looped_at = std::chrono::steady_clock::now();
   EXPECT_EQ(1, sound.PlayLooped());
   Sleep(0.05);
+  // On a busy machine the sleep may last longer: the loop plays for as long
+  // as it really took.
+  double looped_for = std::chrono::duration<double>(std::chrono::steady_clock::now() - looped_at).count();
   EXPECT_EQ(1, sound.Play());
   EXPECT_EQ(0, sound.PlayLooped()) << "`looping` is cleared only by Stop";
   Sleep(0.3);
@@ -313,8 +317,8 @@ TEST_F(EngSoundTest, PlayOnALoopingSoundPlaysItOnceAndPlayLoopedWaitsForStop) {
   Recording r = Down();
   std::vector<Span> spans = Spans(r);
   ASSERT_GE(spans.size(), 1u);
-  // 0.05 s of the loop, then the sound once from its start.
-  EXPECT_NEAR(0.15, spans[0].Length(), 0.03) << Describe(spans);
+  // The loop until Play, then the sound once from its start.
+  EXPECT_NEAR(looped_for + 0.1, spans[0].Length(), 0.03) << Describe(spans);
 }
 
 TEST_F(EngSoundTest, StopEndsAPlayingSound) {
