@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EngFont.h"
+#include "EngPicture.h"
 #include "EngWindow.h"
 #include "Splash.h"
 #include "TestLog.h"
@@ -101,6 +102,30 @@ TEST_F(SplashSetUp, StartRefusals) {
   EXPECT_EQ(SplashStart(), 0);
   EXPECT_TRUE(LogHas("No device")) << LogText();
   EXPECT_EQ(SplashIsOn(), 0);
+}
+
+TEST_F(SplashSetUp, APictureSetInPlaceOfTiles) {
+  EngPicture made;
+  made.AddStage(made.AddSet("Back"));
+  ASSERT_EQ(made.SaveToFile(dir.Path().c_str(), "back", 1), 1) << LogText();
+  ASSERT_EQ(Tiles(F("t2.png"), F("fx.png"), ""), 1);
+  EXPECT_EQ(SplashSetupPicture(dir.Path().c_str(), "back.ttx", F("none.wav").c_str(), nullptr, 0, 0, nullptr, nullptr,
+                               nullptr, nullptr),
+            0);
+  EXPECT_TRUE(LogHas("Sound file does not exist")) << LogText();
+  EXPECT_EQ(splash_setup_ok, SPLASH_SET_UP_TILES);
+  EXPECT_EQ(SplashSetupPicture(dir.Path().c_str(), "none.ttx", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr,
+                               nullptr),
+            0);
+  EXPECT_EQ(splash_setup_ok, SPLASH_SET_UP_TILES);
+  EXPECT_EQ(SplashSetupPicture(dir.Path().c_str(), "back.ttx", F("logo.wav").c_str(), nullptr, 0, 0, nullptr, nullptr,
+                               nullptr, nullptr),
+            1)
+      << LogText();
+  EXPECT_EQ(splash_setup_ok, SPLASH_SET_UP_PICTURE);
+  EXPECT_EQ(splash_show_effects, 0) << "a picture set has no effect";
+  EXPECT_EQ(splash_texs_have_alphas, 0);
+  EXPECT_EQ(splash_play_sound, 1);
 }
 
 // The expected picture rectangle on a window: the stored height, a width
