@@ -26,11 +26,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan -L '^(unit|audio)$' --output-on-failure -j "$JOBS"
 
-echo "== threads, mutexes and the log under ThreadSanitizer =="
+echo "== threads, mutexes, the log and the background reader under ThreadSanitizer =="
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON
-cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread
+cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread test_eng_internet_thread
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread)$' --output-on-failure -j "$JOBS"
+ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread|test_eng_internet_thread)$' --output-on-failure -j "$JOBS"
 
 echo "== the loaders' fuzz harnesses (libFuzzer, clang) =="
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

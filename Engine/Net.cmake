@@ -1,8 +1,9 @@
-# Network and persistent storage: the HTTP reader over libcurl and the
-# encrypted persistent store.
+# Network and persistent storage: the HTTP reader over libcurl, the
+# background reader on a worker thread, and the encrypted persistent store.
 find_package(CURL REQUIRED)
 add_library(eng_net STATIC
   ALL/EngInternet.cpp
+  ALL/EngInternetThread.cpp
   ALL/EngPersistentStorage.cpp
   LINUX/EngInternet_LINUX.cpp
   LINUX/EngPersistentStorage_LINUX.cpp

@@ -38,6 +38,10 @@ PACKAGES+=(
 PACKAGES+=(
   libcairo2-dev librsvg2-dev iso-flags-svg
 )
+# The https server of the online tests, with a certificate made at test time.
+PACKAGES+=(
+  openssl
+)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

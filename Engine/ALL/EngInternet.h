@@ -15,8 +15,10 @@
 #include "EngTypes.h"
 
 // Results of one step of the non-blocking reader, as the background reader
-// keeps them for its status (it also uses -1 and 0 itself).
-enum EngInternetThreadReadResult {
+// keeps them for its status (it also uses -3, -1 and 0 itself). Any 32-bit
+// value can be held: users of the reader add meanings of their own below -3.
+enum EngInternetThreadReadResult : EngInt32 {
+  ENG_INTERNET_THREAD_READ_CANCELLED = -3,
   ENG_INTERNET_THREAD_READ_FAILED = -2,
   ENG_INTERNET_THREAD_READ_TIMED_OUT = -1,
   ENG_INTERNET_THREAD_READ_NOTHING = 0,

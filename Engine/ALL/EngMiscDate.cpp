@@ -2,6 +2,7 @@
 // respected); the calendar arithmetic is the Gregorian calendar's.
 #include "EngMiscDate.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +41,20 @@ static int DaysInMonth(int month, EngInt64 year) {
   return eng_misc_days_in_month[month - 1];
 }
 
+// ---- Wall clock ------------------------------------------------------------------
+
+static EngInt64 SystemWallClock() { return static_cast<EngInt64>(time(nullptr)); }
+
+static std::atomic<EngMiscWallClockFunc> emd_wall_clock{SystemWallClock};
+
+void EngMiscSetWallClockSource(EngMiscWallClockFunc source) { emd_wall_clock = source ? source : SystemWallClock; }
+
+EngInt64 EngMiscGetWallClockSeconds() { return emd_wall_clock.load()(); }
+
 // The local date and time of this moment; 0 when the clock cannot be read
 // or converted (reported under the caller's signature).
 static char LocalNow(struct tm* now, const char* func) {
-  time_t seconds = time(nullptr);
+  time_t seconds = static_cast<time_t>(EngMiscGetWallClockSeconds());
   if (seconds == static_cast<time_t>(-1) || !localtime_r(&seconds, now)) {
     DebugErrorAlt(func, "Could not read the local time.");
     return 0;
@@ -154,7 +165,7 @@ int EngMiscGetNumberOfDaysInThisMonth() {
 
 int EngMiscGetTodaysDayOfWeekNumber() {
   struct tm now;
-  time_t seconds = time(nullptr);
+  time_t seconds = static_cast<time_t>(EngMiscGetWallClockSeconds());
   if (seconds == static_cast<time_t>(-1) || !localtime_r(&seconds, &now)) {
     DebugErrorAlt(ENG_FUNC, "Could not convert string.");
     return -1;

@@ -37,6 +37,15 @@ extern const EngInt8 eng_misc_days_in_month[12];
 extern char eng_misc_date_and_time_string[ENG_MISC_DATE_AND_TIME_STRING_SIZE];
 
 // ---- Now ----------------------------------------------------------------------
+// "Now" is read from the wall clock: seconds since 1970-01-01 00:00 UTC,
+// turned into the local date and time of the system time zone.
+typedef EngInt64 (*EngMiscWallClockFunc)();
+// Test seam: replaces the wall clock (null puts the system clock back).
+// May be called while other threads read the date.
+void EngMiscSetWallClockSource(EngMiscWallClockFunc source);
+// The wall clock's current reading.
+EngInt64 EngMiscGetWallClockSeconds();
+
 // Null outputs are skipped; seconds are truncated.
 void EngMiscGetTodaysDate(EngMiscDate* date);
 void EngMiscGetCurrentTime(EngMiscTime* time);

@@ -4,6 +4,7 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "MWinScreens.h"
 #include "Platform.h"
@@ -11,8 +12,10 @@
 #include "Program.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
+#include "ScoresHooks.h"
 #include "Sound.h"
 #include "Splash.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -124,10 +127,23 @@ static void MainMWinScreensReloadCurrentScreen(MWinScreens* screens) {
   if (screens) screens->ReloadCurrentScreen();
 }
 
+// The online scores' messages, on the toolkit's popups.
+static char MainScoresPopupMessage(MWin* toolkit, const char* title, const char* text) {
+  if (!toolkit) return 0;
+  return title ? toolkit->PopupMessage(title, text) : toolkit->PopupMessage(text);
+}
+static void MainScoresPopupRemoveMessageAfterTime(MWin* toolkit, double seconds) {
+  if (toolkit) toolkit->PopupRemoveMessageAfterTime(seconds);
+}
+
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  TickInstallSeams();
+  LevelsInstallSeams();
+  LevelsRenderInstallSeams();
+  game_seams.GameGetFont = GameGetFont;
   UserInstallSeams();
   CountryInstallSeams();
   SoundInstallSeams();
@@ -137,6 +153,15 @@ void MainInstallSeams() {
   game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
   game_seams.PlatformCreateGraphics = PlatformCreateGraphics;
   game_seams.PlatformDestroyGraphics = PlatformDestroyGraphics;
+  // The online scores: the countries of list entries, the platform
+  // letters, the submission's messages.
+  ScoresHooks scores_hooks = {};
+  scores_hooks.country_num_from_code = CountryGetCountryNumFromCode;
+  scores_hooks.platform_is_valid = PlatformIsPlatformValid;
+  scores_hooks.platform_current = PlatformGetCurrentPlatform;
+  scores_hooks.popup_message = MainScoresPopupMessage;
+  scores_hooks.popup_remove_message_after_time = MainScoresPopupRemoveMessageAfterTime;
+  ScoresInstallHooks(&scores_hooks);
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;

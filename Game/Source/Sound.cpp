@@ -490,6 +490,17 @@ void SoundInstallSeams() {
   game_seams.SoundStop = SoundStop;
   game_seams.SoundSetFrequency = SoundSetFrequency;
   game_seams.SoundPlaySpecial = SoundPlaySpecial;
+  game_seams.SoundStopSpecial = SoundStopSpecial;
+  game_seams.SoundPlayRemoveSound = SoundPlayRemoveSound;
+  game_seams.SoundSetRemoveFrequency = SoundSetRemoveFrequency;
+  game_seams.SoundStopRemoveSound = SoundStopRemoveSound;
+  game_seams.SoundPlayFallingSound = SoundPlayFallingSound;
+  game_seams.SoundSetFallingFrequency = SoundSetFallingFrequency;
+  game_seams.SoundStopFallingSound = SoundStopFallingSound;
+  game_seams.SoundStopGameSounds = SoundStopGameSounds;
+  game_seams.SoundUpdateVolumes = SoundUpdateVolumes;
+  game_seams.SoundPlayGameOverMusic = SoundPlayGameOverMusic;
+  game_seams.SoundStopGameOverMusic = SoundStopGameOverMusic;
   game_seams.SoundPre3dInit = SoundPre3dInit;
   game_seams.SoundInit = SoundInit;
   game_seams.SoundExit = SoundExit;

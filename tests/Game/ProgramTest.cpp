@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Country.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngFont.h"
@@ -26,14 +27,17 @@
 #include "EngWindow.h"
 #include "GameSeams.h"
 #include "GameTestSupport.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "Main.h"
 #include "Program.h"
 #include "QuobeMWin.h"
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
+#include "ScoresHooks.h"
 #include "Splash.h"
 #include "TestLog.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -295,6 +299,16 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.QuobePre3dInit, game_seams_defaults.QuobePre3dInit);
   EXPECT_NE(game_seams.GameMousePressCB, game_seams_defaults.GameMousePressCB);
   EXPECT_NE(game_seams.GameMouseMoveCB, game_seams_defaults.GameMouseMoveCB);
+  // Landing, levels and the levels' drawing, with the game's font.
+  EXPECT_EQ(game_seams.TickLandMovingBall, &TickLandMovingBall);
+  EXPECT_EQ(game_seams.TickDoRemovingAndFallingBalls, &TickDoRemovingAndFallingBalls);
+  EXPECT_EQ(game_seams.LevelsTick, &LevelsTick);
+  EXPECT_EQ(game_seams.LevelsBusy, &LevelsBusy);
+  EXPECT_EQ(game_seams.LevelsGameOver, &LevelsGameOver);
+  EXPECT_EQ(game_seams.LevelsResolutionChanged, &LevelsResolutionChanged);
+  EXPECT_EQ(game_seams.LevelsGameOverTextTick, &LevelsGameOverTextTick);
+  EXPECT_EQ(game_seams.LevelsGameOverTextClear, &LevelsGameOverTextClear);
+  EXPECT_EQ(game_seams.GameGetFont(), &ft_font);
   EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
@@ -308,12 +322,36 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.SoundPre3dInit, game_seams_defaults.SoundPre3dInit);
   EXPECT_NE(game_seams.SoundInit, game_seams_defaults.SoundInit);
   EXPECT_NE(game_seams.SoundExit, game_seams_defaults.SoundExit);
+  EXPECT_NE(game_seams.SoundStopSpecial, game_seams_defaults.SoundStopSpecial);
+  EXPECT_NE(game_seams.SoundPlayRemoveSound, game_seams_defaults.SoundPlayRemoveSound);
+  EXPECT_NE(game_seams.SoundSetRemoveFrequency, game_seams_defaults.SoundSetRemoveFrequency);
+  EXPECT_NE(game_seams.SoundStopRemoveSound, game_seams_defaults.SoundStopRemoveSound);
+  EXPECT_NE(game_seams.SoundPlayFallingSound, game_seams_defaults.SoundPlayFallingSound);
+  EXPECT_NE(game_seams.SoundSetFallingFrequency, game_seams_defaults.SoundSetFallingFrequency);
+  EXPECT_NE(game_seams.SoundStopFallingSound, game_seams_defaults.SoundStopFallingSound);
+  EXPECT_NE(game_seams.SoundStopGameSounds, game_seams_defaults.SoundStopGameSounds);
+  EXPECT_NE(game_seams.SoundUpdateVolumes, game_seams_defaults.SoundUpdateVolumes);
+  EXPECT_NE(game_seams.SoundPlayGameOverMusic, game_seams_defaults.SoundPlayGameOverMusic);
+  EXPECT_NE(game_seams.SoundStopGameOverMusic, game_seams_defaults.SoundStopGameOverMusic);
   EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
   EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
   EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
   EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
   EXPECT_NE(game_seams.PlatformCreateGraphics, game_seams_defaults.PlatformCreateGraphics);
   EXPECT_NE(game_seams.PlatformDestroyGraphics, game_seams_defaults.PlatformDestroyGraphics);
+  // The online score lists look countries up in the country table.
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
+  EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
+  // Their messages go to the toolkit's popups, their platform letters are
+  // this build's: nothing is left at its default.
+  std::vector<std::string> scores_defaults;
+  ScoresHooksListDefaults(
+      [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
+      &scores_defaults);
+  EXPECT_TRUE(scores_defaults.empty());
+  EXPECT_EQ(ScoresHooksCurrentPlatform(), 'L');
+  EXPECT_EQ(ScoresHooksPlatformIsValid('S', 0), 0) << "'S' has an icon but is no platform";
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());

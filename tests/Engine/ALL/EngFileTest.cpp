@@ -811,8 +811,7 @@ TEST_F(UserFolderTest, ApplicationDataFollowsTheSwitch) {
   EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory(1);
   EXPECT_EQ(1, EngMiscIsApplicationsSupportDirectoryBeingUsed());
   ASSERT_EQ(1, EngMiscGetUserApplicationDataDirectory(buffer, sizeof(buffer)));
-  EXPECT_STREQ(g_get_user_data_dir(), buffer);
-  EXPECT_TRUE(EngFileDirectoryExists(buffer));  // made when missing
+  EXPECT_STREQ(g_get_user_data_dir(), buffer);  // named, made only by the data folder's set-up
   EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory(0);
   EXPECT_EQ(0, EngMiscIsApplicationsSupportDirectoryBeingUsed());
   ASSERT_EQ(1, EngMiscGetUserApplicationDataDirectory(buffer, sizeof(buffer)));

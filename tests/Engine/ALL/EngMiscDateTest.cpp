@@ -565,6 +565,25 @@ TEST_F(DateTest, NowIsTheLocalTimeOfTheSystemTimeZone) {
   EXPECT_LE(only_minutes, 59);
 }
 
+EngInt64 FixedWallClock() { return 951825599; }  // 2000-02-29 11:59:59 UTC
+
+TEST_F(DateTest, AReplacedWallClockGivesEveryNow) {
+  SetTimeZone("AAA-14");
+  EngMiscSetWallClockSource(FixedWallClock);
+  EngMiscDateAndTime now;
+  EngMiscGetCurrentDateAndTime(&now);
+  int weekday = EngMiscGetTodaysDayOfWeekNumber();
+  std::string text = EngMiscGetCurrentDateAndTimeAsString(1);
+  EngInt64 reading = EngMiscGetWallClockSeconds();
+  EngMiscSetWallClockSource(nullptr);
+  EXPECT_EQ(Text(now), "2000-3-1 1:59:59");
+  EXPECT_EQ(weekday, 3);  // a Wednesday
+  EXPECT_EQ(text, "1/3/2000 1:59:59");
+  EXPECT_EQ(reading, 951825599);
+  // The system clock is back.
+  EXPECT_NEAR(static_cast<double>(EngMiscGetWallClockSeconds()), static_cast<double>(time(nullptr)), 2.0);
+}
+
 TEST_F(DateTest, CurrentTextsUseTheLocalDateAndTime) {
   SetTimeZone("AAA-14");
   std::string with_seconds, without_seconds, date_only, time_with, time_without;

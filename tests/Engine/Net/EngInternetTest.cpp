@@ -2,17 +2,10 @@
 // the blocking read (results, texts, cut replies, time-outs, refused
 // schemes, its lock) and the non-blocking reader stepped like the
 // background worker steps it. Nothing here reaches beyond 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,17 +13,19 @@
 #include "EngDebug.h"
 #include "EngInternet.h"
 #include "EngInternet_LINUX.h"
+#include "TestHttpServer.h"
 #include "TestLog.h"
 #include "TestSupport.h"
 
-using testsupport::Has;
+using testsupport::ReplyPlan;
+using testsupport::TestHttpServer;
 using testsupport::LogHas;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
 namespace {
 
-// ---- The test server -------------------------------------------------------------------
+// ---- The test server's replies -------------------------------------------------------
 
 const std::string kNormalBody = "Hello, reader!\r\nSecond line \x01\x7f\xe9\xff end.";
 
@@ -40,7 +35,7 @@ std::string LongBody() {
   return body;
 }
 
-// Answers each connection on its own thread, by the request's path:
+// By the request's path:
 //   /normal      200 with kNormalBody
 //   /long        200 with LongBody()
 //   /drip        200 with kNormalBody sent in small pieces with pauses
@@ -50,154 +45,21 @@ std::string LongBody() {
 //   /close       closes without any reply
 //   /missing     404 with a body
 //   /redirect    302 to /normal
-class LocalHttpServer {
- public:
-  LocalHttpServer() {
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(listen_fd_, 16) != 0)
-      ADD_FAILURE() << "test server could not listen";
-    socklen_t length = sizeof(address);
-    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    accept_thread_ = std::thread([this] { AcceptLoop(); });
-  }
-
-  ~LocalHttpServer() {
-    stop_ = true;
-    accept_thread_.join();
-    close(listen_fd_);
-    std::vector<std::thread> threads;
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      threads.swap(threads_);
-    }
-    for (auto& thread : threads) thread.join();
-  }
-
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int Port() const { return port_; }
-  int Connections() const { return connections_; }
-
-  // The request heads received so far.
-  std::vector<std::string> Requests() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return requests_;
-  }
-
- private:
-  void AcceptLoop() {
-    while (!stop_) {
-      pollfd p = {listen_fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
-      connections_++;
-      std::lock_guard<std::mutex> guard(mutex_);
-      threads_.emplace_back([this, fd] {
-        Serve(fd);
-        close(fd);
-      });
-    }
-  }
-
-  // Waits until the client closes the connection or the server stops.
-  void WaitForClose(int fd) {
-    while (!stop_) {
-      pollfd p = {fd, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char scrap[256];
-      if (recv(fd, scrap, sizeof(scrap), 0) <= 0) return;
-    }
-  }
-
-  bool Send(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  static std::string Head(const std::string& status, size_t length, const std::string& extra = "") {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(length) + "\r\n" + extra +
-           "Connection: close\r\n\r\n";
-  }
-
-  void Serve(int fd) {
-    std::string head;
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-      if (stop_) return;
-      pollfd p = {fd, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      char chunk[1024];
-      ssize_t n = recv(fd, chunk, sizeof(chunk), 0);
-      if (n <= 0) return;
-      head.append(chunk, static_cast<size_t>(n));
-    }
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      requests_.push_back(head);
-    }
-    std::string path = head.substr(0, head.find("\r\n"));
-    size_t space = path.find(' ');
-    path = path.substr(space + 1, path.find(' ', space + 1) - space - 1);
-
-    if (path == "/normal") {
-      Send(fd, Head("200 OK", kNormalBody.size()) + kNormalBody);
-    } else if (path == "/long") {
-      std::string body = LongBody();
-      Send(fd, Head("200 OK", body.size()) + body);
-    } else if (path == "/drip") {
-      Send(fd, Head("200 OK", kNormalBody.size()));
-      for (size_t i = 0; i < kNormalBody.size(); i += 9) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        if (!Send(fd, kNormalBody.substr(i, 9))) return;
-      }
-    } else if (path == "/empty") {
-      Send(fd, Head("200 OK", 0));
-    } else if (path == "/stall-head") {
-      WaitForClose(fd);
-    } else if (path == "/stall-body") {
-      Send(fd, Head("200 OK", 100) + "0123456789");
-      WaitForClose(fd);
-    } else if (path == "/close") {
-      // No reply at all.
-    } else if (path == "/redirect") {
-      Send(fd, Head("302 Found", 0, "Location: /normal\r\n"));
-    } else {
-      Send(fd, Head("404 Not Found", 8) + "not here");
-    }
-  }
-
-  int listen_fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> connections_{0};
-  std::thread accept_thread_;
-  mutable std::mutex mutex_;
-  std::vector<std::thread> threads_;
-  std::vector<std::string> requests_;
-};
+void ServeTheReplies(TestHttpServer* server) {
+  server->On("/normal", ReplyPlan::Text(kNormalBody));
+  server->On("/long", ReplyPlan::Text(LongBody()));
+  server->On("/drip", ReplyPlan::Drip(kNormalBody, std::chrono::milliseconds(30), 9));
+  server->On("/empty", ReplyPlan::Text(""));
+  server->On("/stall-head", ReplyPlan::Silent());
+  server->On("/stall-body", ReplyPlan::Raw(testsupport::HttpHead(200, 100) + "0123456789").ThenStall());
+  server->On("/close", ReplyPlan::Raw(""));
+  server->On("/missing", ReplyPlan::Text("not here", 404));
+  server->On("/redirect", ReplyPlan::Raw("HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /normal\r\n"
+                                         "Connection: close\r\n\r\n"));
+}
 
 // An address on 127.0.0.1 where nothing listens.
-std::string RefusedUrl() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/normal";
-}
+std::string RefusedUrl() { return TestHttpServer::RefusedBase() + "/normal"; }
 
 // ---- Fixture ---------------------------------------------------------------------------
 
@@ -205,8 +67,8 @@ class InternetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Loopback only: no proxy may stand in between.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-      unsetenv(name);
+    testsupport::UnsetProxies();
+    ServeTheReplies(&server_);
     DebugResetForTests();
     DebugSetLogFilename(log_dir_.File("log.txt").c_str(), 1);
   }
@@ -237,7 +99,7 @@ class InternetTest : public ::testing::Test {
   }
 
   TempDir log_dir_;
-  LocalHttpServer server_;
+  TestHttpServer server_;
 };
 
 // ---- Blocking read ---------------------------------------------------------------------
@@ -249,9 +111,9 @@ TEST_F(InternetTest, NormalReplyComesBackExactlyWithItsLength) {
   EXPECT_EQ(read.length, kNormalBody.size());
   // The error text is not touched on success.
   EXPECT_EQ(read.error, std::string(ENG_INTERNET_ERROR_TEXT_SIZE - 1, 'Z'));
-  std::vector<std::string> requests = server_.Requests();
+  std::vector<testsupport::RecordedRequest> requests = server_.Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "GET /normal HTTP/1.1");
+  EXPECT_EQ(requests[0].raw.substr(0, requests[0].raw.find("\r\n")), "GET /normal HTTP/1.1");
 }
 
 TEST_F(InternetTest, ReplyIsCutToOneLessThanTheBuffer) {
@@ -328,7 +190,8 @@ TEST_F(InternetTest, FailuresGiveTheirResultTextAndAnEmptyBuffer) {
     }
   }
   // A redirect is never followed: /normal was never asked for.
-  for (const std::string& request : server_.Requests()) EXPECT_FALSE(Has(request, "GET /normal")) << request;
+  for (const testsupport::RecordedRequest& request : server_.Requests())
+    EXPECT_NE(request.target, "/normal") << request.raw;
 }
 
 TEST_F(InternetTest, MissingBufferOrSizeIsAParametersError) {
