@@ -23,6 +23,7 @@ class EngTexture;
 class MWin;
 class MWinFonts;
 class MWinScreens;
+struct SaveGamePuzzleState;
 struct Vector3d;
 
 // Grouped by the issue that connects them.
@@ -82,6 +83,8 @@ struct Vector3d;
   SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr, 21) \
   SEAM_VOID(QuobeGameStartedOrResumed, (), (), 21) \
   SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
+  SEAM(char, GameIsGameBeingPlayed, (), (), 0, 21) \
+  SEAM_VOID(BordersGetBottomStripLayout, (float* layout), (layout), 21) \
   /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
   SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
   SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
@@ -97,6 +100,8 @@ struct Vector3d;
   SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) /* type: a GameType */ \
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
+  SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
+  SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
   /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
@@ -142,6 +147,8 @@ struct Vector3d;
   SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
   SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
   SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
+  SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
+       nullptr, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
   SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \

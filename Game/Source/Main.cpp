@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
+#include "SaveGame.h"
 #include "ScoresHooks.h"
 #include "Sound.h"
 #include "Splash.h"
@@ -147,6 +148,7 @@ void MainInstallSeams() {
   UserInstallSeams();
   CountryInstallSeams();
   SoundInstallSeams();
+  SaveGameInstallSeams();
   game_seams.SplashSetup = SplashSetup;
   game_seams.SplashStart = SplashStart;
   game_seams.SplashCreateGraphics = SplashCreateGraphics;
@@ -162,6 +164,7 @@ void MainInstallSeams() {
   scores_hooks.popup_message = MainScoresPopupMessage;
   scores_hooks.popup_remove_message_after_time = MainScoresPopupRemoveMessageAfterTime;
   ScoresInstallHooks(&scores_hooks);
+  game_seams.GameGetPlayerFileName = GameGetPlayerFileName;
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;

@@ -333,6 +333,11 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.SoundUpdateVolumes, game_seams_defaults.SoundUpdateVolumes);
   EXPECT_NE(game_seams.SoundPlayGameOverMusic, game_seams_defaults.SoundPlayGameOverMusic);
   EXPECT_NE(game_seams.SoundStopGameOverMusic, game_seams_defaults.SoundStopGameOverMusic);
+  EXPECT_NE(game_seams.SaveGameToBeResumed, game_seams_defaults.SaveGameToBeResumed);
+  EXPECT_NE(game_seams.SaveCurrentGameForUndo, game_seams_defaults.SaveCurrentGameForUndo);
+  EXPECT_NE(game_seams.RestoreGameFromUndo, game_seams_defaults.RestoreGameFromUndo);
+  EXPECT_NE(game_seams.SaveGameRemoveAnyCurrentSavedGame, game_seams_defaults.SaveGameRemoveAnyCurrentSavedGame);
+  EXPECT_NE(game_seams.GameGetPlayerFileName, game_seams_defaults.GameGetPlayerFileName);
   EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
   EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
   EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
