@@ -13,6 +13,7 @@
 #include "Quobe.h"
 #include "QuobeSecrets.h"
 #include "SaveGame.h"
+#include "Scores.h"
 #include "ScoresHooks.h"
 #include "Sound.h"
 #include "Splash.h"
@@ -149,6 +150,7 @@ void MainInstallSeams() {
   CountryInstallSeams();
   SoundInstallSeams();
   SaveGameInstallSeams();
+  ScoresInstallSeams();
   game_seams.SplashSetup = SplashSetup;
   game_seams.SplashStart = SplashStart;
   game_seams.SplashCreateGraphics = SplashCreateGraphics;

@@ -338,6 +338,7 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.RestoreGameFromUndo, game_seams_defaults.RestoreGameFromUndo);
   EXPECT_NE(game_seams.SaveGameRemoveAnyCurrentSavedGame, game_seams_defaults.SaveGameRemoveAnyCurrentSavedGame);
   EXPECT_NE(game_seams.GameGetPlayerFileName, game_seams_defaults.GameGetPlayerFileName);
+  EXPECT_NE(game_seams.ScoresExit, game_seams_defaults.ScoresExit);
   EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
   EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
   EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
