@@ -214,8 +214,18 @@ void BordersRender() {
 
 // ---- Seams -----------------------------------------------------------------------------------
 
+void BordersGetBottomStripLayout(float* layout) {
+  layout[0] = score_bg_x;
+  layout[1] = level_bg_x;
+  layout[2] = text_bg_w;
+  layout[3] = bottom_tex_xpos;
+  layout[4] = bottom_tex_w;
+  layout[5] = bottom_tex_xpos2;
+}
+
 void BordersInstallSeams() {
   game_seams.BordersInitSizes = BordersInitSizes;
+  game_seams.BordersGetBottomStripLayout = BordersGetBottomStripLayout;
   game_seams.BordersTick = BordersTick;
   game_seams.BordersSetNextRandomBorderColour = BordersSetNextRandomBorderColour;
 }

@@ -36,6 +36,10 @@ extern float bottom_tex_xpos, bottom_tex_w, bottom_tex_xpos2;
 // The score and level boxes on the bottom panel: x, shared width, centres.
 extern float score_bg_x, level_bg_x, text_bg_w, score_bg_xcen, level_bg_xcen;
 
+// The bottom strip's layout as a saved game keeps it: score box x, level box
+// x, text box width, strip x, strip width, strip right end.
+void BordersGetBottomStripLayout(float* layout);
+
 // Loads the atlas: "Could not load texture" and 0 on failure.
 char BordersCreateGraphics();
 void BordersDestroyGraphics();

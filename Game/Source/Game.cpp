@@ -293,6 +293,7 @@ void GameAfterUserCreatedOrLoaded(char created, char flag) {
 void GameInstallSeams() {
   game_seams.GameEnterMenus = GameEnterMenus;
   game_seams.GameIsGameEnteringOrLeavingMenus = GameIsGameEnteringOrLeavingMenus;
+  game_seams.GameIsGameBeingPlayed = GameIsGameBeingPlayed;
   game_seams.GameTickMWinOnCB = [] { GameTickMWinOnCB(); };
   game_seams.GameTickMWinOffCB = [] { GameTickMWinOffCB(); };
   game_seams.GameRenderMWinBackground = GameRenderMWinBackground;

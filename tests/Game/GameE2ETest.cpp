@@ -60,13 +60,23 @@ class GameEndToEnd : public ::testing::Test {
     mkdir(dir.File("game").c_str(), 0755);
     gametest::CopyFile(QUOBE_GAME_EXE, game);
     ASSERT_EQ(chmod(game.c_str(), 0755), 0);
-    gametest::LinkBuiltResources(dir.File("game/Resources"));
+    // The build's whole resources folder (pictures, sounds, music), then
+    // the files this test chooses.
+    ASSERT_EQ(system(("cp -R '" + std::string(QUOBE_RESOURCES_DIR) + "' '" + dir.File("game/Resources") + "'").c_str()),
+              0);
+    gametest::ResourceSet set;
+    set.agreement = true;
+    gametest::PrepareResources(dir.File("game/Resources"), set);
   }
 
   void Start() {
     const char* asan = getenv("ASAN_OPTIONS");
     asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ASSERT_TRUE(child.Start(game, {}, {{"ASAN_OPTIONS", asan_options.c_str()}, {"XDG_DATA_HOME", data.c_str()}},
+    // No sound card here: OpenAL-soft's null back end plays the sounds.
+    ASSERT_TRUE(child.Start(game, {},
+                            {{"ASAN_OPTIONS", asan_options.c_str()},
+                             {"XDG_DATA_HOME", data.c_str()},
+                             {"ALSOFT_DRIVERS", "null"}},
                             output));
   }
 

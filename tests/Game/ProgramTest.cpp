@@ -36,6 +36,7 @@
 #include "ResolutionDialog_LINUX.h"
 #include "ScoresHooks.h"
 #include "SeamRecorder.h"
+#include "Splash.h"
 #include "TestLog.h"
 #include "Tick.h"
 #include "User.h"
@@ -244,17 +245,51 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
   EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // Sounds, the splash and the platform icons.
+  EXPECT_NE(game_seams.SoundPlay, game_seams_defaults.SoundPlay);
+  EXPECT_NE(game_seams.SoundPlayLooped, game_seams_defaults.SoundPlayLooped);
+  EXPECT_NE(game_seams.SoundStop, game_seams_defaults.SoundStop);
+  EXPECT_NE(game_seams.SoundSetFrequency, game_seams_defaults.SoundSetFrequency);
+  EXPECT_NE(game_seams.SoundPlaySpecial, game_seams_defaults.SoundPlaySpecial);
+  EXPECT_NE(game_seams.SoundPre3dInit, game_seams_defaults.SoundPre3dInit);
+  EXPECT_NE(game_seams.SoundInit, game_seams_defaults.SoundInit);
+  EXPECT_NE(game_seams.SoundExit, game_seams_defaults.SoundExit);
+  EXPECT_NE(game_seams.SoundStopSpecial, game_seams_defaults.SoundStopSpecial);
+  EXPECT_NE(game_seams.SoundPlayRemoveSound, game_seams_defaults.SoundPlayRemoveSound);
+  EXPECT_NE(game_seams.SoundSetRemoveFrequency, game_seams_defaults.SoundSetRemoveFrequency);
+  EXPECT_NE(game_seams.SoundStopRemoveSound, game_seams_defaults.SoundStopRemoveSound);
+  EXPECT_NE(game_seams.SoundPlayFallingSound, game_seams_defaults.SoundPlayFallingSound);
+  EXPECT_NE(game_seams.SoundSetFallingFrequency, game_seams_defaults.SoundSetFallingFrequency);
+  EXPECT_NE(game_seams.SoundStopFallingSound, game_seams_defaults.SoundStopFallingSound);
+  EXPECT_NE(game_seams.SoundStopGameSounds, game_seams_defaults.SoundStopGameSounds);
+  EXPECT_NE(game_seams.SoundUpdateVolumes, game_seams_defaults.SoundUpdateVolumes);
+  EXPECT_NE(game_seams.SoundPlayGameOverMusic, game_seams_defaults.SoundPlayGameOverMusic);
+  EXPECT_NE(game_seams.SoundStopGameOverMusic, game_seams_defaults.SoundStopGameOverMusic);
+  EXPECT_NE(game_seams.SaveGameToBeResumed, game_seams_defaults.SaveGameToBeResumed);
+  EXPECT_NE(game_seams.SaveCurrentGameForUndo, game_seams_defaults.SaveCurrentGameForUndo);
+  EXPECT_NE(game_seams.RestoreGameFromUndo, game_seams_defaults.RestoreGameFromUndo);
+  EXPECT_NE(game_seams.SaveGameRemoveAnyCurrentSavedGame, game_seams_defaults.SaveGameRemoveAnyCurrentSavedGame);
+  EXPECT_NE(game_seams.GameGetPlayerFileName, game_seams_defaults.GameGetPlayerFileName);
+  EXPECT_NE(game_seams.ScoresExit, game_seams_defaults.ScoresExit);
+  EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
+  EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
+  EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
+  EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
+  EXPECT_NE(game_seams.PlatformCreateGraphics, game_seams_defaults.PlatformCreateGraphics);
+  EXPECT_NE(game_seams.PlatformDestroyGraphics, game_seams_defaults.PlatformDestroyGraphics);
   // The online score lists look countries up in the country table.
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
   EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
-  // Their messages go to the toolkit's popups; only the platform letters
-  // are still to be connected.
+  // Their messages go to the toolkit's popups, their platform letters are
+  // this build's: nothing is left at its default.
   std::vector<std::string> scores_defaults;
   ScoresHooksListDefaults(
       [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
       &scores_defaults);
-  EXPECT_EQ(scores_defaults, (std::vector<std::string>{"platform_is_valid", "platform_current"}));
+  EXPECT_TRUE(scores_defaults.empty());
+  EXPECT_EQ(ScoresHooksCurrentPlatform(), 'L');
+  EXPECT_EQ(ScoresHooksPlatformIsValid('S', 0), 0) << "'S' has an icon but is no platform";
   // The game flow, the play field's drawing, the frame and the effects:
   // every entry they connect.
   std::vector<std::string> left;
@@ -530,6 +565,55 @@ TEST_F(GameProgram, GraphicsFailures) {
     EXPECT_EQ(entered, c.menus_entered);
     MainExitAndDeleteMainProgram(0);
   }
+}
+
+// The start-up splash with the real splash module: with its pictures it runs
+// and enters the menus when it is done; with a picture missing the menus
+// are entered at once.
+int splash_menus_entered = 0;
+void CountMenusEntered() { splash_menus_entered++; }
+
+TEST_F(GameProgram, TheStartUpSplash) {
+  const char* files[] = {"Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png",
+                         "LogoMono.wav"};
+  for (const char* missing : {static_cast<const char*>(nullptr), "Splash3.jpg", "NormalEffect.png", "LogoMono.wav"}) {
+    SCOPED_TRACE(missing ? missing : "all there");
+    DebugResetForTests();
+    for (const char* f : files) {
+      if (missing && strcmp(f, missing) == 0) {
+        gametest::Remove(resources + "/" + f);
+      } else {
+        gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" + f, resources + "/" + f);
+      }
+    }
+    NormalSettings();
+    int exit_code = 0;
+    ASSERT_EQ(CreateProgram(&exit_code), 1);
+    // Splash set-up failures keep the state a previous set-up left.
+    splash_setup_ok = SPLASH_NOT_SET_UP;
+    game_seams.SplashSetup = SplashSetup;
+    game_seams.SplashStart = SplashStart;
+    game_seams.SplashCreateGraphics = SplashCreateGraphics;
+    game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
+    game_seams.GameStartupEnterMenus = CountMenusEntered;
+    splash_menus_entered = 0;
+    ASSERT_EQ(OpenWindowAndDevice(), 1) << LogText();
+    if (missing) {
+      EXPECT_EQ(SplashIsOn(), 0);
+      EXPECT_EQ(splash_menus_entered, 1) << "at once";
+      EXPECT_TRUE(LogHas("does not exist")) << LogText();
+    } else {
+      EXPECT_EQ(SplashIsOn(), 1) << LogText();
+      EXPECT_EQ(splash_menus_entered, 0);
+      for (int i = 0; i < 60 * 8 && SplashIsOn(); i++) {
+        eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+        SplashTick();
+      }
+      EXPECT_EQ(splash_menus_entered, 1) << "when the splash is done";
+    }
+    MainExitAndDeleteMainProgram(0);
+  }
+  for (const char* f : files) gametest::Remove(resources + "/" + f);
 }
 
 // ---- Routing --------------------------------------------------------------------------------
