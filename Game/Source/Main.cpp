@@ -9,6 +9,7 @@
 #include "MWinScreens.h"
 #include "PrefFolder.h"
 #include "Program.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
 #include "ScoresHooks.h"
@@ -137,6 +138,8 @@ void MainInstallSeams() {
   TickInstallSeams();
   LevelsInstallSeams();
   LevelsRenderInstallSeams();
+  PuzzlesInstallSeams();
+  PuzzlesRenderInstallSeams();
   game_seams.GameGetFont = GameGetFont;
   UserInstallSeams();
   CountryInstallSeams();
