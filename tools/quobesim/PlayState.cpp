@@ -201,6 +201,9 @@ void PlayStateTransfer(PlayState* state, char save) {
   f(puzzle.remove_up_amount);
   f(puzzle.fall_up_amount);
   f(puzzle.arcade_land_up_amount);
+  f(use_next_balls);
+  f(num_next_balls);
+  f(next_balls_types);
 
   if (save)
     state->random = game_random;

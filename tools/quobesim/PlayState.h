@@ -1,6 +1,6 @@
 // A copy of the play in progress: every global of the play rules (grid,
 // turret, balls in flight, removing and falling, descent, score, lives,
-// level, the level's amounts and stage, the puzzle) and the game's random
+// level, the level's amounts and stage, the puzzle and its coming balls) and the game's random
 // generator, so that a bot can try a move and put everything back.
 #ifndef QUOBESIM_PLAY_STATE_H
 #define QUOBESIM_PLAY_STATE_H
