@@ -19,8 +19,8 @@ def params(difficulty, level):
     step = level / 11.0
     width = (9, 11, 13)[difficulty] + 2 * int(step * 3 + 0.5)
     colours = (3, 4, 5)[difficulty] + int(step * 1.99)
-    rows = (2, 3, 4)[difficulty] + int(step * 2.99)
-    move_down = (2, 4, 6)[difficulty] + int(step * 4)
+    rows = (2, 3, 3)[difficulty] + int(step * 2.99)
+    move_down = (2, 4, 3)[difficulty] + int(step * 4)
     slack = (1.6, 1.35, 1.3)[difficulty] - 0.15 * step
     return min(width, 22), colours, min(rows, 8), move_down, slack
 
