@@ -226,6 +226,11 @@ void BordersGetBottomStripLayout(float* layout) {
 void BordersInstallSeams() {
   game_seams.BordersInitSizes = BordersInitSizes;
   game_seams.BordersGetBottomStripLayout = BordersGetBottomStripLayout;
+  game_seams.BordersRender = BordersRender;
+  game_seams.BordersGetBottomPanel = [](float* x, float* width) {
+    *x = bottom_tex_xpos;
+    *width = bottom_tex_w;
+  };
   game_seams.BordersTick = BordersTick;
   game_seams.BordersSetNextRandomBorderColour = BordersSetNextRandomBorderColour;
 }

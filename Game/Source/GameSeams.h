@@ -86,6 +86,12 @@ struct Vector3d;
   SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
   SEAM(char, GameIsGameBeingPlayed, (), (), 0, 21) \
   SEAM_VOID(BordersGetBottomStripLayout, (float* layout), (layout), 21) \
+  /* the puzzle editor's drawing: the frame, the balls, the bottom panel's place */ \
+  SEAM_VOID(BordersRender, (), (), 21) \
+  SEAM_VOID(RenderDrawAllBalls, (), (), 21) \
+  SEAM_VOID(RenderDrawBall, (float x, float y, float scale, char type, float roll, float spin, char animate), \
+            (x, y, scale, type, roll, spin, animate), 21) \
+  SEAM_VOID(BordersGetBottomPanel, (float* x, float* width), (x, width), 21) \
   /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
   SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
   SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
@@ -106,6 +112,7 @@ struct Vector3d;
   SEAM(EngInt8, PuzzlesGetNextBallTypeAt, (int index), (index), -1, 22) \
   SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
   SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
+  SEAM(char, PuzzlesLoadBottomTexture, (), (), 1, 22) \
   /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
@@ -137,6 +144,7 @@ struct Vector3d;
   SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1, 24) \
   SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
   SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
+  SEAM_VOID(SaveGameResetForNewGame, (), (), 24) \
   SEAM_VOID(ScoresExit, (), (), 24) \
   SEAM(char, SplashSetup, \
        (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \

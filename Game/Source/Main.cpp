@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "PrefFolder.h"
 #include "Program.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 #include "QuobeSecrets.h"
 #include "Render.h"
@@ -192,6 +193,8 @@ void MainInstallSeams() {
   TickInstallSeams();
   LevelsInstallSeams();
   LevelsRenderInstallSeams();
+  PuzzlesInstallSeams();
+  PuzzlesRenderInstallSeams();
   game_seams.GameGetFont = GameGetFont;
   GameInstallSeams();
   BordersInstallSeams();

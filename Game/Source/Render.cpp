@@ -236,6 +236,10 @@ void RenderDrawTurret() {
 EngTexture* RenderGetTextBackTexture() { return &text_back_tex; }
 
 void RenderInstallSeams() {
+  game_seams.RenderDrawAllBalls = RenderDrawAllBalls;
+  game_seams.RenderDrawBall = [](float x, float y, float scale, char type, float roll, float spin, char animate) {
+    RenderDrawBall(x, y, scale, type, roll, spin, animate);
+  };
   game_seams.RenderCreateGraphics = RenderCreateGraphics;
   game_seams.RenderDestroyGraphics = RenderDestroyGraphics;
   game_seams.RenderResolutionChanged = RenderResolutionChanged;

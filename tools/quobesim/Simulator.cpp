@@ -95,8 +95,7 @@ std::string SimCheckOptions(const SimOptions& o) {
   return "";
 }
 
-Simulator::Simulator(const SimOptions& options)
-    : options_(options), bot_random_(options.seed * 2654435761u + 12345u), next_seed_(options.seed) {
+void SimResetRules(int type, int difficulty, int start_level, double frame_time, uint32_t seed) {
   // Every run starts from the rules' first state, whatever ran before it in
   // this process (balls still falling would delay the first level).
   static PlayState first_state;
@@ -111,20 +110,26 @@ Simulator::Simulator(const SimOptions& options)
   QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
-  game_seams.TickLandMovingBall = CountingLand;
-  landings = Landings();
 
   memset(::options.difficulty, 0, sizeof(::options.difficulty));
-  ::options.difficulty[options_.game_type] = static_cast<EngInt8>(options_.difficulty);
-  ::options.arcade_start_level = static_cast<EngInt8>(options_.start_level);
-  ::options.strategic_start_level = static_cast<EngInt8>(options_.start_level);
+  ::options.difficulty[type] = static_cast<EngInt8>(difficulty);
+  ::options.arcade_start_level = static_cast<EngInt8>(start_level);
+  ::options.strategic_start_level = static_cast<EngInt8>(start_level);
+  memset(::options.puzzle_start_level, 0, sizeof(::options.puzzle_start_level));
   ::options.sensitivity = 4;
   eng_main_window_x_widescreen_ratio = 1.0f;
-  eng_main_frames_per_second = static_cast<float>(options_.frame_time);
+  eng_main_frames_per_second = static_cast<float>(frame_time);
   eng_main_current_time = 0.0;
   memset(eng_key_down, 0, sizeof(eng_key_down));
   // Cosmetic roll phases come from the platform's generator.
-  srand(options_.seed);
+  srand(seed);
+}
+
+Simulator::Simulator(const SimOptions& options)
+    : options_(options), bot_random_(options.seed * 2654435761u + 12345u), next_seed_(options.seed) {
+  SimResetRules(options_.game_type, options_.difficulty, options_.start_level, options_.frame_time, options_.seed);
+  game_seams.TickLandMovingBall = CountingLand;
+  landings = Landings();
   StartGame();
 }
 

@@ -42,6 +42,11 @@ struct SimOptions {
 // Seconds on the steady clock.
 double SimNow();
 
+// Puts the rules' globals back to their first state, connects the rules'
+// own seams (every other seam at its neutral default) and sets the options,
+// the frame time and the clock for a game of this type.
+void SimResetRules(int type, int difficulty, int start_level, double frame_time, uint32_t seed);
+
 // Checks the names and ranges of the options; "" when they are fine.
 std::string SimCheckOptions(const SimOptions& options);
 

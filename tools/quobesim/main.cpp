@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 #include "EngDebug.h"
 #include "Levels.h"
+#include "PuzzlePlay.h"
+#include "Puzzles.h"
 #include "Simulator.h"
 
 namespace {
@@ -17,6 +21,7 @@ void Usage(FILE* out) {
   fprintf(out,
           "usage: quobesim [--type N] [--difficulty N] [--start-level N] [--seed N] [--frame-time SECONDS]\n"
           "                [--ticks N | --levels N] [--bot random|greedy] [--digest]\n"
+          "       quobesim --solve [--angles N] [--max-shots N] [--frame-time SECONDS] FILE.bpz...\n"
           "  --type          0 Arcade, 1 Strategic (default 1)\n"
           "  --difficulty    of the game type: Arcade 0..3, Strategic 0..5 (default 0)\n"
           "  --start-level   the start-level choice 0..9; Arcade starts at level 3 x choice (default 0)\n"
@@ -26,7 +31,11 @@ void Usage(FILE* out) {
           "  --levels        stop once this many levels are done\n"
           "                  (without either, the run ends at the first game over)\n"
           "  --bot           random (default) or greedy\n"
-          "  --digest        print the state digest at every level done and game over\n");
+          "  --digest        print the state digest at every level done and game over\n"
+          "  --solve         searches each built-in puzzle file for turret angles that complete it and\n"
+          "                  prints them (exit status 1 when one has none within the limits)\n"
+          "  --angles        angles tried for each shot (default 81)\n"
+          "  --max-shots     the search's depth (default: the puzzle's ball count)\n");
 }
 
 bool ParseLong(const char* text, long long min, long long max, long long* out) {
@@ -64,11 +73,49 @@ double Percentile(std::vector<float> values, double p) {
   return values[k];
 }
 
+// Loads a puzzle file of the built-in kind by its path.
+bool LoadPuzzleFile(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".bpz") == 0) name.resize(name.size() - 4);
+  PuzzlesSetBuiltInFolder(folder.c_str());
+  const bool loaded = PuzzlesLoadFromFile(GT_PUZZLE, name.c_str());
+  PuzzlesSetBuiltInFolder(nullptr);
+  return loaded;
+}
+
+int Solve(const std::vector<std::string>& files, const PuzzleSolveOptions& options) {
+  int status = 0;
+  for (const std::string& file : files) {
+    if (!LoadPuzzleFile(file)) {
+      fprintf(stderr, "quobesim: cannot load the puzzle <%s>\n", file.c_str());
+      status = 2;
+      continue;
+    }
+    const PuzzleData data = puzzle;
+    const PuzzleSolveResult r = PuzzleSolve(data, options);
+    printf("%s: %s, %zu shots, %lld shots simulated, %lld positions, %.3f s\n", file.c_str(),
+           r.solved ? "solved" : "no solution found", r.angles.size(), r.shots_simulated, r.positions, r.seconds);
+    if (!r.solved) {
+      if (status == 0) status = 1;
+      continue;
+    }
+    printf("angles:");
+    for (float angle : r.angles) printf(" %.9g", angle);
+    printf("\n");
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SimOptions o;
   bool digest = false;
+  bool solve = false;
+  PuzzleSolveOptions solve_options;
+  std::vector<std::string> files;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -79,6 +126,18 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--digest") {
       digest = true;
+      continue;
+    } else if (arg == "--solve") {
+      solve = true;
+      continue;
+    } else if (arg == "--angles") {
+      ok = ParseLong(value, 2, 100000, &n);
+      solve_options.angles = static_cast<int>(n);
+    } else if (arg == "--max-shots") {
+      ok = ParseLong(value, 1, PUZZLE_MAX_NEXT_BALLS, &n);
+      solve_options.max_shots = static_cast<int>(n);
+    } else if (solve && arg.compare(0, 2, "--") != 0) {
+      files.push_back(arg);
       continue;
     } else if (arg == "--type") {
       ok = ParseLong(value, 0, 3, &n);
@@ -119,16 +178,28 @@ int main(int argc, char** argv) {
     }
     i++;
   }
+  // The rules' messages (a ball that cannot land and the like) stay out of
+  // the output.
+  DebugSetLogFilename("/dev/null", 0);
+  if (solve) {
+    if (files.empty()) {
+      fprintf(stderr, "quobesim: --solve needs puzzle files\n");
+      return 2;
+    }
+    if (!(o.frame_time > 0.0 && o.frame_time <= 0.25)) {
+      fprintf(stderr, "quobesim: frame time: above 0 and at most 0.25 seconds\n");
+      return 2;
+    }
+    solve_options.frame_time = o.frame_time;
+    return Solve(files, solve_options);
+  }
+
   const std::string problem = SimCheckOptions(o);
   if (!problem.empty()) {
     fprintf(stderr, "quobesim: %s\n", problem.c_str());
     return 2;
   }
   if (digest) o.digest_trace = stdout;
-
-  // The rules' messages (a ball that cannot land and the like) stay out of
-  // the output.
-  DebugSetLogFilename("/dev/null", 0);
 
   const double start = SimNow();
   Simulator sim(o);
