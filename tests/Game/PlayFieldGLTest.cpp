@@ -279,6 +279,9 @@ TEST_F(PlayField, AScriptedGameEnteredThroughTheFade) {
   // A colour-3 ball where it can be seen, and a red tint.
   grid[6][3].type = 3;
   grid[7][3].type = 3;
+  // Their roll frames fixed (the level draws them at random, and the spot
+  // probed below is lit differently in each frame).
+  grid[6][3].roll = grid[7][3].roll = 0.0f;
   BordersSetNextRandomBorderColour(1);
   b_col = {1.0f, 0.0f, 0.0f};
   turret_ball_type = 3;
@@ -297,7 +300,7 @@ TEST_F(PlayField, AScriptedGameEnteredThroughTheFade) {
   const GridCell& cell = grid[6][3];
   const Pixel ball = Mean(frame, PixelX(cell.x) + 2, PixelY(cell.y + grid_pos) + 3, PixelX(cell.x) + 6,
                           PixelY(cell.y + grid_pos) + 7);
-  EXPECT_GT(ball.r, 140) << ball;
+  EXPECT_GT(ball.r, 140) << ball << " roll " << cell.roll << " grid roll " << grid_roll;
   EXPECT_GT(ball.r, ball.g + 70) << ball;
   EXPECT_GT(ball.r, ball.b + 90) << ball;
   // The side bars take the red tint.
