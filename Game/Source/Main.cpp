@@ -9,6 +9,7 @@
 #include "PrefFolder.h"
 #include "Program.h"
 #include "Quobe.h"
+#include "QuobeScreens.h"
 #include "QuobeSecrets.h"
 #include "ScoresHooks.h"
 #include "User.h"
@@ -18,6 +19,7 @@
 
 MWin mwin(nullptr);
 EngFont ft_font;
+QuobeScreens screens(&mwin);
 EngTexture mac_win_corner_tex;
 Program* main_program = nullptr;
 UserClass* g_user = nullptr;
@@ -132,6 +134,7 @@ void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  QuobeScreensInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
   // The online scores: the countries of list entries, the submission's

@@ -20,9 +20,9 @@ class Program;
 class UserClass;
 
 // ---- Globals, in the order they are made ------------------------------------------
-// (The effects manager `effects` and the screen map `screens` belong between
-// these; until their modules exist they are reached through the seam
-// registry.)
+// (The effects manager `effects` belongs between these; until its module
+// exists it is reached through the seam registry. The screen map `screens`,
+// made after the font, is declared in QuobeScreens.h.)
 
 // The toolkit root, made without a game context.
 extern MWin mwin;
