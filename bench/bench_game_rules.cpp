@@ -4,11 +4,11 @@
 // Every seam stays at its neutral default (no landing takes a ball, so every
 // tick repeats the same hit tests). Prints the figures; checks nothing.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "BenchRules.h"
 #include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngMain.h"
@@ -42,25 +42,6 @@ Figures TimeTicks(int runs) {
   return {times[times.size() / 2], times[times.size() * 99 / 100], times.back()};
 }
 
-// 50 balls spread over the width at `y`, flying up at angles between -0.6
-// and 0.6.
-void PlaceBalls(float y) {
-  num_moving_balls = QUOBE_MAX_MOVING_BALLS;
-  for (int i = 0; i < num_moving_balls; i++) {
-    MovingBall& ball = moving_balls[i];
-    memset(&ball, 0, sizeof(ball));
-    float angle = -0.6f + 1.2f * static_cast<float>(i) / (num_moving_balls - 1);
-    ball.position.x =
-        grid[1][0].x + (grid[grid_w - 2][1].x - grid[1][0].x) * static_cast<float>(i) / (num_moving_balls - 1);
-    ball.position.y = y;
-    ball.velocity.x = std::sin(angle) * moving_ball_speed;
-    ball.velocity.y = -std::cos(angle) * moving_ball_speed;
-    ball.type = ball_type_num[i % 10];
-    ball.exploding_effect = -1;
-    ball.wildcard_effect = -1;
-  }
-}
-
 void Print(const char* what, const Figures& f) {
   printf("%-58s median %7.2f us  p99 %7.2f us  max %7.2f us  (%.3f %% of the frame at the median)\n", what, f.median_us,
          f.p99_us, f.max_us, 100.0 * f.median_us / 1000.0 / kFrameMs);
@@ -73,26 +54,14 @@ int main() {
   if (folder.empty()) return 1;
   DebugSetLogFilename((folder + "/log.txt").c_str(), 1);
 
-  eng_main_frames_per_second = 1.0f / 60.0f;
-  game_type = GT_STRATEGIC;
-  play_game_type = PLAY_STEPWISE;
-  l_grid_w = 20;
-  l_num_rows = 12;
-  l_num_ball_types = 10;
-  game_seed = 1;
-  grid_w = l_grid_w + 2;
-  grid_h = QUOBE_MAX_GRID_H;
-  QuobeSetupBallTypes();
-  QuobeInitGrid();
-  TickNewLevelOrGameLoaded();
-  turret_ball_scale = 1.0f;
+  bench::StartWideLevel(12);
 
   printf("Play rules, one tick at 60 frames per second; 20 columns x 12 full rows\n");
   // Just under the full rows: every ball touches the grid and searches a cell.
-  PlaceBalls(grid[0][12].y);
+  bench::PlaceFlyingBalls(grid[0][12].y);
   Print("QuobeTick, 50 balls touching the grid (ring search each)", TimeTicks(20001));
   // Well below: every ball only looks ahead.
-  PlaceBalls(0.75f);
+  bench::PlaceFlyingBalls(0.75f);
   Print("QuobeTick, 50 balls in free flight", TimeTicks(20001));
 
   // The coming ball with no colour left anywhere: 100,000 draws, then given up.

@@ -19,6 +19,7 @@
 
 // Types named by the entries; only pointers to them pass through here.
 class EngFont;
+class EngTexture;
 class MWin;
 class MWinFonts;
 class MWinScreens;
@@ -37,6 +38,9 @@ struct Vector3d;
   SEAM(char, LevelsBusy, (), (), 0, 20) \
   SEAM_VOID(LevelsGameOver, (), (), 20) \
   SEAM_VOID(LevelsResolutionChanged, (), (), 20) \
+  SEAM_VOID(LevelsGameOverTextTick, (), (), 20) \
+  SEAM_VOID(LevelsGameOverTextClear, (), (), 20) \
+  SEAM(EngFont*, GameGetFont, (), (), nullptr, 20) \
   /* 21: game flow and menu fades, play-field drawing, the frame, effects, the online place */ \
   SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once), 21) \
   SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0, 21) \
@@ -66,6 +70,18 @@ struct Vector3d;
   SEAM_VOID(EffectsUpdateWildcardBallPos, (int slot, Vector3d* position), (slot, position), 21) \
   SEAM_VOID(EffectsDoGameOver, (float x, float y, float z), (x, y, z), 21) \
   SEAM_VOID(EffectsChangeGameOverFromTurretRot, (float angle), (angle), 21) \
+  SEAM_VOID(EffectsStopExplosionBall, (int slot), (slot), 21) \
+  SEAM_VOID(EffectsStopWildcardBall, (int slot), (slot), 21) \
+  SEAM_VOID(EffectsDoExplosion, (Vector3d* position, Vector3d* scale), (position, scale), 21) \
+  SEAM_VOID(EffectsDoRemove, (Vector3d* position, Vector3d* scale, float* colour), (position, scale, colour), 21) \
+  SEAM_VOID(EffectsStopSpecialBallEffects, (), (), 21) \
+  SEAM_VOID(EffectsStopGameOver, (), (), 21) \
+  SEAM(char, BordersSetNextRandomBorderColour, (char at_once), (at_once), 0, 21) \
+  SEAM_VOID(RenderUpdateScoreTexture, (), (), 21) \
+  SEAM_VOID(RenderUpdateLevelTexture, (), (), 21) \
+  SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr, 21) \
+  SEAM_VOID(QuobeGameStartedOrResumed, (), (), 21) \
+  SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
   /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
   SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
   SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
@@ -78,6 +94,9 @@ struct Vector3d;
   SEAM_VOID(PuzzlesTestingDone, (), (), 22) \
   SEAM_VOID(PuzzlesLoadAllPuzzles, (), (), 22) \
   SEAM_VOID(PuzzlesDestroyGraphics, (), (), 22) \
+  SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) /* type: a GameType */ \
+  SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
+  SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
   /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
@@ -91,6 +110,18 @@ struct Vector3d;
   SEAM_VOID(SoundStop, (int sound), (sound), 24) \
   SEAM_VOID(SoundSetFrequency, (int sound, float frequency), (sound, frequency), 24) \
   SEAM_VOID(SoundPlaySpecial, (int type), (type), 24) \
+  SEAM_VOID(SoundStopSpecial, (int type, char all), (type, all), 24) \
+  SEAM(int, SoundPlayRemoveSound, (int column, int row, float frequency), (column, row, frequency), -1, 24) \
+  SEAM_VOID(SoundSetRemoveFrequency, (int index, float frequency), (index, frequency), 24) \
+  SEAM_VOID(SoundStopRemoveSound, (int index), (index), 24) \
+  SEAM(int, SoundPlayFallingSound, (int column, int row, float frequency), (column, row, frequency), -1, 24) \
+  SEAM_VOID(SoundSetFallingFrequency, (int index, float frequency), (index, frequency), 24) \
+  SEAM_VOID(SoundStopFallingSound, (int index), (index), 24) \
+  SEAM_VOID(SoundStopGameSounds, (char all), (all), 24) \
+  SEAM_VOID(SoundUpdateVolumes, (), (), 24) \
+  SEAM_VOID(SoundPlayGameOverMusic, (), (), 24) \
+  SEAM_VOID(SoundStopGameOverMusic, (), (), 24) \
+  SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), (), 24) \
   SEAM_VOID(SoundPre3dInit, (), (), 24) \
   SEAM(char, SoundInit, (), (), 1, 24) \
   SEAM_VOID(SoundExit, (), (), 24) \
@@ -145,6 +176,7 @@ struct Vector3d;
   SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
   SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
+  SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) /* sets mc_check_game_over_score */ \
   /* 30: the player screens */ \
   SEAM_VOID(UserLoadCleanup, (), (), 30)
 

@@ -4,6 +4,7 @@
 #include "EngDebug.h"
 #include "EngEncryption.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "MWinScreens.h"
 #include "PrefFolder.h"
@@ -12,6 +13,7 @@
 #include "QuobeScreens.h"
 #include "QuobeSecrets.h"
 #include "ScoresHooks.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -134,6 +136,10 @@ void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
   QuobeInstallSeams();
+  TickInstallSeams();
+  LevelsInstallSeams();
+  LevelsRenderInstallSeams();
+  game_seams.GameGetFont = GameGetFont;
   QuobeScreensInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();

@@ -1,11 +1,14 @@
 #include "Tick.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "EngDebug.h"
 #include "EngMain.h"
 #include "EngWindow.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "Quobe.h"
 
 double last_ct = 0.0;
@@ -31,6 +34,13 @@ void AddGridRoll(float amount) {
     grid_roll = 0.0f;
   else if (grid_roll < 0.0f)
     grid_roll = 69.999f;
+}
+
+// A special ball leaving the flight stops its looped sound and its effects.
+void StopSpecialsOf(const MovingBall& ball) {
+  if (!QuobeIsNoBall(ball.type) && ball.type >= BALL_WILDCARD) game_seams.SoundStopSpecial(ball.type, 0);
+  if (ball.exploding_effect >= 0) game_seams.EffectsStopExplosionBall(ball.exploding_effect);
+  if (ball.wildcard_effect >= 0) game_seams.EffectsStopWildcardBall(ball.wildcard_effect);
 }
 
 }  // namespace
@@ -133,11 +143,13 @@ char TickCheckMovingBallHittingGrid(int ball, Vector2d* next, Vector2d* beyond, 
   if (r == 0) {
     if (TickIsGridSpaceOkForLanding(c, 0)) return Land(ball, c, 0, column, row);
     contact = 1;
-  } else if (beyond) {
-    // With a point beyond, only that point decides the contact.
-    contact = TickCheckMovingBallCollidingWithExistingBall(beyond->x, beyond->y, nullptr, nullptr);
   } else {
-    contact = TickCheckMovingBallCollidingWithExistingBall(next->x, next->y, nullptr, nullptr) ||
+    // The point beyond looks one step ahead. The step itself and the position
+    // before it count as well: a ball must never step into a ball that the
+    // look-ahead did not see (one that landed after it, or a corner that
+    // the two points straddle).
+    contact = (beyond && TickCheckMovingBallCollidingWithExistingBall(beyond->x, beyond->y, nullptr, nullptr)) ||
+              TickCheckMovingBallCollidingWithExistingBall(next->x, next->y, nullptr, nullptr) ||
               TickCheckMovingBallCollidingWithExistingBall(x, y, nullptr, nullptr);
   }
   if (!contact) return 0;
@@ -154,6 +166,7 @@ char TickCheckMovingBallHittingGrid(int ball, Vector2d* next, Vector2d* beyond, 
   }
 
   DebugErrorAlt(ENG_FUNC, "Cannot land ball anywhere");
+  StopSpecialsOf(moving_balls[ball]);
   TickRemoveMovingBall(ball);
   return 1;
 }
@@ -489,4 +502,353 @@ void QuobeTick() {
   TickDoGridScale();
 
   if (!Fading() && !game_seams.LevelsBusy()) CheckForGameOver();
+}
+
+// ---- Landing, matching, falling and scoring --------------------------------------
+
+namespace {
+
+const int kSoundLand = 0;
+const int kSoundBounceRemoval = 6;
+const int kSoundExplosion = 14;
+// A group needs this many balls to be removed.
+const int kGroupSize = 3;
+
+typedef EngUInt8 CellMarks[QUOBE_MAX_GRID_W][QUOBE_MAX_GRID_H];
+
+bool HoldsBall(int column, int row) { return QuobeIsCellOnGrid(column, row) && !QuobeIsNoBall(grid[column][row].type); }
+
+int CountMarks(const CellMarks& marks) {
+  int count = 0;
+  for (const auto& column : marks)
+    for (EngUInt8 mark : column) count += mark ? 1 : 0;
+  return count;
+}
+
+// Step 3 onwards of the marking: this cell, then every neighbour that joins.
+void MarkGroup(int column, int row, int colour) {
+  if (balls_to_be_removed[column][row] || balls_to_fall[column][row]) return;
+  balls_to_be_removed[column][row] = 1;
+  const int type = grid[column][row].type;
+  for (const auto& offset : touching_pieces[row & 1]) {
+    const int c = column + offset[0];
+    const int r = row + offset[1];
+    if (!HoldsBall(c, r)) continue;
+    const int next = grid[c][r].type;
+    if (next == BALL_WILDCARD || next == type || (type == BALL_WILDCARD && next == colour)) MarkGroup(c, r, colour);
+  }
+}
+
+// A score amount from a float product, truncated and kept inside int32.
+int TruncatedScore(float amount) {
+  if (!(amount > -2147483648.0f)) return amount != amount ? 0 : -2147483647 - 1;
+  if (amount >= 2147483647.0f) return 2147483647;
+  return static_cast<int>(amount);
+}
+
+// Removes the marked cells (column by column, rows down); returns the count
+// and whether any of them belonged to the level's start layout, with the
+// box around them.
+struct Removal {
+  int count = 0;
+  bool from_start_layout = false;
+  float min_x = 0.0f, max_x = 0.0f, min_y = 0.0f, max_y = 0.0f;
+};
+
+// A removing or falling ball starts as the ball of cell (c, r).
+template <typename Ball>
+void TakeCell(Ball* ball, const GridCell& cell, int c, int r) {
+  memset(ball, 0, sizeof(*ball));
+  ball->x = cell.x;
+  ball->y = cell.y;
+  ball->column = c;
+  ball->row = r;
+  ball->type = static_cast<EngInt8>(cell.type);
+  ball->roll = cell.roll;
+  ball->spin_angle = cell.spin_angle;
+  ball->last_frequency = 1.0f;
+}
+
+Removal RemoveMarkedBalls() {
+  Removal removal;
+  for (int c = 0; c < grid_w; c++) {
+    for (int r = 0; r < grid_h; r++) {
+      if (!balls_to_be_removed[c][r]) continue;
+      balls_to_be_removed[c][r] = 0;
+      GridCell& cell = grid[c][r];
+      if (QuobeIsNoBall(cell.type)) continue;
+      if (cell.start_layout) removal.from_start_layout = true;
+      removal.count++;
+      if (num_removing_balls < QUOBE_MAX_REMOVING_BALLS) {
+        RemovingBall& ball = removing_balls[num_removing_balls++];
+        TakeCell(&ball, cell, c, r);
+        ball.scale = 1.0f;
+        ball.sound = removal.count >= 3 ? game_seams.SoundPlayRemoveSound(c, r, 1.0f) : -1;
+      }
+      cell.type = BALL_NONE;
+      if (removal.count == 1) {
+        removal.min_x = removal.max_x = cell.x;
+        removal.min_y = removal.max_y = cell.y;
+      } else {
+        removal.min_x = std::min(removal.min_x, cell.x);
+        removal.max_x = std::max(removal.max_x, cell.x);
+        removal.min_y = std::min(removal.min_y, cell.y);
+        removal.max_y = std::max(removal.max_y, cell.y);
+      }
+    }
+  }
+  return removal;
+}
+
+// The burst where the balls went: an explosion, or a removal burst in the
+// landing ball's colour.
+void StartRemovalEffect(const Removal& removal, int type) {
+  const float pitch = 2.0f * ball_size;
+  Vector3d centre = {(removal.min_x + removal.max_x) / 2.0f, (removal.min_y + removal.max_y) / 2.0f + grid_pos, 0.0f};
+  const float sx = std::max(pitch, removal.max_x - removal.min_x) / pitch;
+  const float sy = std::max(pitch, removal.max_y - removal.min_y) / pitch;
+  if (type == BALL_EXPLODING) {
+    game_seams.SoundPlay(kSoundExplosion);
+    Vector3d scale = {sx * 2.2f, sy * 2.2f, 2.2f};
+    game_seams.EffectsDoExplosion(&centre, &scale);
+  } else {
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+    if (type >= 0 && type < QUOBE_NUM_BALL_TYPES)
+      for (int i = 0; i < 3; i++) colour[i] = ball_colours[type][i];
+    Vector3d scale = {sx * 1.5f, sy * 1.5f, 1.5f};
+    game_seams.EffectsDoRemove(&centre, &scale, colour);
+  }
+}
+
+// Marks in `connected` every ball that hangs from the top row.
+void MarkHangingBalls() {
+  memset(connected, 0, sizeof(connected));
+  for (int c = 0; c < grid_w; c++)
+    if (HoldsBall(c, 0)) connected[c][0] = 1;
+  bool added = true;
+  while (added) {
+    added = false;
+    for (int c = 0; c < grid_w; c++) {
+      for (int r = 0; r < grid_h; r++) {
+        if (!connected[c][r]) continue;
+        for (const auto& offset : touching_pieces[r & 1]) {
+          const int nc = c + offset[0];
+          const int nr = r + offset[1];
+          if (HoldsBall(nc, nr) && !connected[nc][nr]) {
+            connected[nc][nr] = 1;
+            added = true;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Every ball that no longer hangs falls (rows down, columns right); true
+// when any fell.
+bool DropLooseBalls(float multiplier) {
+  MarkHangingBalls();
+  bool any = false;
+  for (int r = 0; r < grid_h; r++) {
+    for (int c = 0; c < grid_w; c++) {
+      GridCell& cell = grid[c][r];
+      if (QuobeIsNoBall(cell.type) || connected[c][r]) continue;
+      if (num_falling_balls < QUOBE_MAX_FALLING_BALLS) {
+        FallingBall& ball = falling_balls[num_falling_balls++];
+        TakeCell(&ball, cell, c, r);
+        ball.sound = game_seams.SoundPlayFallingSound(c, r, 1.0f);
+        balls_to_fall[c][r] = 1;
+      }
+      if (play_game_type == PLAY_STEPWISE)
+        strategic_amount_to_roll -= l_strategic_falling_rollback_amount;
+      else
+        arcade_rollback_amount += l_arcade_falling_rollback_amount;
+      QuobeAddToScore(TruncatedScore(static_cast<float>(l_score_falling_ball) * multiplier));
+      cell.type = BALL_NONE;
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool InMarkRange(int column, int row) {
+  return column >= 0 && column < QUOBE_MAX_GRID_W && row >= 0 && row < QUOBE_MAX_GRID_H;
+}
+
+// Drops the finished records, keeping the order of the others.
+template <typename Ball>
+void Pack(Ball* balls, EngInt32* count) {
+  int kept = 0;
+  for (int i = 0; i < *count; i++)
+    if (!balls[i].done) balls[kept++] = balls[i];
+  *count = kept;
+}
+
+}  // namespace
+
+void TickCheckBallSequence(int column, int row, char first, char colour) {
+  if (!HoldsBall(column, row)) {
+    DebugErrorAlt(ENG_FUNC, "Empty pos");
+    return;
+  }
+  if (first) {
+    memset(balls_to_be_removed, 0, sizeof(balls_to_be_removed));
+    if (grid[column][row].type == BALL_EXPLODING) {
+      for (const auto& offset : touching_pieces[row & 1]) {
+        const int c = column + offset[0];
+        const int r = row + offset[1];
+        if (HoldsBall(c, r) && grid[c][r].type != BALL_STONE) balls_to_be_removed[c][r] = 1;
+      }
+      balls_to_be_removed[column][row] = 1;
+      return;
+    }
+  }
+  MarkGroup(column, row, colour);
+}
+
+char TickLandMovingBall(int ball, int column, int row) {
+  if (ball < 0 || ball >= num_moving_balls) {
+    DebugErrorAlt(ENG_FUNC, "Bad moving ball number %d", ball);
+    return 0;
+  }
+  const MovingBall landing = moving_balls[ball];
+  if (column < 1 || column > grid_w - 2 || row < 0 || row >= grid_h) {
+    DebugErrorAlt(ENG_FUNC, "Grid [%d][%d] not on grid", column, row);
+    StopSpecialsOf(landing);
+    TickRemoveMovingBall(ball);
+    return 1;
+  }
+  GridCell& cell = grid[column][row];
+  if (QuobeIsNoBall(landing.type)) {
+    DebugErrorAlt(ENG_FUNC, "Moving ball %d has no type", ball);
+    TickRemoveMovingBall(ball);
+    return 1;
+  }
+  if (!QuobeIsNoBall(cell.type)) {
+    DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, "Grid [%d][%d] not empty", column, row);
+    StopSpecialsOf(landing);
+    TickRemoveMovingBall(ball);
+    return 1;
+  }
+
+  // The farther the ball crossed the field after its last wall bounce, the
+  // more its removal is worth.
+  float multiplier = 1.0f;
+  if (landing.bounces > 0) {
+    const int crossed = landing.bounce_side == 1 ? grid_w - 1 - column : column;
+    multiplier = 1.0f + 0.4f * static_cast<float>(crossed);
+  }
+
+  const EngUInt8 type = static_cast<EngUInt8>(landing.type);
+  cell.type = type;
+  cell.roll = landing.roll;
+  cell.spin_angle = 0.0f;
+  cell.start_layout = 0;
+  // The cell was emptied at once when its former ball began to fall: that
+  // ball's mark must not keep the new ball out of every group.
+  balls_to_fall[column][row] = 0;
+  StopSpecialsOf(landing);
+  TickRemoveMovingBall(ball);
+  game_seams.SoundPlay(kSoundLand);
+  strategic_amount_to_roll += l_stategic_land_roll_amount;
+
+  if (type == BALL_STONE) {
+    memset(balls_to_be_removed, 0, sizeof(balls_to_be_removed));
+  } else if (type == BALL_WILDCARD) {
+    // Every colour's group through the wildcard that is big enough.
+    CellMarks both = {};
+    for (int colour = 0; colour < QUOBE_NUM_COLOURS; colour++) {
+      cell.type = static_cast<EngUInt8>(colour);
+      TickCheckBallSequence(column, row, 1, static_cast<char>(colour));
+      if (CountMarks(balls_to_be_removed) < kGroupSize) continue;
+      for (int c = 0; c < QUOBE_MAX_GRID_W; c++)
+        for (int r = 0; r < QUOBE_MAX_GRID_H; r++) both[c][r] |= balls_to_be_removed[c][r];
+    }
+    cell.type = BALL_WILDCARD;
+    memcpy(balls_to_be_removed, both, sizeof(both));
+  } else {
+    TickCheckBallSequence(column, row, 1, static_cast<char>(type));
+  }
+
+  const int count = CountMarks(balls_to_be_removed);
+  if (count >= kGroupSize || type == BALL_EXPLODING) {
+    if (multiplier > 1.0f) {
+      game_seams.SoundSetFrequency(kSoundBounceRemoval, std::min((multiplier - 1.0f) / 7.0f, 1.0f));
+      game_seams.SoundPlay(kSoundBounceRemoval);
+    }
+    const Removal removal = RemoveMarkedBalls();
+    // In Arcade play a group made only of launched balls scores nothing.
+    if (removal.from_start_layout || play_game_type == PLAY_STEPWISE)
+      QuobeAddToScore(
+          TruncatedScore(static_cast<float>(l_score_removing_balls) * static_cast<float>(removal.count) * multiplier));
+    if (removal.count > 0) StartRemovalEffect(removal, type);
+
+    if (DropLooseBalls(multiplier) && !LevelsCheckForLevelDone()) QuobeGetNextTurretBallColour(1);
+
+    if (QuobeToolkitIsOn()) return 1;
+    if (play_game_type == PLAY_STEPWISE)
+      strategic_amount_to_roll -= l_strategic_remove_rollback_amount;
+    else
+      arcade_rollback_amount += static_cast<float>(removal.count) * l_arcade_remove_rollback_amount;
+    if (!LevelsCheckForLevelDone()) QuobeGetNextTurretBallColour(1);
+    if (LevelsBusy()) return 1;
+  }
+
+  if (play_game_type == PLAY_CONTINUOUS) arcade_rollback_amount += l_arcade_land_rollback_amount;
+  TickGetBottomBall();
+  return 1;
+}
+
+void TickDoRemovingAndFallingBalls() {
+  const float dt = game_frames_per_second;
+
+  bool finished = false;
+  for (int i = 0; i < num_removing_balls; i++) {
+    RemovingBall& ball = removing_balls[i];
+    if (ball.done) continue;
+    ball.scale -= 3.0f * dt;
+    if (ball.scale <= 0.0f) {
+      ball.done = 1;
+      if (ball.sound >= 0) game_seams.SoundStopRemoveSound(ball.sound);
+      if (InMarkRange(ball.column, ball.row)) balls_to_be_removed[ball.column][ball.row] = 0;
+      finished = true;
+    } else if (ball.scale != ball.last_frequency) {
+      if (ball.sound >= 0) game_seams.SoundSetRemoveFrequency(ball.sound, ball.scale);
+      ball.last_frequency = ball.scale;
+    }
+  }
+  if (finished) Pack(removing_balls, &num_removing_balls);
+
+  finished = false;
+  for (int i = 0; i < num_falling_balls; i++) {
+    FallingBall& ball = falling_balls[i];
+    if (ball.done) continue;
+    ball.y += dt;
+    if (ball.y > TICK_FALL_END_Y) {
+      ball.done = 1;
+      if (ball.sound >= 0) game_seams.SoundStopFallingSound(ball.sound);
+      if (InMarkRange(ball.column, ball.row)) balls_to_fall[ball.column][ball.row] = 0;
+      finished = true;
+    } else {
+      const float frequency = (1.0f - ball.y) * 0.25f;
+      if (frequency != ball.last_frequency) {
+        if (ball.sound >= 0) game_seams.SoundSetFallingFrequency(ball.sound, frequency);
+        ball.last_frequency = frequency;
+      }
+    }
+  }
+  if (finished) Pack(falling_balls, &num_falling_balls);
+}
+
+void QuobeAddToScore(int n) {
+  long long amount = (static_cast<long long>(n) + 5) / 10 * 10;
+  if (amount < 10) amount = 10;
+  if (static_cast<long long>(score) < 2147483647LL - amount) score += static_cast<EngInt32>(amount);
+  game_seams.RenderUpdateScoreTexture();
+  game_seams.QuobeGetPlaceInOnlineScoresList(0, 0);
+}
+
+void TickInstallSeams() {
+  game_seams.TickLandMovingBall = TickLandMovingBall;
+  game_seams.TickDoRemovingAndFallingBalls = TickDoRemovingAndFallingBalls;
 }

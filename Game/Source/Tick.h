@@ -11,6 +11,7 @@
 
 #include "EngMath.h"
 #include "EngTypes.h"
+#include "Quobe.h"
 
 extern double last_ct;
 extern EngUInt8 arcade_roll_sound_on;
@@ -39,6 +40,32 @@ void TickRemoveMovingBall(int ball);
 void TickGoFromGameToPauseScreen();
 // grid_scale grows by 3 x frame time, at most 1.
 void TickDoGridScale();
+
+// ---- Landing, matching, falling and scoring -----------------------------------
+
+// Removals and drops from one landing beyond this many leave the grid
+// without an animation (they still score).
+#define TICK_MAX_ANIMATED QUOBE_MAX_REMOVING_BALLS
+// A falling ball is finished once its y passes this line.
+#define TICK_FALL_END_Y (base_pos.y + 4.0f * ball_size)
+
+// Ball `ball` of the flight list lands in (column, row): the group it
+// completes is removed, loose balls fall, the score and the grid's advance
+// follow, and the level may end. 1 when the ball left the flight list (also
+// when the cell could not take it); 0 for a bad ball number.
+char TickLandMovingBall(int ball, int column, int row);
+// Marks in balls_to_be_removed the group at (column, row) of `colour`: with
+// `first` the marks start afresh, and an exploding ball marks itself and its
+// neighbours (stones excepted). Wildcards join any colour.
+void TickCheckBallSequence(int column, int row, char first, char colour);
+// One frame of the removing balls shrinking and the falling balls falling.
+void TickDoRemovingAndFallingBalls();
+// Adds n to the score, rounded to tens (at least 10); the score never
+// passes 2,147,483,647.
+void QuobeAddToScore(int n);
+
+// Connects the seams that name the functions of this module.
+void TickInstallSeams();
 
 // The cell under a screen point (grid_pos included): -1 where none. Rows
 // overlap; a point in the overlap belongs to the upper row.

@@ -10,6 +10,8 @@
 #include "EngMisc.h"
 #include "EngToolkitHooks.h"
 #include "GameSeams.h"
+#include "Levels.h"
+#include "Puzzles.h"
 #include "UserInfo.h"
 
 FakeGame fake;
@@ -118,6 +120,71 @@ void InstallFakes() {
   game_seams.RestoreGameFromUndo = [] { Record("RestoreGameFromUndo"); };
   game_seams.GameGetMWin = FakeToolkit;
 
+  game_seams.EffectsStopExplosionBall = [](int slot) { Record("EffectsStopExplosionBall(%d)", slot); };
+  game_seams.EffectsStopWildcardBall = [](int slot) { Record("EffectsStopWildcardBall(%d)", slot); };
+  game_seams.EffectsDoExplosion = [](Vector3d* centre, Vector3d* scale) {
+    Record("EffectsDoExplosion");
+    fake.effects.push_back({"explosion", *centre, *scale, {0.0f, 0.0f, 0.0f}});
+  };
+  game_seams.EffectsDoRemove = [](Vector3d* centre, Vector3d* scale, float* colour) {
+    Record("EffectsDoRemove");
+    fake.effects.push_back({"remove", *centre, *scale, {colour[0], colour[1], colour[2]}});
+  };
+  game_seams.EffectsStopSpecialBallEffects = [] { Record("EffectsStopSpecialBallEffects"); };
+  game_seams.EffectsStopGameOver = [] { Record("EffectsStopGameOver"); };
+  game_seams.BordersSetNextRandomBorderColour = [](char at_once) {
+    Record("BordersSetNextRandomBorderColour(%d)", at_once);
+    return static_cast<char>(0);
+  };
+  game_seams.RenderUpdateScoreTexture = [] { Record("RenderUpdateScoreTexture"); };
+  game_seams.RenderUpdateLevelTexture = [] { Record("RenderUpdateLevelTexture"); };
+  game_seams.QuobeGameStartedOrResumed = [] { Record("QuobeGameStartedOrResumed"); };
+  game_seams.QuobeGetPlaceInOnlineScoresList = [](char flag, char skip) {
+    Record("QuobeGetPlaceInOnlineScoresList(%d,%d)", flag, skip);
+  };
+  game_seams.PuzzlesLoadFromFile = [](int type, const char* name) {
+    Record("PuzzlesLoadFromFile(%d,%s)", type, name);
+    const auto& bad = fake.unloadable_puzzles;
+    if (std::find(bad.begin(), bad.end(), name) != bad.end()) return static_cast<char>(0);
+    snprintf(puzzle.name, sizeof(puzzle.name), "%s", name);
+    puzzle.type = static_cast<GameType>(type);
+    return static_cast<char>(1);
+  };
+  game_seams.PuzzlesDiffListCount = [](int d) {
+    return d >= 0 && d < 3 ? static_cast<int>(fake.puzzle_lists[d].size()) : 0;
+  };
+  game_seams.PuzzlesDiffListName = [](int d, int index) -> const char* {
+    if (d < 0 || d >= 3 || index < 0 || index >= static_cast<int>(fake.puzzle_lists[d].size())) return nullptr;
+    return fake.puzzle_lists[d][index].c_str();
+  };
+  game_seams.SoundStopSpecial = [](int type, char all) { Record("SoundStopSpecial(%d,%d)", type, all); };
+  game_seams.SoundPlayRemoveSound = [](int column, int row, float) {
+    Record("SoundPlayRemoveSound(%d,%d)", column, row);
+    return fake.remove_sounds_used < 5 ? fake.remove_sounds_used++ : -1;
+  };
+  game_seams.SoundSetRemoveFrequency = [](int, float) {};
+  game_seams.SoundStopRemoveSound = [](int index) {
+    Record("SoundStopRemoveSound(%d)", index);
+    fake.remove_sounds_used--;
+  };
+  game_seams.SoundPlayFallingSound = [](int column, int row, float) {
+    Record("SoundPlayFallingSound(%d,%d)", column, row);
+    return fake.falling_sounds_used < 5 ? fake.falling_sounds_used++ : -1;
+  };
+  game_seams.SoundSetFallingFrequency = [](int, float) {};
+  game_seams.SoundStopFallingSound = [](int index) {
+    Record("SoundStopFallingSound(%d)", index);
+    fake.falling_sounds_used--;
+  };
+  game_seams.SoundStopGameSounds = [](char all) { Record("SoundStopGameSounds(%d)", all); };
+  game_seams.SoundUpdateVolumes = [] { Record("SoundUpdateVolumes"); };
+  game_seams.SoundPlayGameOverMusic = [] { Record("SoundPlayGameOverMusic"); };
+  game_seams.SoundStopGameOverMusic = [] { Record("SoundStopGameOverMusic"); };
+  game_seams.SaveGameRemoveAnyCurrentSavedGame = [] { Record("SaveGameRemoveAnyCurrentSavedGame"); };
+  game_seams.SetupScreenCheckGameOverScore = [] { Record("SetupScreenCheckGameOverScore"); };
+  game_seams.LevelsGameOverTextTick = [] { Record("LevelsGameOverTextTick"); };
+  game_seams.LevelsGameOverTextClear = [] { Record("LevelsGameOverTextClear"); };
+
   EngToolkitHooks hooks = {};
   hooks.is_on = FakeToolkitIsOn;
   EngToolkitInstallHooks(&hooks);
@@ -142,6 +209,17 @@ void GameRulesTest::SetUp() {
   DebugResetForTests();
 
   options.sensitivity = 4;
+  memset(options.difficulty, 0, sizeof(options.difficulty));
+  memset(options.puzzle_start_level, 0, sizeof(options.puzzle_start_level));
+  options.arcade_start_level = 0;
+  options.strategic_start_level = 0;
+  level_stage = LEVEL_STAGE_PLAYING;
+  next_level = 0;
+  memset(&puzzle, 0, sizeof(puzzle));
+  l_score_falling_ball = l_score_removing_balls = 0;
+  l_score_arcade_level_up = l_score_strategic_level_up = l_score_puzzle_level_up = 0;
+  l_stategic_land_roll_amount = l_strategic_falling_rollback_amount = l_strategic_remove_rollback_amount = 0.0f;
+  l_arcade_land_rollback_amount = l_arcade_remove_rollback_amount = l_arcade_falling_rollback_amount = 0.0f;
   eng_main_window_x_widescreen_ratio = 1.0f;
   eng_main_window_width = 640;
   eng_main_window_height = 480;
@@ -235,6 +313,11 @@ bool GameRulesTest::LaunchAndFly(float angle, int max_ticks) {
   if (num_moving_balls == 0) return false;
   for (int i = 0; i < max_ticks && fake.landings.size() == landed; i++) QuobeTick();
   return fake.landings.size() > landed;
+}
+
+void GameRulesTest::UseRealLandingAndLevels() {
+  TickInstallSeams();
+  LevelsInstallSeams();
 }
 
 void GameRulesTest::OpenWindow(int width, int height, char windowed) {

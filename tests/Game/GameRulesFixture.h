@@ -23,6 +23,14 @@ struct Landing {
   int row;
 };
 
+// A removal or explosion burst the rules started.
+struct EffectCall {
+  std::string kind;  // "remove" or "explosion"
+  Vector3d centre;
+  Vector3d scale;
+  float colour[3];
+};
+
 // What the fakes answer and what they saw.
 struct FakeGame {
   std::vector<std::string> calls;
@@ -49,6 +57,15 @@ struct FakeGame {
   char landing_turns_toolkit_on = 0;
   int next_effect_slot = 0;
   std::vector<Vector3d*> effect_positions;  // what the last updates pointed at
+  std::vector<EffectCall> effects;
+  // The built-in puzzles' lists by difficulty (names), and names that fail
+  // to load.
+  std::vector<std::string> puzzle_lists[3];
+  std::vector<std::string> unloadable_puzzles;
+  // Pool places handed out by the removal and falling sounds (five each,
+  // -1 when full, as the sound module does).
+  int remove_sounds_used = 0;
+  int falling_sounds_used = 0;
 };
 
 extern FakeGame fake;
@@ -91,6 +108,9 @@ class GameRulesTest : public ::testing::Test {
   bool LaunchAndFly(float angle, int max_ticks = 4000);
   // A window of this size whose cursor warps are recorded.
   void OpenWindow(int width, int height, char windowed);
+  // The real landing and level rules behind their seams (the flight tests
+  // keep their recording fakes).
+  void UseRealLandingAndLevels();
 
   std::unique_ptr<EngWindow> window_;
 };

@@ -27,6 +27,7 @@
 #include "EngWindow.h"
 #include "GameSeams.h"
 #include "GameTestSupport.h"
+#include "Levels.h"
 #include "MWinFonts.h"
 #include "Main.h"
 #include "Program.h"
@@ -35,6 +36,7 @@
 #include "ResolutionDialog_LINUX.h"
 #include "ScoresHooks.h"
 #include "TestLog.h"
+#include "Tick.h"
 #include "User.h"
 #include "Various.h"
 
@@ -296,6 +298,16 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.QuobePre3dInit, game_seams_defaults.QuobePre3dInit);
   EXPECT_NE(game_seams.GameMousePressCB, game_seams_defaults.GameMousePressCB);
   EXPECT_NE(game_seams.GameMouseMoveCB, game_seams_defaults.GameMouseMoveCB);
+  // Landing, levels and the levels' drawing, with the game's font.
+  EXPECT_EQ(game_seams.TickLandMovingBall, &TickLandMovingBall);
+  EXPECT_EQ(game_seams.TickDoRemovingAndFallingBalls, &TickDoRemovingAndFallingBalls);
+  EXPECT_EQ(game_seams.LevelsTick, &LevelsTick);
+  EXPECT_EQ(game_seams.LevelsBusy, &LevelsBusy);
+  EXPECT_EQ(game_seams.LevelsGameOver, &LevelsGameOver);
+  EXPECT_EQ(game_seams.LevelsResolutionChanged, &LevelsResolutionChanged);
+  EXPECT_EQ(game_seams.LevelsGameOverTextTick, &LevelsGameOverTextTick);
+  EXPECT_EQ(game_seams.LevelsGameOverTextClear, &LevelsGameOverTextClear);
+  EXPECT_EQ(game_seams.GameGetFont(), &ft_font);
   EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);

@@ -141,7 +141,7 @@ TEST_F(TickTest, RingSearchTakesTheFirstFitCellInRingOrder) {
   }
 }
 
-TEST_F(TickTest, ContactWithAPointBeyondCountsForThatPointAlone) {
+TEST_F(TickTest, ContactWhenThePointBeyondOrTheStepTouches) {
   const float x = grid[4][5].x, y = grid[4][5].y;
   const Vector2d in_block = {grid[4][3].x, grid[4][3].y};
   const Vector2d free_space = {x, y - 0.05f};
@@ -152,7 +152,9 @@ TEST_F(TickTest, ContactWithAPointBeyondCountsForThatPointAlone) {
     Vector2d beyond;
     bool landed;
   } cases[] = {
-      {"next touches, beyond is free", in_block, true, free_space, false},
+      // The look-ahead missed it (a ball landed after it, or a corner): the
+      // ball must not step into the ball.
+      {"next touches, beyond is free", in_block, true, free_space, true},
       {"beyond touches, next is free", free_space, true, in_block, true},
       {"no beyond: next touches", in_block, false, {}, true},
       {"no beyond: nothing touches", free_space, false, {}, false},

@@ -1,0 +1,3 @@
+#include "Puzzles.h"
+
+PuzzleData puzzle;
