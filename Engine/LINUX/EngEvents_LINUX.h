@@ -37,44 +37,11 @@
 
 #include <SDL.h>
 
+#include "EngKeys.h"
 #include "EngTypes.h"
 #include "EngWindow.h"
 
 union _XEvent;
-
-// ---- Engine input types (InputCB's first argument) ----
-enum {
-  ENG_INPUT_MOUSE_MOVE = 1,      // p1 x (float), p2 y (float), window pixels from the top left
-  ENG_INPUT_MOUSE_BUTTON = 2,    // p1 button (0 left, 1 right, 2 other), p2 1 pressed / 0 released
-  ENG_INPUT_DOUBLE_CLICK = 3,    // p1 button, p2 1
-  ENG_INPUT_WHEEL = 4,           // p1 whole steps, p2 0
-  ENG_INPUT_KEY_DOWN = 5,        // p1 engine key code, letters in capitals
-  ENG_INPUT_KEY_UP = 6,          // p1 engine key code, letters in capitals
-  ENG_INPUT_KEY_CHARACTER = 7,   // p1 engine key code before letters are made capitals
-};
-
-// ---- Reserved entries of eng_key_down and engine key codes ----
-#define ENG_KEY_FIRST_RESERVED 228
-#define ENG_KEY_SHIFT 228
-#define ENG_KEY_CONTROL 229
-#define ENG_KEY_OPTION 230
-#define ENG_KEY_COMMAND 231
-#define ENG_KEY_F1 232  // F1 to F12: 232 to 243
-#define ENG_KEY_F12 243
-#define ENG_KEY_LEFT 244
-#define ENG_KEY_RIGHT 245
-#define ENG_KEY_UP 246
-#define ENG_KEY_DOWN 247
-#define ENG_KEY_PAGE_UP 248
-#define ENG_KEY_PAGE_DOWN 249
-#define ENG_KEY_HOME 250
-#define ENG_KEY_END 251
-#define ENG_KEY_HELP 252
-#define ENG_KEY_MOUSE_LEFT 253
-#define ENG_KEY_MOUSE_RIGHT 254
-#define ENG_KEY_MOUSE_OTHER 255
-#define ENG_KEY_FORWARD_DELETE 8
-#define ENG_KEY_BACKSPACE 127
 
 // ---- Key conversion ----
 // One key event as the converter sees it.

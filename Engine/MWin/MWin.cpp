@@ -546,6 +546,12 @@ void MWin::UpdateViewportMousePos() {
   }
 }
 
+void MWin::SetMousePos(float x, float y) {
+  mouse_x = x;
+  mouse_y = y;
+  UpdateViewportMousePos();
+}
+
 char MWin::MouseInArea(float mx, float my, const MWinArea* area, const MWinArea* offset) const {
   if (!area) return 0;
   MWinArea a = *area;

@@ -62,6 +62,7 @@ struct _MWinPopupState {
   MWinButton* cancel_button;
   MWinButton* no_button;
   MWinButton* panel_button;
+  MWinButton* text_edit_button;
   MWIN_POPUP_SEL_CB panel_sel_cb;
 };
 
@@ -79,6 +80,14 @@ struct _MWinPopupState {
 void MWinPopupOkCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
 void MWinPopupCancelCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
 void MWinPopupNoCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
+// The text popup's field: Return (editing ended and accepted) answers as OK.
+void MWinPopupGetTextCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
+// The list popup's panel: an activation answers as OK (when there is one),
+// a selection goes to the popup's selection callback.
+void MWinPopupPanelCallback(MWin* mw, MWinButtonCallbackInfo* info, int a, int b, void* context);
+
+#define MWIN_POPUP_TEXT_EDIT_ID "TEXTEDIT"
+#define MWIN_POPUP_PANEL_ID "PANEL"
 
 // The colour picker's hue table: 256 entries of red, green and blue.
 void MWinFillHueTable(float table[256][3]);
@@ -192,6 +201,10 @@ class MWin {
   float GetViewportMouseX() const { return viewport_mouse_x; }
   float GetViewportMouseY() const { return viewport_mouse_y; }
   void UpdateViewportMousePos();
+  // Puts the toolkit's pointer at a virtual position, or forgets it (-1,
+  // -1) until the next move.
+  void SetMousePos(float x, float y);
+  void ForgetMousePos() { SetMousePos(-1, -1); }
 
   // ---- Input, re-evaluation, queue, tick and drawing ----
   // Non-zero: the toolkit consumed the event and the game must not see it.
@@ -238,6 +251,22 @@ class MWin {
   char PopupOkCancel(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
   char PopupYesNo(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
   char PopupYesNoCancel(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context);
+  // A one-line text entry with OK and Cancel that edits `buffer` in place:
+  // `max_len` is the buffer's size, so the field takes max_len - 1
+  // characters. Typing starts at once; Return answers as OK. Cancel leaves
+  // the buffer as it was edited.
+  char PopupGetText(const char* title, const char* text, char* buffer, int max_len, MWIN_POPUP_CALLBACK cb,
+                    void* context);
+  // A list of `num_items` items (texts from `item_text`, which gets the
+  // popup's context) to pick from, `num_per_page` rows in a panel of
+  // width x height, with an OK button of `ok_kind` (0: none) and Cancel.
+  // The caller's int (*selection) follows the panel's position; `sel_cb`
+  // hears of every selection; a double click or Return answers as OK.
+  char PopupPanel(const char* title, const char* text, int num_items, int num_per_page, float width, float height,
+                  MWIN_STR_CB item_text, char ok_kind, MWIN_POPUP_INT_P* selection, MWIN_POPUP_SEL_CB sel_cb,
+                  MWIN_POPUP_CALLBACK cb, void* context);
+  MWinButton* GetPopupTextEdit() const { return popup.text_edit_button; }
+  MWinButton* GetPopupPanel() const { return popup.panel_button; }
   // Without buttons; stays until removed.
   char PopupNotice(const char* title, const char* text);
   // Shows a notice, blocks for `seconds` (faded in and out with `fade`),

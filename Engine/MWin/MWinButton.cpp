@@ -101,6 +101,17 @@ void MWinButton::ResetFields() {
   memset(lang_token, 0, sizeof(lang_token));
   token_num = -1;
   sub_text_count = 0;
+  left_arrow_shown = 0;
+  right_arrow_shown = 0;
+  drag_offset = 0;
+  internal = 0;
+  checkbox = _MWinCheckboxState{};
+  choice = _MWinChoiceState{};
+  panel = _MWinPanelState{};
+  textedit = _MWinTextEditState{};
+  list = _MWinListState{};
+  pie = _MWinPieState{};
+  range = _MWinRangeState{};
 }
 
 MWinButton::MWinButton(MWin* mw_in, const char* id_in, MWinGroup* group_in, MWinButtonType kind_in, const char* texbut,
@@ -156,12 +167,48 @@ void MWinButton::Reset() {
       break;
     default:
       // The kinds that hold items, values or a length are set up when those
-      // are given.
+      // are given; the subclasses reset themselves.
+      ResetKind();
       break;
   }
 }
 
+void MWinButton::ResetKind() {
+  switch (kind) {
+    case MWIN_BUTTON_TEXT_EDIT:
+      TextEditReset();
+      break;
+    case MWIN_BUTTON_LIST:
+      ListReset();
+      break;
+    case MWIN_BUTTON_CHECK_BOX:
+      CheckboxReset();
+      break;
+    case MWIN_BUTTON_CHOICE:
+      ChoiceReset();
+      break;
+    case MWIN_BUTTON_PANEL:
+      PanelReset();
+      break;
+    case MWIN_BUTTON_PIE:
+      PieReset();
+      break;
+    case MWIN_BUTTON_RANGE:
+      RangeReset();
+      break;
+    default:
+      break;
+  }
+}
+
+void MWinButton::FreeKind() {
+  PanelFree();
+  TextEditFreeText();
+  PieDestroyGraphicsObjects();
+}
+
 MWinButton::~MWinButton() {
+  FreeKind();
   free(scrolling_text);
   scrolling_text = nullptr;
   FreeTexts();
@@ -200,7 +247,10 @@ char MWinButton::CreateGraphicsObjects() {
   return ok;
 }
 
-void MWinButton::DestroyGraphicsObjects() { DestroyCustomTexBut(); }
+void MWinButton::DestroyGraphicsObjects() {
+  DestroyCustomTexBut();
+  if (kind == MWIN_BUTTON_PIE) PieDestroyGraphicsObjects();
+}
 
 void MWinButton::DestroyCustomTexBut() {
   for (_MWinButtonCustomState& s : custom_states) {
@@ -212,7 +262,13 @@ void MWinButton::DestroyCustomTexBut() {
   }
 }
 
-void MWinButton::PositionUpdated() {}
+void MWinButton::PositionUpdated() {
+  if (kind == MWIN_BUTTON_PANEL) {
+    PanelUpdateNumPerPageVar(-99);
+  } else if (kind == MWIN_BUTTON_PIE) {
+    PieUpdatePositions();
+  }
+}
 
 // ---- Design area ---------------------------------------------------------------------------
 

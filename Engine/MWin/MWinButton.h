@@ -14,6 +14,13 @@
 
 #include "EngMath.h"
 #include "EngTexture.h"
+#include "MWinCheckbox.h"
+#include "MWinChoice.h"
+#include "MWinList.h"
+#include "MWinPanel.h"
+#include "MWinPie.h"
+#include "MWinRange.h"
+#include "MWinTextEdit.h"
 #include "MWinUtils.h"
 
 class EngFont;
@@ -62,6 +69,7 @@ enum _MWinVarType : EngInt32 {
   MWIN_VAR_FLOAT = 10,
   MWIN_VAR_TWO_FLOATS = 11,
   MWIN_VAR_COLOUR_RGB = 12,
+  MWIN_VAR_STRING = 13,  // a text edit's char buffer; its size in mult.i
 };
 
 // A bound variable with its multiplier; the kinds that hold a value write it
@@ -425,6 +433,274 @@ class MWinButton {
   char RegisterColourRGBVariable(ColourRGB* var);
   const _MWinRegisteredVar* GetRegisteredVar() const { return &registered; }
 
+  // ---- Check box (kind 8, MWinCheckbox.cpp) ----
+  void CheckboxReset();
+  // check 0 or 1 (else "Invalid check parameter: %d" and nothing changes);
+  // the registered variable follows; with call_callback the callback gets
+  // the new state.
+  void CheckboxSet(char check, char call_callback);
+  char CheckboxGet() const { return checkbox.check; }
+  // Only for check boxes: binds the variable and sets the box from its low
+  // byte.
+  char CheckboxRegisterIntVariable(int* var, char call_callback);
+  char CheckboxRegisterCharVariable(char* var, char call_callback);
+  char CheckboxHandleKeyPress(int) { return 0; }
+  float CheckboxGetTextEnd() const { return checkbox.text_end; }
+  void CheckboxRenderButton(MWinTextureState state);
+  void CheckboxRenderText(MWinTextureState state);
+  char CheckboxHandleMouseButtonPressed(char button, char down);
+  char CheckboxHandleMouseButtonDoubleClicked(char button);
+
+  // ---- Choice (kind 9, MWinChoice.cpp) ----
+  void ChoiceReset();
+  void ChoiceUseArrows(char on);
+  char ChoiceIsUsingArrows() const { return kind == MWIN_BUTTON_CHOICE ? choice.arrows : 0; }
+  // The items; each selects item 0. 1 when taken.
+  char ChoiceSetStrings(int n, const ENG_CHAR** strings);
+  char ChoiceSetStringsCallback(int n, MWIN_STR_CB cb, void* context);
+  char ChoiceSetStringsLanguageToken(int n, const char* token);
+  void ChoiceSetNumItems(int n);
+  int ChoiceGetNumItems() const { return choice.count; }
+  int ChoiceGetSel() const { return choice.sel; }
+  // Selects item `sel` (-1: none; outside -1..count-1 "invalid sel ..." and
+  // nothing changes) and writes it into the registered variable; the
+  // callback runs for call_callback 1, and for 2 only when the selection
+  // changed. 0 when the callback removed the button, else 1.
+  char ChoiceSetSel(int sel, char call_callback);
+  char ChoiceSetSel(int sel) { return ChoiceSetSel(sel, 0); }
+  // Each binds the variable and selects its value.
+  char ChoiceRegisterCharVariable(char* var, char call_callback);
+  char ChoiceRegisterCharVariable(signed char* var, char call_callback);
+  char ChoiceRegisterIntVariable(int* var, char call_callback);
+  char ChoiceRegisterInt16Variable(short* var, char call_callback);
+  char ChoiceRegisterInt8Variable(signed char* var, char call_callback);
+  char ChoiceRegisterLongVariable(int* var, char call_callback);
+  void ChoiceWantHighlightCallbacks(char on) { choice.want_highlight = on; }
+  int ChoiceGetHighlightedItem() const { return choice.highlighted; }
+  void ChoiceSetSelectionExtraWidthMultiplier(float m);
+  // The text of item i ("" when there is none).
+  const char* ChoiceGetItemText(int i);
+  float ChoiceGetItemWidth(int i);
+  float ChoiceGetItemX(int i);
+  int ChoiceGetItemFromMousePos(char clamp);
+  void ChoiceUpdateArrows();
+  char IsLeftArrowShown() const { return left_arrow_shown; }
+  char IsRightArrowShown() const { return right_arrow_shown; }
+  void ChoiceRenderBacks(MWinTextureState state);
+  void ChoiceRenderText();
+  char ChoiceHandleMouseButtonPressed(char button, char down);
+  char ChoiceHandleMouseButtonDoubleClicked(char button);
+  char ChoiceHandleMouseMove();
+  char ChoiceHandleKeyDown(int key);
+
+  // ---- Panel (kind 10, MWinPanel.cpp) ----
+  void PanelReset();
+  // The items and the rows (above 0 a fixed count, else automatic rows,
+  // see PanelUpdateNumPerPageVar). 1 when taken.
+  char PanelSetStrings(int n, int rows, const ENG_CHAR** strings);
+  char PanelSetStringsCallback(int n, int rows, MWIN_STR_CB cb, void* context);
+  char PanelSetStringsLanguageToken(int n, int rows, const char* token);
+  void PanelEmpty();
+  void PanelAllowNoPos();
+  void PanelAllowMultisel(char on, char click_toggles);
+  void PanelShowSel(char on);
+  // 0: no limit.
+  void PanelSetMaxStringLength(int n) { panel.max_chars = n; }
+  void PanelSetPanelItemRenderCB(MWIN_PANEL_ITEM_RENDER_CB cb, void* context);
+  void PanelSetEntryColour(int item, const ColourRGBA* colour);
+  const ColourRGBA* PanelGetEntryColour(int item) const;
+  char PanelRegisterIntVariable(int* var, char call_callback);
+  char PanelRegisterInt16Variable(short* var, char call_callback);
+  char PanelRegisterInt8Variable(signed char* var, char call_callback);
+  char PanelRegisterCharVariable(char* var, char call_callback);
+  void PanelUpdateFromRegisteredVariable(char call_callback);
+  void PanelRefresh();
+  // call 0 none, 1 the selection callback, 2 the activation callback; mode
+  // 0, 1 or 2 (a key, a click, a page or arrow key). 0 when the callback
+  // removed the button, else 1.
+  char PanelSetPos(int pos, char call, char mode);
+  int PanelGetPos() const { return panel.pos; }
+  int PanelGetNumEntries() const { return panel.count; }
+  int PanelGetNumEntriesPerPage() const { return panel.rows; }
+  float PanelGetDisplayPos() const { return panel.display; }
+  void PanelSelectItem(int item, char on);
+  char PanelIsItemSelected(int item) const;
+  void PanelClearAllSelectedItems();
+  int PanelGetNumSelectedItems() const;
+  int PanelGetNthSelectedItemNum(int n) const;
+  const char* PanelGetSelString();
+  const char* PanelGetStringAtPos(int item);
+  char PanelSetPosToString(const char* text);
+  void PanelSetDisplayPos(float display);
+  void PanelCenterToPosIfPossible();
+  void PanelEnsurePosIsVisible();
+  char PanelGetStartAndEndDisplayPos(int* start, int* end) const;
+  int PanelGetNumDisplayedItems() const;
+  int PanelGetNthDisplayedItemsItemNumber(int n) const;
+  char PanelGetNthDisplayedItemsDimension(int n, MWinArea* out) const;
+  char PanelGetNthItemsDimension(int item, MWinArea* out) const;
+  // n above 0: that many rows; -99: a position update; else automatic rows
+  // in mode -n.
+  void PanelUpdateNumPerPageVar(int n);
+  void PanelGetSidebarDimensions();
+  char PanelHasSidebar() const { return panel.sidebar; }
+  const MWinArea* PanelGetSidebarArea() const { return &panel.sidebar_area; }
+  const MWinArea* PanelGetThumbArea() const { return &panel.thumb; }
+  float PanelGetRowHeight() const { return panel.row_height; }
+  float PanelGetTextWidth() const { return panel.text_width; }
+  // The thumb's top while dragging, and the display position for a thumb
+  // centre at y.
+  float PanelGetThumbScreenYPos() const;
+  float PanelGetDisplayPosFromScreenYPos(float y) const;
+  void PanelRenderBack(MWinTextureState state);
+  void PanelRenderText();
+  char PanelHandleMouseButtonPressed(char button, char down);
+  char PanelHandleMouseButtonDoubleClicked(char button);
+  char PanelHandleDragging();
+  char PanelHandleKeyDown(int key);
+  char PanelHandleMouseWheel(int amount);
+  char PanelTick() { return 0; }
+  void PanelDeactivate();
+  void PanelFree();
+
+  // ---- Text edit (kind 3, MWinTextEdit.cpp) ----
+  void TextEditReset();
+  // n of 512 or more: "Length too long: %d" and 511.
+  void TextEditSetLength(int n);
+  void TextEditSetup(int n) { TextEditSetLength(n); }
+  int TextEditGetLength() const { return textedit.max_length; }
+  void TextEditSetType(MWinButtonTextEditType type) { textedit.type = type; }
+  MWinButtonTextEditType TextEditGetType() const { return static_cast<MWinButtonTextEditType>(textedit.type); }
+  void TextEditClearTextWhatEditingStarts() { textedit.clear_on_start = 1; }
+  void TextEditCallCallbackForEachKeyPress() { textedit.call_each_change = 1; }
+  void TextEditHideLetters() { textedit.hide_letters = 1; }
+  void TextEditFirstLetterCaps() { textedit.first_caps = 1; }
+  void TextEditSetStartEditingCB(MWIN_TEXT_EDIT_START_CB cb) { textedit.start_cb = cb; }
+  void TextEditSetText(const ENG_CHAR* text);
+  void TextEditSetNumber(int n);
+  void TextEditSetIpAddress(const char* text);
+  void TextEditSetEmail(const char* text, int max_length);
+  void TextEditRegisterStringVariable(char* buffer, int size);
+  void TextEditRegisterIntVariable(int* var, int size);
+  void TextEditRegisterInt16Variable(short* var, int size);
+  void TextEditRegisterUInt16Variable(unsigned short* var, int size);
+  char TextEditHasText();
+  const char* TextEditGetText();
+  const char* TextEditGetTextP();
+  char TextEditGetText2(char* dst, int size);
+  int TextEditGetNumber();
+  char TextEditIsTextBeingEdited() const { return textedit.editing; }
+  char IsTextBeingEditing() const { return editing; }
+  int TextEditGetCursor() const { return textedit.cursor; }
+  char TextEditIsCursorShown() const { return textedit.cursor_shown; }
+  void TextEditPlayKeySound();
+  void TextEditTurnOnEditing(char mode);
+  void TextEditTurnOffEditing(char accepted);
+  char TextEditMoveCursorToButtonAndTurnOnEditing();
+  void TextEditSetCurrentlyBeingEditedText(const ENG_CHAR* text);
+  char TextEditTick();
+  void TextEditRenderText();
+  char TextEditHandleMousePress();
+  char TextEditHandleKeyDown(int key);
+  char TextEditHandleKeyDownUChar(unsigned char c);
+  void TextEditDeactivate();
+  void TextEditFreeText();
+
+  // ---- Drop-down list (kind 7, MWinList.cpp) ----
+  void ListReset();
+  char ListSetStrings(int n, const ENG_CHAR** strings);
+  char ListSetStrings(const ENG_CHAR** strings);
+  char ListSetStringsCallback(int n, MWIN_STR_CB cb, void* context);
+  char ListSetStringsLanguageToken(int n, const char* token);
+  // 0 when the callback removed the button, else 1.
+  char ListSetPos(int pos, char call_callback);
+  char ListSetPos(int pos) { return ListSetPos(pos, 0); }
+  int ListGetPos() const { return list.pos; }
+  int ListGetNumEntries() const { return list.count; }
+  char ListIsOpen() const { return list_open; }
+  int ListGetOpenPos() const { return list_open ? list.open_pos : -1; }
+  const char* ListGetString();
+  const char* ListGetStringAtPos(int pos);
+  const char* ListGetOpenString();
+  char ListSetPosToString(const char* text, char call_callback);
+  int ListGetFirstPosWithString(const ENG_CHAR* text);
+  char ListRegisterIntVariable(int* var);
+  char ListRegisterLongVariable(int* var);
+  char ListRegisterCharVariable(char* var);
+  char ListRegisterInt8Variable(signed char* var);
+  void ListUpdateFromRegisteredVariable(char call_callback);
+  void ListRefresh();
+  void ListOpen();
+  char ListClose(char accept, char call_callback);
+  void ListCalcOpenListVariables();
+  char ListTick();
+  char ListSelectNewOpenPos(int pos, char play_sound);
+  char ListTraverse(int amount);
+  const _MWinListState* ListGetState() const { return &list; }
+  char ListRenderBack(MWinTextureState state);
+  void ListRenderText();
+  char ListRenderOnTopOfOtherButtons();
+  void ListRenderBackPart(int slot, const MWinArea* area, MWinTextureState state);
+  char ListHandleMouseButtonPressed(char button, char down);
+  char ListHandleMouseMove();
+  char ListHandleMouseWheel(int amount);
+  char ListHandleKeyDown(int key);
+  char ListHandleEscape();
+
+  // ---- Pie (kind 12, MWinPie.cpp) ----
+  void PieReset();
+  // Each RGB triple replaces its colour (sector, inner, outer) when its
+  // red is 0 or more.
+  void PieSetColours(float r1, float g1, float b1, float r2, float g2, float b2, float r3, float g3, float b3);
+  char PieSetValuesFloat(float value, float max);
+  float PieGetValue() const { return pie.value; }
+  float PieGetMax() const { return pie.max; }
+  char PieRegisterFloatVariable(float* var, float factor);
+  void PieUpdateFromRegisteredVariable(char call_callback);
+  void PieUpdatePositions();
+  // The rim points of fan n (0 sector, 1 inner disc, 2 outer disc).
+  const _MWinPieFan* PieGetFan(int n) const { return (n >= 0 && n < 3) ? &pie.fans[n] : nullptr; }
+  void PieRenderButton(MWinTextureState state);
+  char PieCreateGraphicsObjects() { return 1; }
+  void PieDestroyGraphicsObjects();
+
+  // ---- Range (kind 16, MWinRange.cpp) ----
+  void RangeReset();
+  char RangeSetLimits(float min, float max, float min_width);
+  // 0 when the callback removed the button, else 1.
+  char RangeSetRange(float low, float high, char by_user, char call_callback);
+  // 1 when the interval is collapsed to one value (both get it).
+  char RangeGetRange(float* low, float* high) { return RangeGetAcualRangeValues(low, high); }
+  char RangeGetAcualRangeValues(float* low, float* high);
+  float RangeGetLow() const { return range.low; }
+  float RangeGetHigh() const { return range.high; }
+  char RangeWasChangedByUser() const { return range.changed_by_user; }
+  void RangeSetAutoText(char on, char decimals, char keep_prefix);
+  void RangeUpdateText();
+  char RangeRegisterTwoFloatVariables(float* low, float* high, float factor, char call_callback);
+  void RangeUpdateFromRegisteredVariables(char call_callback);
+  void RangeRenderButton(MWinTextureState state);
+  char RangeHandleMouseButtonPressed(char button, char down);
+  char RangeHandleDragging();
+  void RangeDraggingOver();
+  char RangeHandleKeyDown(int key);
+  float RangeGetScreenXPos(float value);
+  float RangeGetXPosFromScreen(float x);
+  // The part under x (MWIN_RANGE_...).
+  int RangeGetPartAt(float x);
+
+  // ---- Shared by the kinds ----
+  // The registered integer variable (8-, 16- or 32-bit by its tag) gets
+  // `value`; 1 when one is registered.
+  char StoreRegisteredInteger(long long value);
+  // The registered integer variable's value, by its tag; 0 when none.
+  char ReadRegisteredInteger(long long* value) const;
+  // A button owned by another button (a tab panel's scrollbar): in no
+  // group's list; it takes no controller callbacks.
+  void SetInternal(char on) { internal = on; }
+  char IsInternal() const { return internal; }
+  float GetDragOffset() const { return drag_offset; }
+
   // ---- Used by the window and group ----
   // Links of the group's list (set by MWinGroup and MWinWindow).
   void SetLinks(MWinGroup* g, MWinButton* p, MWinButton* n) {
@@ -461,6 +737,40 @@ class MWinButton {
   char RenderKindBack(MWinTextureState state);
   void RenderKindText(MWinTextureState state);
   void RenderKindExtra(MWinTextureState state);
+  // The normal text (both lines) in an area instead of the actual area.
+  void RenderNormalTextInArea(const MWinArea* area);
+  // Draws a standard slot's texture button; 1 when drawn.
+  char DrawStdTexBut(int slot, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour);
+  // The button colour while one is set, else null.
+  const ColourRGBA* ColourMultiplier() const { return colour_state ? &button_colour : nullptr; }
+  // Calls back with the record when the button has a callback; 0 when the
+  // callback removed the button, else 1.
+  char CallKindCallback(MWinButtonCallbackInfo* info);
+  // The kinds' parts of the base operations.
+  void ResetKind();
+  void FreeKind();
+  // The item texts of a choice, list or panel: callback, array or token.
+  const char* ItemText(int i, MWIN_STR_CB cb, const ENG_CHAR** strings, char token_mode, int count);
+  // Sets the item source of a choice, list or panel (the callback context
+  // replaces the button's when not null; a token becomes the button's
+  // language token, the other sources drop it).
+  void SetItemSource(MWIN_STR_CB* cb_out, const ENG_CHAR*** strings_out, char* token_out, MWIN_STR_CB cb,
+                     const ENG_CHAR** strings, void* context, const char* token);
+  void DropLanguageToken();
+  void PanelFreeArrays();
+  char PanelCreateSelFlags();
+  char PanelItemIsSelected(int item) const;
+  void ChoiceArrowsDraw(MWinTextureState state);
+  void ChoiceBoxesDraw(MWinTextureState state);
+  void ChoiceBoxesDrawTexts();
+  void ChoiceArrowsDrawTexts();
+  void TextEditRefreshText();
+  char TextEditAccepts(unsigned char c) const;
+  char TextEditTypeCharacter(unsigned char c);
+  char TextEditChanged();
+  void ListSetOpenPosNoCallback(int pos);
+  char ListDoCallback(char event);
+  void RangeDrawBar(float x0, float x1, float y, float h, MWinTextureState state);
 
   // ---- Record ----
   char created;
@@ -549,6 +859,18 @@ class MWinButton {
   char lang_token[64];
   EngInt32 token_num;
   EngInt32 sub_text_count;
+  // Kinds.
+  char left_arrow_shown;
+  char right_arrow_shown;
+  float drag_offset;
+  char internal;
+  _MWinCheckboxState checkbox;
+  _MWinChoiceState choice;
+  _MWinPanelState panel;
+  _MWinTextEditState textedit;
+  _MWinListState list;
+  _MWinPieState pie;
+  _MWinRangeState range;
 };
 
 #endif

@@ -43,13 +43,22 @@ char MWinButton::HandleMouseButtonPressed(char button, char down, char) {
     return 0;
   }
   RenderNeeded();
+  // These kinds handle their presses themselves; the press is theirs.
   switch (kind) {
     case MWIN_BUTTON_LIST:
+      ListHandleMouseButtonPressed(button, down);
+      return 1;
     case MWIN_BUTTON_CHECK_BOX:
+      CheckboxHandleMouseButtonPressed(button, down);
+      return 1;
     case MWIN_BUTTON_CHOICE:
+      ChoiceHandleMouseButtonPressed(button, down);
+      return 1;
     case MWIN_BUTTON_PANEL:
+      PanelHandleMouseButtonPressed(button, down);
+      return 1;
     case MWIN_BUTTON_RANGE:
-      // These kinds handle their presses themselves.
+      RangeHandleMouseButtonPressed(button, down);
       return 1;
     default:
       return HandleBasePress(down);
@@ -70,7 +79,7 @@ char MWinButton::HandleBasePress(char down) {
   if (!pressed) return 1;
   pressed = 0;
   if (kind == MWIN_BUTTON_TEXT_EDIT) {
-    // The text-edit kind starts editing here.
+    TextEditHandleMousePress();
     return 1;
   }
   if (!callback_on_press) CallCallback();
@@ -79,7 +88,18 @@ char MWinButton::HandleBasePress(char down) {
 
 char MWinButton::HandleMouseButtonDoubleClicked(char button) {
   if (!ShouldHandleMouseButtonDoubleClicked(button)) return 0;
-  if (kind != MWIN_BUTTON_PUSH) return 0;
+  switch (kind) {
+    case MWIN_BUTTON_PUSH:
+      break;
+    case MWIN_BUTTON_CHECK_BOX:
+      return CheckboxHandleMouseButtonDoubleClicked(button);
+    case MWIN_BUTTON_CHOICE:
+      return ChoiceHandleMouseButtonDoubleClicked(button);
+    case MWIN_BUTTON_PANEL:
+      return PanelHandleMouseButtonDoubleClicked(button);
+    default:
+      return 0;
+  }
   // A complete click: down, then up.
   MWinStillExistsInfo still;
   FillStillExistsCheckInfo(&still);
@@ -94,13 +114,16 @@ void MWinButton::HandleMouseButtonPressCanceled() {
 }
 
 char MWinButton::HandleMouseMove() {
+  // These kinds track the pointer themselves.
   switch (kind) {
     case MWIN_BUTTON_LIST:
+      return ListHandleMouseMove();
     case MWIN_BUTTON_CHOICE:
+      return ChoiceHandleMouseMove();
     case MWIN_BUTTON_PANEL:
+      return press_state ? PanelHandleDragging() : 0;
     case MWIN_BUTTON_RANGE:
-      // These kinds track the pointer themselves.
-      return 0;
+      return press_state ? RangeHandleDragging() : 0;
     default:
       if (press_state) press_state = 0;
       return 0;
@@ -110,6 +133,8 @@ char MWinButton::HandleMouseMove() {
 char MWinButton::HandleMouseWheel(int delta) {
   if (!active || !visible) return 0;
   if (wheel_cb) return wheel_cb(delta);
+  if (kind == MWIN_BUTTON_PANEL) return PanelHandleMouseWheel(delta);
+  if (kind == MWIN_BUTTON_LIST) return ListHandleMouseWheel(delta);
   return 0;
 }
 
@@ -118,11 +143,32 @@ char MWinButton::HandleKeyDown(int key) {
   MWinStillExistsInfo still;
   FillStillExistsCheckInfo(&still);
   char handled = 0;
-  if (kind == MWIN_BUTTON_PUSH && (key == MWIN_KEY_SPACE || key == MWIN_KEY_RETURN)) {
-    MWinButtonCallbackInfo info;
-    FillCallbackInfo(&info);
-    CallCallback(&info);
-    handled = 1;
+  switch (kind) {
+    case MWIN_BUTTON_PUSH:
+      if (key == MWIN_KEY_SPACE || key == MWIN_KEY_RETURN) {
+        MWinButtonCallbackInfo info;
+        FillCallbackInfo(&info);
+        CallCallback(&info);
+        handled = 1;
+      }
+      break;
+    case MWIN_BUTTON_TEXT_EDIT:
+      handled = TextEditHandleKeyDown(key);
+      break;
+    case MWIN_BUTTON_LIST:
+      handled = ListHandleKeyDown(key);
+      break;
+    case MWIN_BUTTON_CHOICE:
+      handled = ChoiceHandleKeyDown(key);
+      break;
+    case MWIN_BUTTON_PANEL:
+      handled = PanelHandleKeyDown(key);
+      break;
+    case MWIN_BUTTON_RANGE:
+      handled = RangeHandleKeyDown(key);
+      break;
+    default:
+      break;
   }
   if (!DoWeStillExist(&still)) return handled;
   if (handled) return 1;
@@ -135,7 +181,9 @@ char MWinButton::PostHandleKeyDown(int key, char handled) {
   return key_down_cb ? key_down_cb(key, this) : 0;
 }
 
-char MWinButton::HandleKeyDownUChar(unsigned char) { return 0; }
+char MWinButton::HandleKeyDownUChar(unsigned char c) {
+  return kind == MWIN_BUTTON_TEXT_EDIT ? TextEditHandleKeyDownUChar(c) : 0;
+}
 
 char MWinButton::HandleKeyUp(int) { return 0; }
 
@@ -161,8 +209,17 @@ void MWinButton::Activate() {
 }
 
 void MWinButton::Deactivate() {
-  if (kind == MWIN_BUTTON_LIST) list_open = 0;
-  if (kind == MWIN_BUTTON_TEXT_EDIT && editing) StopEditing();
+  // The kind's own part first: an open list closes without callback, a
+  // panel ends a drag, a field being edited stops (its callback may remove
+  // the button).
+  if (kind == MWIN_BUTTON_LIST && list_open) ListClose(0, 0);
+  if (kind == MWIN_BUTTON_PANEL) PanelDeactivate();
+  if (kind == MWIN_BUTTON_TEXT_EDIT && textedit.editing) {
+    MWinStillExistsInfo still;
+    FillStillExistsCheckInfo(&still);
+    TextEditDeactivate();
+    if (!DoWeStillExist(&still)) return;
+  }
   HandleMouseButtonPressCanceled();
   press_state = 0;
   if (!active) return;
@@ -170,16 +227,23 @@ void MWinButton::Deactivate() {
   RenderNeeded();
 }
 
-void MWinButton::StopEditing() { editing = 0; }
+void MWinButton::StopEditing() {
+  if (kind == MWIN_BUTTON_TEXT_EDIT && textedit.editing) {
+    TextEditTurnOffEditing(0);
+  } else {
+    editing = 0;
+  }
+}
 
 char MWinButton::Tick() {
   if (!set_up || !enabled || !visible) return 0;
   switch (kind) {
     case MWIN_BUTTON_TEXT_EDIT:
+      return TextEditTick();
     case MWIN_BUTTON_LIST:
+      return ListTick();
     case MWIN_BUTTON_PANEL:
-      // These kinds animate themselves.
-      return 0;
+      return PanelTick();
     default:
       return PictureTick();
   }
@@ -191,6 +255,7 @@ void MWinButton::Enable() {
   if (enabled || inside_enable) return;
   inside_enable = 1;
   enabled = 1;
+  if (kind == MWIN_BUTTON_CHOICE) ChoiceUpdateArrows();
   if (visible && window && mw && mw->IsMouseViewportCursorInArea(&actual_area, nullptr)) {
     // The button under the pointer lights up at once.
     window->HandleMouseMove();
@@ -203,6 +268,7 @@ void MWinButton::Disable() {
   if (!enabled) return;
   if (active) Deactivate();
   enabled = 0;
+  if (kind == MWIN_BUTTON_CHOICE) ChoiceUpdateArrows();
   RenderNeeded();
 }
 
@@ -280,7 +346,7 @@ void MWinButton::SetPlainCallbackDirect(MWIN_BUTTON_PLAIN_CB_2 new_cb, void* con
 }
 
 char MWinButton::HasCallback() {
-  if (window && window->GetController(0)) return 1;
+  if (!internal && window && window->GetController(0)) return 1;
   return (cb || cb_2 || plain_cb || plain_cb_2) ? 1 : 0;
 }
 
@@ -306,7 +372,7 @@ char MWinButton::CallCallback(MWinButtonCallbackInfo* info) {
   }
   MWin* toolkit = mw;
   MWinButtonType button_kind = kind;
-  MWinCollectionController* controller = window ? window->GetController(0) : nullptr;
+  MWinCollectionController* controller = (window && !internal) ? window->GetController(0) : nullptr;
   if (controller) {
     char result = controller->ButtonsCallback(this, info);
     if (!DoWeStillExist(&still)) return 0;
@@ -329,6 +395,14 @@ char MWinButton::CallCallback(MWinButtonCallbackInfo* info) {
   if (button_kind == MWIN_BUTTON_PUSH) toolkit->PlaySound(MWIN_SOUND_CLICK);
   toolkit->RenderNeeded();
   return 1;
+}
+
+char MWinButton::CallKindCallback(MWinButtonCallbackInfo* info) {
+  if (!HasCallback()) return 1;
+  MWinStillExistsInfo still;
+  FillStillExistsCheckInfo(&still);
+  CallCallback(info);
+  return DoWeStillExist(&still);
 }
 
 // ---- Still-exists check ---------------------------------------------------------------------------
@@ -453,4 +527,60 @@ char MWinButton::RegisterColourRGBVariable(ColourRGB* var) {
   MWIN_REGISTER(MWIN_VAR_COLOUR_RGB, var);
   registered.mult.f = 1.0f;
   return 1;
+}
+
+// ---- Integer variables of the kinds ---------------------------------------------------------
+
+char MWinButton::StoreRegisteredInteger(long long value) {
+  if (!registered.var) return 0;
+  switch (registered.tag) {
+    case MWIN_VAR_CHAR:
+    case MWIN_VAR_UCHAR:
+    case MWIN_VAR_INT8:
+    case MWIN_VAR_UINT8:
+      *static_cast<unsigned char*>(registered.var) = static_cast<unsigned char>(value);
+      return 1;
+    case MWIN_VAR_INT16:
+    case MWIN_VAR_UINT16:
+      *static_cast<EngUInt16*>(registered.var) = static_cast<EngUInt16>(value);
+      return 1;
+    case MWIN_VAR_INT:
+    case MWIN_VAR_INT32:
+    case MWIN_VAR_UINT32:
+      *static_cast<EngUInt32*>(registered.var) = static_cast<EngUInt32>(value);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+char MWinButton::ReadRegisteredInteger(long long* value) const {
+  if (!registered.var || !value) return 0;
+  switch (registered.tag) {
+    case MWIN_VAR_CHAR:
+      *value = *static_cast<const char*>(registered.var);
+      return 1;
+    case MWIN_VAR_INT8:
+      *value = *static_cast<const signed char*>(registered.var);
+      return 1;
+    case MWIN_VAR_UCHAR:
+    case MWIN_VAR_UINT8:
+      *value = *static_cast<const unsigned char*>(registered.var);
+      return 1;
+    case MWIN_VAR_INT16:
+      *value = *static_cast<const EngInt16*>(registered.var);
+      return 1;
+    case MWIN_VAR_UINT16:
+      *value = *static_cast<const EngUInt16*>(registered.var);
+      return 1;
+    case MWIN_VAR_INT:
+    case MWIN_VAR_INT32:
+      *value = *static_cast<const EngInt32*>(registered.var);
+      return 1;
+    case MWIN_VAR_UINT32:
+      *value = *static_cast<const EngUInt32*>(registered.var);
+      return 1;
+    default:
+      return 0;
+  }
 }

@@ -94,6 +94,40 @@ char MWinButton::SetTextLanguageToken(const char* token) {
   return 1;
 }
 
+void MWinButton::DropLanguageToken() {
+  lang_token_on = 0;
+  lang_token[0] = 0;
+  token_num = -1;
+  sub_text_count = 0;
+  for (int i = 0; i < 2; i++) text_lengths[i] = texts[i] ? static_cast<EngInt32>(strlen(texts[i])) : 0;
+}
+
+const char* MWinButton::ItemText(int i, MWIN_STR_CB cb, const ENG_CHAR** strings, char token_mode, int count) {
+  if (i < 0 || i >= count) return "";
+  const char* t = nullptr;
+  if (cb) {
+    t = cb(i, this, callback_context);
+  } else if (strings) {
+    t = strings[i];
+  } else if (token_mode && lang_token_on && i < sub_text_count) {
+    t = EngLanguagesGetString(token_num, i);
+  }
+  return t ? t : "";
+}
+
+void MWinButton::SetItemSource(MWIN_STR_CB* cb_out, const ENG_CHAR*** strings_out, char* token_out, MWIN_STR_CB cb,
+                               const ENG_CHAR** strings, void* context, const char* token) {
+  *cb_out = cb;
+  *strings_out = strings;
+  *token_out = token ? 1 : 0;
+  if (token) {
+    SetTextLanguageToken(token);
+  } else {
+    DropLanguageToken();
+  }
+  if (context) callback_context = context;
+}
+
 void MWinButton::NewLanguageSet() {
   if (!lang_token[0]) return;
   char token[sizeof(lang_token)];
@@ -487,7 +521,9 @@ char MWinButton::RenderNoPrepare() {
   return 1;
 }
 
-char MWinButton::RenderOnTopOfOtherButtons() { return 0; }
+char MWinButton::RenderOnTopOfOtherButtons() {
+  return kind == MWIN_BUTTON_LIST ? ListRenderOnTopOfOtherButtons() : 0;
+}
 
 char MWinButton::RenderBack(MWinTextureState state) {
   switch (kind) {
@@ -496,6 +532,8 @@ char MWinButton::RenderBack(MWinTextureState state) {
     case MWIN_BUTTON_LIST:
       return RenderKindBack(state);
     default: {
+      // The kind's extra part (the check box's box, the pie, the range's
+      // bar) lies over the normal background.
       char drawn = RenderNormalBack(state);
       RenderKindExtra(state);
       PictureDraw();
@@ -557,8 +595,10 @@ void MWinButton::RenderNormalOrMultilineText() {
   }
 }
 
-void MWinButton::RenderNormalText() {
-  if (!mw) return;
+void MWinButton::RenderNormalText() { RenderNormalTextInArea(&actual_area); }
+
+void MWinButton::RenderNormalTextInArea(const MWinArea* area) {
+  if (!mw || !area) return;
   MWinLayoutSettings* ls = GetLayoutSettings();
   float d = ls ? -(ls->two_line_offset * text_scale[1]) : 0;
   if (ls && ls->text_scale_y > 0) d *= ls->text_scale_y;
@@ -578,8 +618,8 @@ void MWinButton::RenderNormalText() {
   if (!first && !second) return;
   MWinArea above = {0, second ? d : 0, 0, 0};
   MWinArea below = {0, -d, 0, 0};
-  if (first) mw->RenderText(font_num, text_align, text_margin, &actual_area, &above, first, 0, 1, shrink_to_fit);
-  if (second) mw->RenderText(font_num, text_align, text_margin, &actual_area, &below, second, 0, 1, shrink_to_fit);
+  if (first) mw->RenderText(font_num, text_align, text_margin, area, &above, first, 0, 1, shrink_to_fit);
+  if (second) mw->RenderText(font_num, text_align, text_margin, area, &below, second, 0, 1, shrink_to_fit);
 }
 
 void MWinButton::RenderNormalText(const char* text) {
@@ -680,18 +720,64 @@ char MWinButton::CropRenderAreaToArea(float x, float y, float w, float h) {
 
 // ---- The kinds' own drawing ------------------------------------------------------------------------------
 
-// The kinds with a drawing of their own (choice, list, panel, text edit,
-// check box, range, pie) replace these with theirs; until then they draw as
-// the base kinds do.
+// The background of the panel, the choice and the drop-down list.
 char MWinButton::RenderKindBack(MWinTextureState state) {
-  char drawn = RenderNormalBack(state);
-  PictureDraw();
-  return drawn;
+  switch (kind) {
+    case MWIN_BUTTON_PANEL:
+      PanelRenderBack(state);
+      return 1;
+    case MWIN_BUTTON_CHOICE:
+      ChoiceRenderBacks(state);
+      return 1;
+    default:
+      return ListRenderBack(state);
+  }
 }
 
-void MWinButton::RenderKindText(MWinTextureState) { RenderNormalOrMultilineText(); }
+void MWinButton::RenderKindText(MWinTextureState state) {
+  switch (kind) {
+    case MWIN_BUTTON_TEXT_EDIT:
+      TextEditRenderText();
+      break;
+    case MWIN_BUTTON_LIST:
+      ListRenderText();
+      break;
+    case MWIN_BUTTON_CHECK_BOX:
+      CheckboxRenderText(state);
+      break;
+    case MWIN_BUTTON_CHOICE:
+      ChoiceRenderText();
+      break;
+    case MWIN_BUTTON_PANEL:
+      PanelRenderText();
+      break;
+    default:
+      RenderNormalOrMultilineText();
+      break;
+  }
+}
 
-void MWinButton::RenderKindExtra(MWinTextureState) {}
+void MWinButton::RenderKindExtra(MWinTextureState state) {
+  switch (kind) {
+    case MWIN_BUTTON_CHECK_BOX:
+      CheckboxRenderButton(state);
+      break;
+    case MWIN_BUTTON_PIE:
+      PieRenderButton(state);
+      break;
+    case MWIN_BUTTON_RANGE:
+      RangeRenderButton(state);
+      break;
+    default:
+      break;
+  }
+}
+
+char MWinButton::DrawStdTexBut(int slot, MWinTextureState state, const MWinArea* area, const ColourRGBA* colour) {
+  if (!mw || !mw->GetTextures() || !area) return 0;
+  MWinTextures* t = mw->GetTextures();
+  return t->DrawTextureButton(t->GetStandardTexButNum(slot), state, area, colour);
+}
 
 // ---- The toolkit's text drawing ---------------------------------------------------------------------------
 

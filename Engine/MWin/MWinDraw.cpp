@@ -7,6 +7,7 @@
 #include "EngMenu.h"
 #include "EngPicture.h"
 #include "EngTexture.h"
+#include "EngTriangleList.h"
 #include "MWin.h"
 #include "MWinTextures.h"
 
@@ -116,6 +117,10 @@ static void EnginePicture(EngPicture* picture, const MWinArea* area, float alpha
   }
 }
 
+static void EngineTriangleList(EngTriangleList* list, int) {
+  if (list) list->SetupAndDraw();
+}
+
 MWinDrawLayer MWinDrawEngineLayer() {
   MWinDrawLayer layer = {};
   layer.begin_rendering_if_needed = EngineBeginRenderingIfNeeded;
@@ -138,6 +143,7 @@ MWinDrawLayer MWinDrawEngineLayer() {
   layer.multiline_text = EngineMultilineText;
   layer.crop = EngineCrop;
   layer.picture = EnginePicture;
+  layer.triangle_list = EngineTriangleList;
   layer.object = nullptr;
   return layer;
 }
@@ -208,6 +214,9 @@ void MWinDrawCrop(const MWinArea* area, char in_viewport) {
 }
 void MWinDrawPicture(EngPicture* picture, const MWinArea* area, float alpha) {
   if (mwin_draw_layer.picture) mwin_draw_layer.picture(picture, area, alpha);
+}
+void MWinDrawTriangleList(EngTriangleList* list, int count) {
+  if (mwin_draw_layer.triangle_list) mwin_draw_layer.triangle_list(list, count);
 }
 void MWinDrawObject(const char* kind, const char* id, int state) {
   if (mwin_draw_layer.object) mwin_draw_layer.object(kind, id, state);

@@ -12,6 +12,7 @@
 
 class EngFont;
 class EngPicture;
+class EngTriangleList;
 struct MWinTexButDraw;
 
 struct MWinDrawLayer {
@@ -54,6 +55,9 @@ struct MWinDrawLayer {
   void (*crop)(const MWinArea* area, char in_viewport);
   // A picture set drawn into an area (alpha below 0: its own).
   void (*picture)(EngPicture* picture, const MWinArea* area, float alpha);
+  // A list of `count` coloured triangles, its positions already set in
+  // virtual-screen units.
+  void (*triangle_list)(EngTriangleList* list, int count);
   // Told when a collection, window or button starts drawing (kind
   // "collection", "window" or "button"; its ID; the look state, -1 for a
   // collection). Null by default.
@@ -88,6 +92,7 @@ void MWinDrawMultilineText(EngFont* font, float x, float y, float w, float h, in
                            char prepare);
 void MWinDrawCrop(const MWinArea* area, char in_viewport);
 void MWinDrawPicture(EngPicture* picture, const MWinArea* area, float alpha);
+void MWinDrawTriangleList(EngTriangleList* list, int count);
 void MWinDrawObject(const char* kind, const char* id, int state);
 
 #endif

@@ -4,6 +4,8 @@
 #include "EngDebug.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "MWinTabPanel.h"
+#include "MWinVertScrollbar.h"
 #include "MWinWindow.h"
 
 MWinGroup::MWinGroup(MWin* mw_in, MWinWindow* window_in)
@@ -128,6 +130,21 @@ MWinButton* MWinGroup::AddButton(const char* id, MWinButtonType kind, const char
   MWinButton* button = AddButton(id, kind, texbut, text, x, y, w, h);
   if (button) button->SetPlainCallback(cb);
   return button;
+}
+
+MWinVertScrollbar* MWinGroup::AddVertScrollbar(const char* id, const char* texbut, const char* text, float x,
+                                               float y, float w, float h) {
+  if (!PreAddButton(id, MWIN_BUTTON_VERT_SCROLLBAR)) return nullptr;
+  MWinVertScrollbar* bar = new MWinVertScrollbar(mw, id, this, texbut, text, x, y, w, h);
+  CompleteAddButton(bar);
+  return bar;
+}
+
+MWinTabPanel* MWinGroup::AddTabPanel(const char* id, const char* texbut, float x, float y, float w, float h) {
+  if (!PreAddButton(id, MWIN_BUTTON_TAB_PANEL)) return nullptr;
+  MWinTabPanel* panel = new MWinTabPanel(mw, id, this, texbut, x, y, w, h);
+  CompleteAddButton(panel);
+  return panel;
 }
 
 MWinButton* MWinGroup::CompleteAddButton(MWinButton* button) {

@@ -34,6 +34,10 @@ class MWinGroup {
                         float w, float h, MWIN_BUTTON_CB cb, int a, int b);
   MWinButton* AddButton(const char* id, MWinButtonType kind, const char* texbut, const char* text, float x, float y,
                         float w, float h, MWIN_BUTTON_PLAIN_CB cb);
+  // The subclass kinds.
+  MWinVertScrollbar* AddVertScrollbar(const char* id, const char* texbut, const char* text, float x, float y, float w,
+                                      float h);
+  MWinTabPanel* AddTabPanel(const char* id, const char* texbut, float x, float y, float w, float h);
   // Appends a button made elsewhere (a subclass); null logs "No button (no
   // memory)".
   MWinButton* CompleteAddButton(MWinButton* button);

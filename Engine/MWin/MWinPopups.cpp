@@ -65,7 +65,8 @@ char MWin::PopupCloseCollection() {
   if (desktop->GetCollectionFromID(MWIN_POPUP_COLLECTION_ID, 0)) desktop->RemoveCollection(MWIN_POPUP_COLLECTION_ID);
   popup.collection = nullptr;
   popup.window = nullptr;
-  popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button = nullptr;
+  popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button =
+        popup.text_edit_button = nullptr;
   desktop->SetDarkenOthers(0, desktop->GetDarkenAmount());
   if (popup.saved_activate_under_mouse < 0) {
     DebugErrorAlt(ENG_FUNC, "Internal Error (mwp_save_mouse_over_collections)");
@@ -121,7 +122,8 @@ void MWin::PopupForget(const MWinCollection* collection) {
   if (collection && popup.collection == collection) {
     popup.collection = nullptr;
     popup.window = nullptr;
-    popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button = nullptr;
+    popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button =
+        popup.text_edit_button = nullptr;
   }
 }
 
@@ -132,7 +134,7 @@ void MWin::PopupForget(const MWinWindow* window) {
 void MWin::PopupForget(const MWinButton* button) {
   if (!button) return;
   MWinButton** parts[] = {&popup.message_button, &popup.ok_button, &popup.cancel_button, &popup.no_button,
-                          &popup.panel_button};
+                          &popup.panel_button,   &popup.text_edit_button};
   for (MWinButton** part : parts) {
     if (*part == button) *part = nullptr;
   }
@@ -219,6 +221,27 @@ void MWinPopupCancelCallback(MWin*, MWinButtonCallbackInfo*, int, int, void* con
 
 void MWinPopupNoCallback(MWin*, MWinButtonCallbackInfo*, int, int, void* context) {
   PopupAnswer(static_cast<MWin*>(context), MWIN_POPUP_ANSWER_NO);
+}
+
+// The popup's OK button is pressed on the next tick, as Return presses it.
+static void PopupQueueOk(MWin* mw) {
+  _MWinPopupState* p = mw ? mw->GetPopupState() : nullptr;
+  if (!p || !p->ok_button || !p->window) return;
+  p->window->SendButtonCallCallbackMessage(p->ok_button, 1);
+}
+
+void MWinPopupGetTextCallback(MWin* mw, MWinButtonCallbackInfo* info, int, int, void*) {
+  if (info && info->text_edit_end == 1) PopupQueueOk(mw);
+}
+
+void MWinPopupPanelCallback(MWin* mw, MWinButtonCallbackInfo* info, int, int, void*) {
+  if (!mw || !info) return;
+  _MWinPopupState* p = mw->GetPopupState();
+  if (info->panel_call_kind == 1) {
+    PopupQueueOk(mw);
+  } else if (p->panel_sel_cb) {
+    p->panel_sel_cb(mw, info->panel_pos, p->context);
+  }
 }
 
 // ---- Building -----------------------------------------------------------------------------------------
@@ -521,7 +544,8 @@ void MWin::PopupRollBack() {
   if (desktop->GetCollectionFromID(MWIN_POPUP_COLLECTION_ID, 0)) desktop->RemoveCollection(MWIN_POPUP_COLLECTION_ID);
   popup.collection = nullptr;
   popup.window = nullptr;
-  popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button = nullptr;
+  popup.message_button = popup.ok_button = popup.cancel_button = popup.no_button = popup.panel_button =
+        popup.text_edit_button = nullptr;
   desktop->SetDarkenOthers(0, desktop->GetDarkenAmount());
   popup.on = 0;
   popup.colour_mode = 0;
@@ -577,6 +601,88 @@ char MWin::PopupYesNo(const char* title, const char* text, MWIN_POPUP_CALLBACK c
 
 char MWin::PopupYesNoCancel(const char* title, const char* text, MWIN_POPUP_CALLBACK cb, void* context) {
   return PopupShow(title, text, 2, 1, 1, cb, context);
+}
+
+char MWin::PopupGetText(const char* title, const char* text, char* buffer, int max_len, MWIN_POPUP_CALLBACK cb,
+                        void* context) {
+  if (!buffer) {
+    DebugErrorAlt(ENG_FUNC, "No text var.");
+    return 0;
+  }
+  if (max_len < 1) {
+    DebugErrorAlt(ENG_FUNC, "No max len.");
+    return 0;
+  }
+  MWinEntry entry(this);
+  if (!PopupCreateCollection()) {
+    if (!popup.on) PopupRollBack();
+    return 0;
+  }
+  int o = EngMainIsOrientationPortraitOrPortraitUpsideDown() ? 0 : 1;
+  float bh = popup.button_height[o];
+  if (!PopupSetupDefaultButtons(title, text, 1, 1, 0, 0, 2 * bh)) {
+    PopupRollBack();
+    return 0;
+  }
+  float y = (text ? 20 + bh : 20) - (title ? 0 : 10);
+  MWinButton* field = popup.window->AddButton(MWIN_POPUP_TEXT_EDIT_ID, MWIN_BUTTON_TEXT_EDIT, popup.button_texbut, "",
+                                              -1, y, popup.window->GetActualArea()->width - 40, bh);
+  if (!field || !PopupSetupButton(field)) {
+    PopupRollBack();
+    return 0;
+  }
+  popup.text_edit_button = field;
+  field->SetCallback(MWinPopupGetTextCallback, 0, 0, this, 0);
+  field->TextEditRegisterStringVariable(buffer, max_len);
+  if (!PopupCompleteSetup(cb, context)) {
+    PopupRollBack();
+    return 0;
+  }
+  field->TextEditMoveCursorToButtonAndTurnOnEditing();
+  return 1;
+}
+
+char MWin::PopupPanel(const char* title, const char* text, int num_items, int num_per_page, float width,
+                      float height, MWIN_STR_CB item_text, char ok_kind, MWIN_POPUP_INT_P* selection,
+                      MWIN_POPUP_SEL_CB sel_cb, MWIN_POPUP_CALLBACK cb, void* context) {
+  if (!selection || !*selection) {
+    DebugErrorAlt(ENG_FUNC, "No panel sel val");
+    return 0;
+  }
+  MWinEntry entry(this);
+  if (!PopupCreateCollection()) {
+    if (!popup.on) PopupRollBack();
+    return 0;
+  }
+  // This box is at least as wide as the panel.
+  int o = EngMainIsOrientationPortraitOrPortraitUpsideDown() ? 0 : 1;
+  float saved_min = popup.min_box_width[o];
+  popup.min_box_width[o] = width + 10;
+  char ok = PopupSetupDefaultButtons(title, text, ok_kind, 1, 0, 0, height + 10);
+  popup.min_box_width[o] = saved_min;
+  if (!ok) {
+    PopupRollBack();
+    return 0;
+  }
+  popup.panel_sel_cb = sel_cb;
+  MWinButton* panel =
+      popup.window->AddButton(MWIN_POPUP_PANEL_ID, MWIN_BUTTON_PANEL, popup.button_texbut, "", -1, 10, width, height);
+  if (!panel || !PopupSetupButton(panel)) {
+    PopupRollBack();
+    return 0;
+  }
+  popup.panel_button = panel;
+  panel->SetBackTexButToDefault();
+  // The one context field serves the panel's callback and its item texts:
+  // both get the popup's context.
+  panel->SetCallback(MWinPopupPanelCallback, 0, 0, context, 0);
+  panel->PanelSetStringsCallback(num_items, num_per_page, item_text, context);
+  panel->PanelRegisterIntVariable(*selection, 0);
+  if (!PopupCompleteSetup(cb, context)) {
+    PopupRollBack();
+    return 0;
+  }
+  return 1;
 }
 
 char MWin::PopupNotice(const char* title, const char* text) { return PopupShow(title, text, 0, 0, 0, nullptr, nullptr); }

@@ -12,6 +12,7 @@
 #ifndef MWIN_UTILS_H
 #define MWIN_UTILS_H
 
+#include "EngKeys.h"
 #include "EngToolkitHooks.h"
 #include "EngTypes.h"
 
@@ -23,6 +24,7 @@ class MWinGroup;
 class MWinButton;
 class MWinScreens;
 class MWinTabPanel;
+class MWinVertScrollbar;
 class EngTexture;
 
 // ---- Identifiers and areas ------------------------------------------------
@@ -110,12 +112,13 @@ enum _MWinMessageNum : EngInt32 {
 
 // Engine key codes the toolkit reacts to, and the modifier entries of
 // eng_key_down (a value of 2 or more means held).
-#define MWIN_KEY_TAB 9
-#define MWIN_KEY_RETURN 13
-#define MWIN_KEY_ESCAPE 27
-#define MWIN_KEY_SPACE 32
-#define MWIN_KEY_SHIFT 228
-#define MWIN_KEY_COMMAND 231
+#define MWIN_KEY_TAB ENG_KEY_TAB
+#define MWIN_KEY_RETURN ENG_KEY_RETURN
+#define MWIN_KEY_ESCAPE ENG_KEY_ESCAPE
+#define MWIN_KEY_SPACE ENG_KEY_SPACE
+#define MWIN_KEY_SHIFT ENG_KEY_SHIFT
+#define MWIN_KEY_CONTROL ENG_KEY_CONTROL
+#define MWIN_KEY_COMMAND ENG_KEY_COMMAND
 
 // ---- Callbacks --------------------------------------------------------------
 
@@ -134,9 +137,27 @@ struct _MWinButtonCallbackInfo {
   EngInt32 panel_call_kind;
   EngInt32 panel_pos;
   EngInt32 panel_selection_mode;
-  // Tab panel: the row and column.
+  // Tab panel: the row, its selected flag after the change, whether the
+  // call reports a sort change (a click on the title row), the click kind
+  // (0 key or wheel, 1 click, 2 double click) and the column.
   EngInt32 tab_row;
   EngInt32 tab_column;
+  char tab_selected;
+  char tab_title_clicked;
+  char tab_click_kind;
+  // Text edit: 1 editing ended and the text was accepted (Return), 0 editing
+  // ended otherwise, -1 the text changed while editing.
+  signed char text_edit_end;
+  // Scrollbar: changed by the user (1 while dragging) and the position.
+  char scroll_by_user;
+  double scroll_pos;
+  // Drop-down list: 0 the open highlight moved, 1 closed and accepted, 2
+  // closed without accepting; the position; whether it is open.
+  char list_event;
+  EngInt32 list_pos;
+  char list_open;
+  // Range: changed by the user.
+  char range_by_user;
 };
 typedef _MWinButtonCallbackInfo MWinButtonCallbackInfo;
 

@@ -220,6 +220,9 @@ class MWinWindow {
                         float w, float h, MWIN_BUTTON_CB cb, int a, int b);
   MWinButton* AddButton(const char* id, MWinButtonType kind, const char* texbut, const char* text, float x, float y,
                         float w, float h, MWIN_BUTTON_PLAIN_CB cb);
+  MWinVertScrollbar* AddVertScrollbar(const char* id, const char* texbut, const char* text, float x, float y, float w,
+                                      float h);
+  MWinTabPanel* AddTabPanel(const char* id, const char* texbut, float x, float y, float w, float h);
   MWinButton* CompleteAddButton(MWinButton* button);
   char RemoveButton(MWinButton* button);
   char RemoveAllButtonsAfterButton(MWinButton* button);

@@ -80,6 +80,24 @@ MWinButton* MWinWindow::AddButton(const char* button_id, MWinButtonType kind, co
   return first_group->AddButton(button_id, kind, texbut, text, x, y, w, h, cb);
 }
 
+MWinVertScrollbar* MWinWindow::AddVertScrollbar(const char* button_id, const char* texbut, const char* text, float x,
+                                                float y, float w, float h) {
+  if (!first_group) {
+    DebugStandardError(ENG_FUNC, 'NSTP');
+    return nullptr;
+  }
+  return first_group->AddVertScrollbar(button_id, texbut, text, x, y, w, h);
+}
+
+MWinTabPanel* MWinWindow::AddTabPanel(const char* button_id, const char* texbut, float x, float y, float w,
+                                      float h) {
+  if (!first_group) {
+    DebugStandardError(ENG_FUNC, 'NSTP');
+    return nullptr;
+  }
+  return first_group->AddTabPanel(button_id, texbut, x, y, w, h);
+}
+
 MWinButton* MWinWindow::CompleteAddButton(MWinButton* button) {
   if (!first_group) {
     DebugStandardError(ENG_FUNC, 'NSTP');
@@ -739,6 +757,10 @@ char MWinWindow::TabToNextButton(char backwards) {
   // The move that the pointer's warp reports activates and highlights the
   // reached button.
   const MWinArea* a = reached->GetActualArea();
+  MWinStillExistsInfo still;
+  reached->FillStillExistsCheckInfo(&still);
   if (eng_main_window) eng_main_window->SetCursorPosRatioed(a->x + a->width * 0.5f, a->y + a->height * 0.5f);
+  // A text field reached starts editing.
+  if (reached->GetKind() == MWIN_BUTTON_TEXT_EDIT && reached->DoWeStillExist(&still)) reached->TextEditTurnOnEditing(1);
   return 1;
 }

@@ -123,13 +123,21 @@ void VariousGoOnlineToBrenkGames(MWin* mwin, const char* message, const char* pa
 
 // ---- Clipboard -------------------------------------------------------------------------
 
+static VariousClipboardCopier various_clipboard_copier = VariousCopyClipboardFromString_LINUX;
+static VariousClipboardPaster various_clipboard_paster = VariousPasteClipboardToString_LINUX;
+
+void VariousSetClipboardForTests(VariousClipboardCopier copier, VariousClipboardPaster paster) {
+  various_clipboard_copier = copier ? copier : VariousCopyClipboardFromString_LINUX;
+  various_clipboard_paster = paster ? paster : VariousPasteClipboardToString_LINUX;
+}
+
 char VariousCopyClipboardFromString(const char* text) {
   if (!text) {
     DebugErrorAlt(ENG_FUNC, "Invalid parameters");
     return 0;
   }
   if (!text[0]) return 0;
-  return VariousCopyClipboardFromString_LINUX(text);
+  return various_clipboard_copier(text);
 }
 
 char VariousPasteClipboardToString(char* buffer, int size) {
@@ -137,7 +145,7 @@ char VariousPasteClipboardToString(char* buffer, int size) {
     DebugErrorAlt(ENG_FUNC, "Invalid parameters");
     return 0;
   }
-  return VariousPasteClipboardToString_LINUX(buffer, size);
+  return various_clipboard_paster(buffer, size);
 }
 
 char VariousAreClipboardFunctionsImplemented() { return 1; }

@@ -54,4 +54,11 @@ char VariousCopyClipboardFromString(const char* text);
 char VariousPasteClipboardToString(char* buffer, int size);
 char VariousAreClipboardFunctionsImplemented();
 
+// Test seam: what puts text on the system clipboard and what reads it back
+// (default: the platform's clipboard). Both calls above keep their checks;
+// only the platform's part is replaced. Null puts a default back.
+typedef char (*VariousClipboardCopier)(const char* text);
+typedef char (*VariousClipboardPaster)(char* buffer, int size);
+void VariousSetClipboardForTests(VariousClipboardCopier copier, VariousClipboardPaster paster);
+
 #endif

@@ -386,3 +386,123 @@ TEST_F(Popup, WebPageOpenerAsksThroughThePopup) {
 }
 
 }  // namespace
+
+// ---- The text and list popups ---------------------------------------------------------------
+
+namespace {
+
+std::vector<int> popup_on_at_answer;
+void RecordAnswerAndState(MWin* mw, char result, void*) {
+  answers.push_back(result);
+  popup_on_at_answer.push_back(mw->PopupIsOn());
+}
+
+TEST_F(Popup, GetTextTakesTheBufferSizeLessOneAndReturnAnswersOk) {
+  char buffer[16] = "name";
+  popup_on_at_answer.clear();
+  int warps = mwintest::WarpCount();
+  ASSERT_EQ(mw->PopupGetText("Title", "Enter", buffer, 16, RecordAnswerAndState, nullptr), 1);
+  MWinButton* field = mw->GetPopupTextEdit();
+  ASSERT_NE(field, nullptr);
+  EXPECT_STREQ(field->GetID(), MWIN_POPUP_TEXT_EDIT_ID);
+  EXPECT_EQ(field->TextEditGetLength(), 15);
+  // Typing starts at once: the pointer was moved onto the field.
+  EXPECT_EQ(mwintest::WarpCount(), warps + 1);
+  EXPECT_EQ(field->TextEditIsTextBeingEdited(), 1);
+  for (int i = 0; i < 20; i++) in.Char('x');
+  EXPECT_STREQ(field->TextEditGetText(), "namexxxxxxxxxxx");
+  EXPECT_EQ(in.Key(ENG_KEY_RETURN), 1);
+  EXPECT_TRUE(answers.empty());
+  EXPECT_STREQ(buffer, "namexxxxxxxxxxx");
+  in.Tick();
+  ASSERT_EQ(answers, (std::vector<int>{1}));
+  EXPECT_EQ(popup_on_at_answer, (std::vector<int>{0}));
+  EXPECT_EQ(mw->PopupIsOn(), 0);
+}
+
+TEST_F(Popup, GetTextCancelLeavesTheBufferAsEdited) {
+  char buffer[16] = "name";
+  ASSERT_EQ(mw->PopupGetText(nullptr, nullptr, buffer, 16, RecordAnswer, nullptr), 1);
+  in.Key(ENG_KEY_BACKSPACE);
+  in.Char('Z');
+  // The first Escape ends the editing, the second answers Cancel.
+  in.Key(ENG_KEY_ESCAPE);
+  in.Tick();
+  EXPECT_TRUE(answers.empty());
+  in.Key(ENG_KEY_ESCAPE);
+  in.Tick();
+  EXPECT_EQ(answers, (std::vector<int>{0}));
+  EXPECT_STREQ(buffer, "namZ");
+
+  EXPECT_EQ(mw->PopupGetText("T", "x", nullptr, 16, RecordAnswer, nullptr), 0);
+  EXPECT_EQ(mw->PopupGetText("T", "x", buffer, 0, RecordAnswer, nullptr), 0);
+  EXPECT_TRUE(LogHas("No text var."));
+  EXPECT_TRUE(LogHas("No max len."));
+  EXPECT_EQ(mw->PopupIsOn(), 0);
+}
+
+static std::vector<void*> item_contexts;
+static const char* PopupItem(int i, MWinButton*, void* context) {
+  static const char* items[] = {"One", "Two", "Three", "Four", "Five"};
+  item_contexts.push_back(context);
+  return items[i];
+}
+static std::vector<std::pair<int, void*>> selections;
+static void PopupSelection(MWin*, int item, void* context) { selections.push_back({item, context}); }
+
+TEST_F(Popup, PanelPicksIntoTheCallersInt) {
+  int context = 0;
+  int chosen = 2;
+  MWIN_POPUP_INT_P chosen_p = &chosen;
+  item_contexts.clear();
+  selections.clear();
+  ASSERT_EQ(mw->PopupPanel("Pick", nullptr, 5, 5, 200, 100, PopupItem, 0, &chosen_p, PopupSelection, RecordAnswer,
+                           &context),
+            1);
+  MWinButton* panel = mw->GetPopupPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->PanelGetPos(), 2);
+  // Without OK only Cancel, centred in the row.
+  EXPECT_EQ(P()->ok_button, nullptr);
+  ASSERT_NE(P()->cancel_button, nullptr);
+  const MWinArea* c = P()->cancel_button->GetOrigArea();
+  EXPECT_FLOAT_EQ(c->x + c->width / 2, mw->GetPopupWindow()->GetOrigArea()->width / 2);
+  // A click on an item: the caller's int and the selection callback, with
+  // the popup's context; the item texts get it too.
+  MWinArea row;
+  ASSERT_EQ(panel->PanelGetNthItemsDimension(4, &row), 1);
+  in.Click(row.x + row.width / 2, row.y + row.height / 2);
+  EXPECT_EQ(chosen, 4);
+  ASSERT_EQ(selections.size(), 1u);
+  EXPECT_EQ(selections[0].first, 4);
+  EXPECT_EQ(selections[0].second, &context);
+  EXPECT_STREQ(panel->PanelGetSelString(), "Five");
+  ASSERT_FALSE(item_contexts.empty());
+  for (void* p : item_contexts) EXPECT_EQ(p, &context);
+  // A double click activates, but without OK nothing answers.
+  in.DoubleClick();
+  in.Tick();
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(mw->PopupIsOn(), 1);
+  mw->PopupTurnOff();
+
+  // With OK, the double click answers 1 on the next tick.
+  ASSERT_EQ(mw->PopupPanel("Pick", nullptr, 5, 5, 200, 100, PopupItem, 1, &chosen_p, nullptr, RecordAnswer,
+                           &context),
+            1);
+  EXPECT_EQ(mw->GetPopupPanel()->PanelGetPos(), 4);
+  ASSERT_EQ(mw->GetPopupPanel()->PanelGetNthItemsDimension(1, &row), 1);
+  in.Click(row.x + row.width / 2, row.y + row.height / 2);
+  in.DoubleClick();
+  EXPECT_TRUE(answers.empty());
+  in.Tick();
+  EXPECT_EQ(answers, (std::vector<int>{1}));
+  EXPECT_EQ(chosen, 1);
+
+  MWIN_POPUP_INT_P none = nullptr;
+  EXPECT_EQ(mw->PopupPanel("Pick", nullptr, 5, 5, 200, 100, PopupItem, 1, &none, nullptr, RecordAnswer, nullptr), 0);
+  EXPECT_TRUE(LogHas("No panel sel val"));
+  EXPECT_EQ(mw->PopupIsOn(), 0);
+}
+
+}  // namespace

@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
+#include "EngMisc.h"
 #include "EngWindow.h"
 #include "EngFont.h"
 #include "EngLanguages.h"
 #include "MWinDraw.h"
 #include "MWinFonts.h"
+#include "Various.h"
 
 namespace mwintest {
 
@@ -172,11 +175,31 @@ static char RecTexturePart(EngTexture*, const MWinArea* area, const TexCoords* u
   Record("texture part " + Area(area) + " uv " + buf + " colour " + Colour(colour));
   return 1;
 }
+// The x at which character `index` of a line starts, as the font records
+// it while drawing (the fake font's advances, the line anchored as drawn).
+static void RecordCharacterX(EngFont* font, float x, int halign, const char* text, int count) {
+  if (font->record_char < 0) return;
+  int n = static_cast<int>(strlen(text));
+  if (count > 0 && count < n) n = count;
+  float start = x;
+  float w = font->GetStringWidth(text);
+  if (halign == 1) start = x - 0.5f * w;
+  if (halign == 2) start = x - w;
+  float sx = 1, sy = 1;
+  font->GetScale(&sx, &sy);
+  float p = start;
+  for (int i = 0; i <= n; i++) {
+    if (i == font->record_char) font->recorded_x = p;
+    if (i < n) p += font->widths[static_cast<unsigned char>(text[i])] * (font->scaling_on ? sx : 1);
+  }
+}
+
 static void RecText(EngFont* font, float x, float y, int halign, const char* text, int count, char prepare) {
   float sx = 1, sy = 1;
   ColourRGBA c = {1, 1, 1, 1};
   font->GetScale(&sx, &sy);
   font->GetColour(&c);
+  RecordCharacterX(font, x, halign, text, count);
   char buf[160];
   snprintf(buf, sizeof(buf), " at %g,%g align %d count %d prepare %d scale %g,%g colour ", x, y, halign, count,
            prepare, sx, sy);
@@ -205,6 +228,7 @@ static void RecPicture(EngPicture*, const MWinArea* area, float alpha) {
   snprintf(buf, sizeof(buf), " alpha %g", alpha);
   Record("picture " + Area(area) + buf);
 }
+static void RecTriangles(EngTriangleList*, int count) { Record("triangles " + std::to_string(count)); }
 static void RecObject(const char* kind, const char* id, int state) {
   Record(std::string(kind) + " " + id + (state >= 0 ? " " + std::to_string(state) : ""));
 }
@@ -244,6 +268,7 @@ void DrawRecorder::Install() {
   layer.multiline_text = RecMultilineText;
   layer.crop = RecCrop;
   layer.picture = RecPicture;
+  layer.triangle_list = RecTriangles;
   layer.object = RecObject;
   MWinDrawInstallLayer(&layer);
   eng_main_device = InertDevice();
@@ -279,6 +304,47 @@ std::vector<std::string> DrawRecorder::Lines(const std::string& prefix) const {
 }
 
 void DrawRecorder::Clear() { draw_log.clear(); }
+
+// ---- Standard slots ---------------------------------------------------------------------
+
+void BindStandardSlots(MWin* mw, const std::string& folder) {
+  MWinTextures* t = mw->GetTextures();
+  std::string file = folder + "/slots.tga";
+  testsupport::WriteFile(file, "not drawn");
+  ASSERT_EQ(t->AddTexture("Slots", file.c_str()), 1);
+  for (int slot = 0; slot < MWIN_NUM_STD_TEX; slot++) {
+    std::string id = "S" + std::to_string(slot);
+    ASSERT_NE(t->AddTextureButton(id.c_str(), "Slots"), nullptr);
+    ASSERT_EQ(t->GetTexButNumFromID(id.c_str()), slot);
+    ASSERT_EQ(t->SetStandardTextureToTexBut(slot, id.c_str()), 1);
+  }
+}
+
+// ---- Fake clipboard ---------------------------------------------------------------------
+
+static FakeClipboard* fake_clipboard = nullptr;
+
+static char FakeCopy(const char* text) {
+  fake_clipboard->text = text;
+  fake_clipboard->copies++;
+  return 1;
+}
+
+static char FakePaste(char* buffer, int size) {
+  fake_clipboard->pastes++;
+  EngSafeStrcpy(buffer, fake_clipboard->text.c_str(), static_cast<size_t>(size));
+  return 1;
+}
+
+FakeClipboard::FakeClipboard() {
+  fake_clipboard = this;
+  VariousSetClipboardForTests(FakeCopy, FakePaste);
+}
+
+FakeClipboard::~FakeClipboard() {
+  VariousSetClipboardForTests(nullptr, nullptr);
+  fake_clipboard = nullptr;
+}
 
 // ---- Sounds ---------------------------------------------------------------------------
 
@@ -387,5 +453,51 @@ char MWinTest::ClickOn(MWinButton* b) {
   in.Press(0);
   return in.Release(0);
 }
+
+// ---- The control kinds' fixture ---------------------------------------------------------
+
+void MWinKindTest::SetUp() {
+  MWinTest::SetUp();
+  BindStandardSlots(mw, dir.Path());
+  ASSERT_EQ(AddMainFont(), 0);
+  MWinLayoutSettings* l = Layout();
+  l->text_margin = 4;
+  l->text_scale_x = 1;
+  l->text_scale_y = 1;
+  l->std_button_height = 20;
+  LayoutChanged();
+  draw.Install();
+  collection = AddCollection("C");
+  window = AddWindow(collection, "W", 0, 0, 640, 480);
+  ASSERT_NE(window, nullptr);
+}
+
+void MWinKindTest::TearDown() {
+  draw.Uninstall();
+  MWinTest::TearDown();
+}
+
+MWinButton* MWinKindTest::Add(const char* id, MWinButtonType kind, float x, float y, float w, float h,
+                              const char* text) {
+  MWinButton* b = window->AddButton(id, kind, MWIN_TEXBUT_DEFAULT, text, x, y, w, h);
+  if (b) b->SetFont("Main");
+  return b;
+}
+
+void MWinKindTest::Frame() {
+  draw.Clear();
+  mw->RenderMain();
+  mw->RenderPopups();
+}
+
+std::vector<std::string> MWinKindTest::SlotLines(int slot) { return draw.Lines("texbut " + std::to_string(slot) + " "); }
+
+static void RecordCallback(MWin* mw, MWinButtonCallbackInfo* info, int, int, void* context) {
+  CallbackLog* log = static_cast<CallbackLog*>(context);
+  log->calls.push_back(*info);
+  if (log->during) log->during(mw);
+}
+
+void CallbackLog::Attach(MWinButton* b) { b->SetCallback(RecordCallback, 0, 0, this, 0); }
 
 }  // namespace mwintest

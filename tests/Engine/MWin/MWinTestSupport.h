@@ -110,6 +110,25 @@ class DrawRecorder {
   bool installed_;
 };
 
+// Texture buttons "S0" to "S33" bound to the standard slots of the same
+// numbers (texture-button number = slot number, so a recorded "texbut N"
+// line names slot N), on one texture made from a small file in `folder`.
+// Call before the buttons are made.
+void BindStandardSlots(MWin* mw, const std::string& folder);
+
+// ---- Fake clipboard ----
+
+// While it lives, the toolkit's clipboard calls reach this text instead of
+// the system's clipboard.
+class FakeClipboard {
+ public:
+  FakeClipboard();
+  ~FakeClipboard();
+  std::string text;
+  int copies = 0;
+  int pastes = 0;
+};
+
 // ---- Recording sound callback ----
 
 class SoundRecorder {
@@ -190,6 +209,41 @@ class MWinTest : public testsupport::OwnLogTest {
   FakeFont font;
   Input in{nullptr};
   SoundRecorder sounds;
+};
+
+// The fixture of the control kinds: standard slots bound (a recorded
+// "texbut N" is slot N), the fake font as "Main", the recording draw layer
+// installed, a layout with round sizes, and one full-screen window "W" in
+// collection "C".
+class MWinKindTest : public MWinTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A button of a kind with the default background and the font "Main".
+  MWinButton* Add(const char* id, MWinButtonType kind, float x, float y, float w, float h, const char* text = "");
+  // One drawn frame: the recorder's log holds only it.
+  void Frame();
+  // The recorded texture-button lines of slot `slot` ("texbut N state
+  // x,y,w,h ...").
+  std::vector<std::string> SlotLines(int slot);
+  // The layout settings that the kinds read, and after changing them the
+  // toolkit's working copy.
+  MWinLayoutSettings* Layout() { return &mw->GetSettings()->design_layouts[0]; }
+  void LayoutChanged() { mw->UpdateLayoutSettings(); }
+
+  testsupport::TempDir dir;
+  DrawRecorder draw;
+  MWinCollection* collection = nullptr;
+  MWinWindow* window = nullptr;
+};
+
+// A recording button callback: every call's record, kept.
+struct CallbackLog {
+  std::vector<MWinButtonCallbackInfo> calls;
+  // Runs inside each call when set.
+  void (*during)(MWin* mw) = nullptr;
+  // Sets the button's callback to this log.
+  void Attach(MWinButton* b);
 };
 
 }  // namespace mwintest
