@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   if (n <= 0) return 1;
   exe[n] = 0;
   std::string folder(exe, strrchr(exe, '/'));
-  gametest::PrepareResources(folder + "/Resources");
+  gametest::LinkBuiltResources(folder + "/Resources");
   std::string data = bench::MakeTempFolder("bench_game_startup");
   if (data.empty()) return 1;
   setenv("XDG_DATA_HOME", data.c_str(), 1);

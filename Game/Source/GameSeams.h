@@ -23,6 +23,7 @@ class EngTexture;
 class MWin;
 class MWinFonts;
 class MWinScreens;
+class ScoresInGameScores;
 struct Vector3d;
 
 // Grouped by the issue that connects them.
@@ -97,6 +98,9 @@ struct Vector3d;
   SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) /* type: a GameType */ \
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
+  SEAM_VOID(PuzzlesTick, (), (), 22) \
+  SEAM_VOID(PuzzlesRender, (), (), 22) \
+  SEAM(EngInt8, PuzzlesGetNextBallTypeAt, (int index), (index), -1, 22) \
   /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
@@ -141,6 +145,16 @@ struct Vector3d;
   SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
   SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
   SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
+  SEAM(char, SplashTick, (), (), 0, 24) \
+  SEAM(char, SplashRender, (char clear), (clear), 0, 24) \
+  SEAM(char, SplashIsOn, (), (), 0, 24) \
+  SEAM_VOID(SoundUpdateGameMusicVolume, (int volume), (volume), 24) \
+  SEAM_VOID(SoundMusicFadeTick, (), (), 24) \
+  SEAM_VOID(SoundPlayProgress, (EngInt8 a, EngInt8 b, float pitch), (a, b, pitch), 24) \
+  SEAM(char, ProgressGetNumbersFromRangeOfZeroToOneHundred, (int value, EngInt8* a, EngInt8* b, float* pitch, char top), \
+       (value, a, b, pitch, top), 0, 24) \
+  SEAM_VOID(SaveGameUserBeingSaved, (), (), 24) \
+  SEAM(EngUInt32, ScoresGetSetNum, (int type, int difficulty), (type, difficulty), 0, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
   SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
@@ -169,6 +183,27 @@ struct Vector3d;
   SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
   SEAM_VOID(MWinScreensRemoveAllScreens, (MWinScreens * screens), (screens), 26) \
   SEAM_VOID(MWinScreensReloadCurrentScreen, (MWinScreens * screens), (screens), 26) \
+  SEAM_VOID(MWinScreensStart, (MWinScreens * screens, char turn_on_mode, char fade_out, char fade_in), \
+            (screens, turn_on_mode, fade_out, fade_in), 26) \
+  SEAM_VOID(MWinScreensStartScreen, (MWinScreens * screens, euint id, char turn_on_mode), (screens, id, turn_on_mode), \
+            26) \
+  SEAM_VOID(MWinScreensEnd, (MWinScreens * screens, char turn_off_mode), (screens, turn_off_mode), 26) \
+  SEAM_VOID(MWinScreensGotoScreen, (MWinScreens * screens, euint id, void* param), (screens, id, param), 26) \
+  SEAM(euint, MWinScreensGetCurrentScreen, (MWinScreens * screens), (screens), 0, 26) \
+  /* 28: the player's place in the online lists during play (the game's one place object; none: no place) */ \
+  SEAM(ScoresInGameScores*, QuobeGetInGameScores, (), (), nullptr, 28) \
+  SEAM_VOID(ScoresInGameScoresClear, (ScoresInGameScores * place), (place), 28) \
+  SEAM(char, ScoresInGameScoresSetup, \
+       (ScoresInGameScores * place, int program, EngUInt16 game_version, EngInt32 max_scores, EngUInt32 set, \
+        EngUInt32 refresh_minutes, char all_caps, char long_text), \
+       (place, program, game_version, max_scores, set, refresh_minutes, all_caps, long_text), 0, 28) \
+  SEAM_VOID(ScoresInGameScoresSetupUpdateTime, (ScoresInGameScores * place, double time, char due), \
+            (place, time, due), 28) \
+  SEAM(char, ScoresInGameScoresTick, (ScoresInGameScores * place, EngInt32 score), (place, score), 0, 28) \
+  SEAM(char, ScoresInGameScoresCalcPlace, (ScoresInGameScores * place, EngInt32 score, char flag), \
+       (place, score, flag), 0, 28) \
+  SEAM(EngInt32, ScoresInGameScoresGetPlace, (ScoresInGameScores * place), (place), -2, 28) \
+  SEAM(const char*, ScoresInGameScoresGetPositionText, (ScoresInGameScores * place), (place), "", 28) \
   /* 29: the game's look and its screen map (the global screens) */ \
   SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \

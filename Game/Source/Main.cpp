@@ -1,8 +1,11 @@
 #include "Main.h"
 
+#include "Borders.h"
 #include "Country.h"
+#include "Effects.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
+#include "Game.h"
 #include "GameSeams.h"
 #include "Levels.h"
 #include "MWinFonts.h"
@@ -12,7 +15,9 @@
 #include "Quobe.h"
 #include "QuobeScreens.h"
 #include "QuobeSecrets.h"
+#include "Render.h"
 #include "ScoresHooks.h"
+#include "ScoresInGameScores.h"
 #include "Tick.h"
 #include "User.h"
 #include "Various.h"
@@ -21,6 +26,7 @@
 
 MWin mwin(nullptr);
 EngFont ft_font;
+Effects effects;
 QuobeScreens screens(&mwin);
 EngTexture mac_win_corner_tex;
 Program* main_program = nullptr;
@@ -122,6 +128,19 @@ static void MainMWinScreensRemoveAllScreens(MWinScreens* screens) {
 static void MainMWinScreensReloadCurrentScreen(MWinScreens* screens) {
   if (screens) screens->ReloadCurrentScreen();
 }
+static void MainMWinScreensStart(MWinScreens* screens, char turn_on_mode, char fade_out, char fade_in) {
+  if (screens) screens->Start(turn_on_mode, fade_out, fade_in);
+}
+static void MainMWinScreensStartScreen(MWinScreens* screens, euint id, char turn_on_mode) {
+  if (screens) screens->StartScreen(id, turn_on_mode);
+}
+static void MainMWinScreensEnd(MWinScreens* screens, char turn_off_mode) {
+  if (screens) screens->End(turn_off_mode);
+}
+static void MainMWinScreensGotoScreen(MWinScreens* screens, euint id, void* parameter) {
+  if (screens) screens->GotoScreen(id, parameter);
+}
+static euint MainMWinScreensGetCurrentScreen(MWinScreens* screens) { return screens ? screens->GetCurrentScreen() : 0; }
 
 // The online scores' messages, on the toolkit's popups.
 static char MainScoresPopupMessage(MWin* toolkit, const char* title, const char* text) {
@@ -132,6 +151,36 @@ static void MainScoresPopupRemoveMessageAfterTime(MWin* toolkit, double seconds)
   if (toolkit) toolkit->PopupRemoveMessageAfterTime(seconds);
 }
 
+// ---- The player's place in the online lists during play ------------------------------------
+
+// The game's one place object, made on first use.
+static ScoresInGameScores* MainGetInGameScores() {
+  static ScoresInGameScores* place = new ScoresInGameScores();
+  return place;
+}
+static void MainInGameScoresClear(ScoresInGameScores* place) {
+  if (place) place->Clear();
+}
+static char MainInGameScoresSetup(ScoresInGameScores* place, int program, EngUInt16 game_version, EngInt32 max_scores,
+                                  EngUInt32 set, EngUInt32 refresh_minutes, char all_caps, char long_text) {
+  return place ? place->Setup(static_cast<ScoresProgram>(program), game_version, max_scores, set, nullptr,
+                              refresh_minutes, all_caps, long_text)
+               : 0;
+}
+static void MainInGameScoresSetupUpdateTime(ScoresInGameScores* place, double time, char due) {
+  if (place) place->SetupUpdateTime(time, due);
+}
+static char MainInGameScoresTick(ScoresInGameScores* place, EngInt32 score) { return place ? place->Tick(score) : 0; }
+static char MainInGameScoresCalcPlace(ScoresInGameScores* place, EngInt32 score, char flag) {
+  return place ? place->CalcPlaceInOnlineScoresList(score, flag) : 0;
+}
+static EngInt32 MainInGameScoresGetPlace(ScoresInGameScores* place) {
+  return place ? place->GetPlace() : SCORES_IN_GAME_PLACE_UNKNOWN;
+}
+static const char* MainInGameScoresGetPositionText(ScoresInGameScores* place) {
+  return place ? place->GetPositionText() : "";
+}
+
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
@@ -140,6 +189,11 @@ void MainInstallSeams() {
   LevelsInstallSeams();
   LevelsRenderInstallSeams();
   game_seams.GameGetFont = GameGetFont;
+  GameInstallSeams();
+  BordersInstallSeams();
+  RenderInstallSeams();
+  QuobeRenderInstallSeams();
+  EffectsInstallSeams();
   QuobeScreensInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
@@ -150,6 +204,14 @@ void MainInstallSeams() {
   scores_hooks.popup_message = MainScoresPopupMessage;
   scores_hooks.popup_remove_message_after_time = MainScoresPopupRemoveMessageAfterTime;
   ScoresInstallHooks(&scores_hooks);
+  game_seams.QuobeGetInGameScores = MainGetInGameScores;
+  game_seams.ScoresInGameScoresClear = MainInGameScoresClear;
+  game_seams.ScoresInGameScoresSetup = MainInGameScoresSetup;
+  game_seams.ScoresInGameScoresSetupUpdateTime = MainInGameScoresSetupUpdateTime;
+  game_seams.ScoresInGameScoresTick = MainInGameScoresTick;
+  game_seams.ScoresInGameScoresCalcPlace = MainInGameScoresCalcPlace;
+  game_seams.ScoresInGameScoresGetPlace = MainInGameScoresGetPlace;
+  game_seams.ScoresInGameScoresGetPositionText = MainInGameScoresGetPositionText;
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;
@@ -168,6 +230,11 @@ void MainInstallSeams() {
   game_seams.MWinScreensRender = MainMWinScreensRender;
   game_seams.MWinScreensRemoveAllScreens = MainMWinScreensRemoveAllScreens;
   game_seams.MWinScreensReloadCurrentScreen = MainMWinScreensReloadCurrentScreen;
+  game_seams.MWinScreensStart = MainMWinScreensStart;
+  game_seams.MWinScreensStartScreen = MainMWinScreensStartScreen;
+  game_seams.MWinScreensEnd = MainMWinScreensEnd;
+  game_seams.MWinScreensGotoScreen = MainMWinScreensGotoScreen;
+  game_seams.MWinScreensGetCurrentScreen = MainMWinScreensGetCurrentScreen;
 }
 
 void MainSetupMainSettings() {

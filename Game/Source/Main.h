@@ -20,9 +20,8 @@ class Program;
 class UserClass;
 
 // ---- Globals, in the order they are made ------------------------------------------
-// (The effects manager `effects` belongs between these; until its module
-// exists it is reached through the seam registry. The screen map `screens`,
-// made after the font, is declared in QuobeScreens.h.)
+// (The effects manager `effects`, declared in Effects.h, is made after the
+// font; the screen map `screens`, declared in QuobeScreens.h, after it.)
 
 // The toolkit root, made without a game context.
 extern MWin mwin;

@@ -8,8 +8,9 @@
 // and 1 at the bottom. The whole grid is shifted down by `grid_pos`; a cell's
 // own position never changes while a level runs.
 //
-// Main thread only. Nothing here draws: calls into the modules that draw,
-// sound, save or run the menus go through `game_seams`.
+// Main thread only. Nothing in Quobe.cpp draws: calls into the modules that
+// draw, sound, save or run the menus go through `game_seams`; the drawing
+// half (QuobeRender.cpp) belongs to the game library.
 #ifndef QUOBE_H
 #define QUOBE_H
 
@@ -258,5 +259,35 @@ void QuobeUpdateTurretSpecialBall();
 
 // Connects the seams that name the functions of this module.
 void QuobeInstallSeams();
+
+// ---- Drawing (QuobeRender, in the game library) -----------------------------
+
+class ScoresInGameScores;
+// The player's place in the online lists (the online module's object; null
+// when there is none), whether it is shown, and its fade.
+extern ScoresInGameScores* b_in_game_scores;
+extern EngUInt8 b_show_scores_place;
+extern EngMiscBlendVar b_show_place_blend_var;
+
+// Loads the play field's pictures and makes the roll frames (each failure
+// logs its message and gives 0); frees them.
+char QuobeCreateGraphics();
+void QuobeDeleteGraphics();
+// Draws a play frame: the frame, the bottom strip with its texts and lives,
+// every ball, the turret, the next and coming balls, the falling balls, the
+// online place and the level's messages.
+void QuobeRender();
+// A game starts, is resumed or play continues after the menus: the online
+// place is set up afresh (its first calculation one second later).
+void QuobeGameStartedOrResumed();
+// Once per play tick: the online place object, and the shown place's fade.
+void QuobeScoresTick();
+// Calculates the place of the score (unless `skip_calculation`) and tells
+// it with a tone and the place's text; nothing when the player hides the
+// place or in My Puzzles.
+void QuobeGetPlaceInOnlineScoresList(char flag, char skip_calculation);
+void QuobeRenderScorePlace();
+// Connects the seams that name the drawing functions.
+void QuobeRenderInstallSeams();
 
 #endif

@@ -6,8 +6,9 @@
 // dialog, where xdotool presses Start (Alt+S); the game runs until SIGTERM
 // ends it with status 0. Its log holds the banner, then the resolution lines
 // of the set-up, the window and the device in that order, and no error;
-// the settings file asks for the dialog until a normal save at exit. A run
-// with settings that need no dialog starts the game at once.
+// the settings file asks for the dialog until the normal save at exit, so
+// the next start needs no dialog. A run with settings that need no dialog
+// starts the game at once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -59,9 +60,7 @@ class GameEndToEnd : public ::testing::Test {
     mkdir(dir.File("game").c_str(), 0755);
     gametest::CopyFile(QUOBE_GAME_EXE, game);
     ASSERT_EQ(chmod(game.c_str(), 0755), 0);
-    gametest::ResourceSet set;
-    set.agreement = true;
-    gametest::PrepareResources(dir.File("game/Resources"), set);
+    gametest::LinkBuiltResources(dir.File("game/Resources"));
   }
 
   void Start() {
@@ -75,6 +74,10 @@ class GameEndToEnd : public ::testing::Test {
   void RunThenTerminate() {
     ASSERT_TRUE(WaitForText(child, log, "Res3: ", 120)) << testsupport::ReadFile(output);
     ASSERT_FALSE(WindowOf(child, "^Quobe!$").empty());
+    // While it runs the settings ask for the dialog.
+    std::string settings = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
+    ASSERT_EQ(settings.size(), 412u);
+    EXPECT_EQ(settings[8], 1) << "the dialog comes back after a run that ends abnormally";
     childprocess::SleepSeconds(0.5);
     kill(child.Pid(), SIGTERM);
     EXPECT_EQ(child.Wait(60), 0) << testsupport::ReadFile(output);
@@ -127,8 +130,13 @@ TEST_F(GameEndToEnd, FirstRunAgreesAndStartsFromTheDialog) {
 
   std::string settings = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
   ASSERT_EQ(settings.size(), 412u);
-  EXPECT_EQ(settings[8], 1) << "the dialog comes back until a normal save at exit";
+  EXPECT_EQ(settings[8], 0) << "the normal exit saved the settings";
   EXPECT_EQ(settings[345], 0) << "the agreement was accepted";
+
+  // The next start goes straight into the game.
+  Start();
+  RunThenTerminate();
+  EXPECT_EQ(Output("xdotool search --name 'Quobe! - Settings'"), "");
 }
 
 TEST_F(GameEndToEnd, SettingsThatNeedNoDialogStartTheGameAtOnce) {

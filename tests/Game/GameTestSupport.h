@@ -8,6 +8,7 @@
 #ifndef GAME_TEST_SUPPORT_H
 #define GAME_TEST_SUPPORT_H
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,23 @@ inline void PrepareResources(const std::string& dir, const ResourceSet& set = Re
     Remove(dir + "/LicenseWebDaro.txt");
   }
   Provide(dir, "WinCorner.tga", MinimalCornerPicture());
+}
+
+// The build's whole resources folder into `dir`, one symbolic link per
+// entry (an entry already there is replaced); for the programs that draw
+// the play field and its menus.
+inline void LinkBuiltResources(const std::string& dir) {
+  mkdir(dir.c_str(), 0755);
+  const std::string built = QUOBE_RESOURCES_DIR;
+  DIR* folder = opendir(built.c_str());
+  if (!folder) return;
+  while (dirent* e = readdir(folder)) {
+    if (e->d_name[0] == '.') continue;
+    std::string link = dir + "/" + e->d_name;
+    unlink(link.c_str());
+    if (symlink((built + "/" + e->d_name).c_str(), link.c_str()) != 0) perror(link.c_str());
+  }
+  closedir(folder);
 }
 
 // The game's data folder under a data home (XDG_DATA_HOME).

@@ -35,6 +35,7 @@
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
 #include "ScoresHooks.h"
+#include "SeamRecorder.h"
 #include "TestLog.h"
 #include "Tick.h"
 #include "User.h"
@@ -47,85 +48,17 @@ using testsupport::LogText;
 
 // ---- A recorder behind every seam ------------------------------------------------------
 
-std::vector<std::string> calls;
-// Answers of the seams that return char, by name (else their neutral one).
-std::map<std::string, int> answers;
+std::vector<std::string>& calls = seamrec::calls;
 // What the toolkit, its font registry and the screen map are while a test
 // pretends they exist.
 int fake_object;
-MWin* fake_mwin = nullptr;
-MWinScreens* fake_screens = nullptr;
 
-std::string Fmt(int v) { return std::to_string(v); }
-std::string Fmt(char v) { return std::to_string(static_cast<int>(v)); }
-std::string Fmt(float v) {
-  char text[32];
-  snprintf(text, sizeof(text), "%g", static_cast<double>(v));
-  return text;
-}
-std::string Fmt(EngInputParm v) { return std::to_string(v.i); }
-std::string Fmt(const char* s) { return s ? std::string(s) : "null"; }
-template <typename T>
-std::string Fmt(T* p) {
-  return p ? "p" : "null";
-}
+void InstallRecorder() { seamrec::Install(); }
 
-template <typename... A>
-std::string Args(A... a) {
-  std::string s;
-  ((s += (s.empty() ? "" : ",") + Fmt(a)), ...);
-  return s;
-}
+using seamrec::Names;
 
-void Note(const char* name, const std::string& args) {
-  // The two accessors of the globals are asked all the time.
-  if (strcmp(name, "GameGetMWin") == 0 || strcmp(name, "GameGetScreens") == 0) return;
-  calls.push_back(std::string(name) + "(" + args + ")");
-}
-
-template <typename T>
-T Answer(const char*, T neutral) {
-  return neutral;
-}
-template <>
-char Answer<char>(const char* name, char neutral) {
-  auto it = answers.find(name);
-  return it == answers.end() ? neutral : static_cast<char>(it->second);
-}
-template <>
-MWin* Answer<MWin*>(const char*, MWin*) {
-  return fake_mwin;
-}
-template <>
-MWinScreens* Answer<MWinScreens*>(const char*, MWinScreens*) {
-  return fake_screens;
-}
-
-#define QUOBE_REC(ret, name, params, args, neutral, issue) \
-  ret Rec_##name params {                                  \
-    Note(#name, Args args);                                \
-    return Answer<ret>(#name, neutral);                    \
-  }
-#define QUOBE_REC_VOID(name, params, args, issue) \
-  void Rec_##name params { Note(#name, Args args); }
-QUOBE_GAME_SEAMS(QUOBE_REC, QUOBE_REC_VOID)
-#undef QUOBE_REC
-#undef QUOBE_REC_VOID
-
-void InstallRecorder() {
-#define QUOBE_INSTALL(ret, name, params, args, neutral, issue) game_seams.name = Rec_##name;
-#define QUOBE_INSTALL_VOID(name, params, args, issue) game_seams.name = Rec_##name;
-  QUOBE_GAME_SEAMS(QUOBE_INSTALL, QUOBE_INSTALL_VOID)
-#undef QUOBE_INSTALL
-#undef QUOBE_INSTALL_VOID
-}
-
-// The names of the calls, without their arguments.
-std::vector<std::string> Names(const std::vector<std::string>& list) {
-  std::vector<std::string> names;
-  for (const std::string& c : list) names.push_back(c.substr(0, c.find('(')));
-  return names;
-}
+// Answers of the seams that return a number, by name (else their neutral one).
+std::map<std::string, long>& answers = seamrec::answers;
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -181,8 +114,7 @@ class GameProgram : public ::testing::Test {
     testsupport::RemoveTree(gametest::DataFolder());
     calls.clear();
     answers.clear();
-    fake_mwin = nullptr;
-    fake_screens = nullptr;
+    seamrec::pointers.clear();
     popup_on = 0;
     dialog_showings = 0;
     dialog_body = [](ResDialogDriver& d) { d.Click("startGameButton"); };
@@ -206,8 +138,8 @@ class GameProgram : public ::testing::Test {
 
   // The toolkit as its module will have it: there and on.
   static void PretendToolkitIsOn() {
-    fake_mwin = reinterpret_cast<MWin*>(&fake_object);
-    fake_screens = reinterpret_cast<MWinScreens*>(&fake_object);
+    seamrec::pointers["GameGetMWin"] = &fake_object;
+    seamrec::pointers["GameGetScreens"] = &fake_object;
     EngToolkitHooks hooks = {};
     hooks.is_on = ToolkitOn;
     hooks.popup_is_on = PopupOn;
@@ -323,6 +255,15 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
       [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
       &scores_defaults);
   EXPECT_EQ(scores_defaults, (std::vector<std::string>{"platform_is_valid", "platform_current"}));
+  // The game flow, the play field's drawing, the frame and the effects:
+  // every entry they connect.
+  std::vector<std::string> left;
+  GameSeamsListDefaults(
+      [](const char* name, int issue, void* context) {
+        if (issue == 21) static_cast<std::vector<std::string>*>(context)->push_back(name);
+      },
+      &left);
+  EXPECT_TRUE(left.empty()) << left.front();
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());
@@ -434,7 +375,7 @@ TEST_F(GameProgram, StartUpResults) {
 
 int font_created_at_render_destroy = -1;
 void RecordFontAtRenderDestroy() {
-  Note("RenderDestroyGraphics", "");
+  seamrec::Note("RenderDestroyGraphics", "");
   font_created_at_render_destroy = ft_font.created;
 }
 
@@ -575,7 +516,7 @@ TEST_F(GameProgram, GraphicsFailures) {
     if (c.toolkit_on) {
       PretendToolkitIsOn();
     } else {
-      fake_mwin = nullptr;
+      seamrec::pointers.clear();
       MWinInstallEngineHooks();
     }
     NormalSettings();

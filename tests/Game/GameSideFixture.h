@@ -1,0 +1,51 @@
+// The tests of the game's play side without a display (game flow, frame,
+// roll cache, effects, play-field texts): a recorder behind every seam,
+// this side's own modules connected for real, the player's options at
+// their defaults, a data folder of the test's own, a manual engine clock, a
+// window whose cursor is recorded, and a level set up in a known state.
+#ifndef GAME_SIDE_FIXTURE_H
+#define GAME_SIDE_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngWindow.h"
+#include "SeamRecorder.h"
+#include "TestLog.h"
+
+// A stand-in object for the toolkit root, the screen map and the online
+// place: the seams hand its address around.
+extern int game_side_fake_object;
+// Whether the fake toolkit is on.
+extern char game_side_toolkit_on;
+// The window's cursor: "show" / "hide" / "warp x,y", in order.
+extern std::vector<std::string> game_side_cursor_events;
+
+class GameSideTest : public testsupport::OwnLogTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A level of `playable_width` columns with `rows` rows of `colours`
+  // colours, seeded with `seed`.
+  void StartLevel(int playable_width, int rows, int colours, unsigned seed = 7);
+  // A grown turret ball of colour 0 pointing straight up.
+  void ReadyTurret();
+  // The engine clock and frame time.
+  static void SetTime(double seconds);
+  static void SetFrameTime(float seconds);
+  // The toolkit, the screen map and the place object exist (as the fake
+  // object), the toolkit on or off as said.
+  void PretendToolkit(char on);
+  // A window of this size whose cursor moves and showing are recorded.
+  void OpenWindow(int width, int height, char windowed);
+
+  std::unique_ptr<EngWindow> window_;
+  // The data folder of this test.
+  std::string data_folder_;
+};
+
+#endif
