@@ -24,6 +24,7 @@ class MWin;
 class MWinFonts;
 class MWinScreens;
 class ScoresInGameScores;
+struct SaveGamePuzzleState;
 struct Vector3d;
 
 // Grouped by the issue that connects them.
@@ -83,6 +84,8 @@ struct Vector3d;
   SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr, 21) \
   SEAM_VOID(QuobeGameStartedOrResumed, (), (), 21) \
   SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
+  SEAM(char, GameIsGameBeingPlayed, (), (), 0, 21) \
+  SEAM_VOID(BordersGetBottomStripLayout, (float* layout), (layout), 21) \
   /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
   SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
   SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
@@ -101,6 +104,8 @@ struct Vector3d;
   SEAM_VOID(PuzzlesTick, (), (), 22) \
   SEAM_VOID(PuzzlesRender, (), (), 22) \
   SEAM(EngInt8, PuzzlesGetNextBallTypeAt, (int index), (index), -1, 22) \
+  SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
+  SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
   /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
@@ -135,7 +140,8 @@ struct Vector3d;
   SEAM_VOID(ScoresExit, (), (), 24) \
   SEAM(char, SplashSetup, \
        (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
-        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, void* text_cb, void* wait_cb, \
+        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, \
+        const char* (*text_cb)(void* context), char (*wait_cb)(double seconds, void* context), \
         void (*done_cb)(void* context), void* context, char textures_have_alpha), \
        (tile1, tile2, tile3, tile4, effect_texture, logo_text, sound, font, sx, sy, text_cb, wait_cb, done_cb, context, \
         textures_have_alpha), \
@@ -155,6 +161,8 @@ struct Vector3d;
        (value, a, b, pitch, top), 0, 24) \
   SEAM_VOID(SaveGameUserBeingSaved, (), (), 24) \
   SEAM(EngUInt32, ScoresGetSetNum, (int type, int difficulty), (type, difficulty), 0, 24) \
+  SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
+       nullptr, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
   SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
@@ -204,6 +212,7 @@ struct Vector3d;
        (place, score, flag), 0, 28) \
   SEAM(EngInt32, ScoresInGameScoresGetPlace, (ScoresInGameScores * place), (place), -2, 28) \
   SEAM(const char*, ScoresInGameScoresGetPositionText, (ScoresInGameScores * place), (place), "", 28) \
+  SEAM(EngUInt32, MWinScreensGetCurrentScreenID, (MWinScreens * screens), (screens), 0, 26) \
   /* 29: the game's look and its screen map (the global screens) */ \
   SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
@@ -211,9 +220,14 @@ struct Vector3d;
   SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
   SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
+  SEAM_VOID(MainGameTypeCB, (), (), 29) \
+  SEAM_VOID(MainControlSubmitLastHighScore, (), (), 29) \
   SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) /* sets mc_check_game_over_score */ \
   /* 30: the player screens */ \
-  SEAM_VOID(UserLoadCleanup, (), (), 30)
+  SEAM_VOID(UserLoadCleanup, (), (), 30) \
+  /* 31: the pause and options screens */ \
+  SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
+  SEAM_VOID(PauseGameBeingResumed, (), (), 31)
 
 // The table of installed calls.
 struct GameSeams {

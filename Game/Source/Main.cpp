@@ -10,6 +10,7 @@
 #include "Levels.h"
 #include "MWinFonts.h"
 #include "MWinScreens.h"
+#include "Platform.h"
 #include "PrefFolder.h"
 #include "Program.h"
 #include "Quobe.h"
@@ -18,6 +19,9 @@
 #include "Render.h"
 #include "ScoresHooks.h"
 #include "ScoresInGameScores.h"
+#include "SaveGame.h"
+#include "Sound.h"
+#include "Splash.h"
 #include "Tick.h"
 #include "User.h"
 #include "Various.h"
@@ -125,6 +129,9 @@ static void MainMWinScreensRender(MWinScreens* screens, int stage) {
 static void MainMWinScreensRemoveAllScreens(MWinScreens* screens) {
   if (screens) screens->RemoveAllScreens();
 }
+static EngUInt32 MainMWinScreensGetCurrentScreenID(MWinScreens* screens) {
+  return screens ? screens->GetCurrentScreen() : 0;
+}
 static void MainMWinScreensReloadCurrentScreen(MWinScreens* screens) {
   if (screens) screens->ReloadCurrentScreen();
 }
@@ -197,10 +204,20 @@ void MainInstallSeams() {
   QuobeScreensInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
-  // The online scores: the countries of list entries, the submission's
-  // messages.
+  SoundInstallSeams();
+  SaveGameInstallSeams();
+  game_seams.SplashSetup = SplashSetup;
+  game_seams.SplashStart = SplashStart;
+  game_seams.SplashCreateGraphics = SplashCreateGraphics;
+  game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
+  game_seams.PlatformCreateGraphics = PlatformCreateGraphics;
+  game_seams.PlatformDestroyGraphics = PlatformDestroyGraphics;
+  // The online scores: the countries of list entries, the platform
+  // letters, the submission's messages.
   ScoresHooks scores_hooks = {};
   scores_hooks.country_num_from_code = CountryGetCountryNumFromCode;
+  scores_hooks.platform_is_valid = PlatformIsPlatformValid;
+  scores_hooks.platform_current = PlatformGetCurrentPlatform;
   scores_hooks.popup_message = MainScoresPopupMessage;
   scores_hooks.popup_remove_message_after_time = MainScoresPopupRemoveMessageAfterTime;
   ScoresInstallHooks(&scores_hooks);
@@ -212,6 +229,7 @@ void MainInstallSeams() {
   game_seams.ScoresInGameScoresCalcPlace = MainInGameScoresCalcPlace;
   game_seams.ScoresInGameScoresGetPlace = MainInGameScoresGetPlace;
   game_seams.ScoresInGameScoresGetPositionText = MainInGameScoresGetPositionText;
+  game_seams.GameGetPlayerFileName = GameGetPlayerFileName;
   game_seams.GameGetMWin = MainGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;
@@ -235,6 +253,7 @@ void MainInstallSeams() {
   game_seams.MWinScreensEnd = MainMWinScreensEnd;
   game_seams.MWinScreensGotoScreen = MainMWinScreensGotoScreen;
   game_seams.MWinScreensGetCurrentScreen = MainMWinScreensGetCurrentScreen;
+  game_seams.MWinScreensGetCurrentScreenID = MainMWinScreensGetCurrentScreenID;
 }
 
 void MainSetupMainSettings() {

@@ -11,10 +11,13 @@
 #include "EngSystem_LINUX.h"
 #include "EngToolkitHooks.h"
 #include "EngWindow.h"
+#include "EngFile.h"
 #include "GameSeams.h"
 #include "Main.h"
 #include "QuobeMWin.h"
+#include "Quobe.h"
 #include "Resolution.h"
+#include "SaveGame.h"
 #include "User.h"
 #include "UserInfo.h"
 
@@ -310,7 +313,25 @@ void GamePost3dExitCB() {
 
 // ---- Player-profile module callbacks --------------------------------------------------
 
-void GameDeleteExtraUserFilesCB(const char*, char, void*) {}
+void GameDeleteExtraUserFilesCB(const char* name, char, void*) {
+  // Deleted or reset alike: the player's saved games go, by their exact
+  // names (another player whose name begins the same keeps his).
+  for (int type = GT_ARCADE; type <= GT_PUZZLE; type++) {
+    char ending[32], path[USER_PATH_SIZE];
+    if (!SaveGameGetFileEnding(type, 0, ending, sizeof(ending)) || !UserGetUserFileName(name, path, ending)) continue;
+    if (EngFileExists(path, 0)) EngFileDelete(path, 1);
+  }
+}
+
+const char* GameGetPlayerFileName(const char* ending, char* buffer, int size) {
+  if (!buffer || size < USER_PATH_SIZE) {
+    DebugStandardError(ENG_FUNC, 'BAPA');
+    return nullptr;
+  }
+  buffer[0] = 0;
+  if (!g_user || !g_user->IsLoaded() || !g_user->GetInfo()->name[0]) return nullptr;
+  return UserGetUserFileName(g_user->GetInfo()->name, buffer, ending);
+}
 
 const char* GameGetModulesItemFilenameCB(ModulesItem item) {
   DebugErrorAlt(ENG_FUNC, "Unexpected item %d", static_cast<int>(item));

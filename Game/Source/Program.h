@@ -62,8 +62,12 @@ void GamePost3dExitCB();
 
 // ---- Callbacks of the player-profile module and the splash --------------------------
 
-// The game keeps no files of its own per player.
+// A player is deleted or reset: the player's saved games are deleted.
 void GameDeleteExtraUserFilesCB(const char* name, char reset_only, void* context);
+// The path of one of the current player's own files: the player's name and
+// `ending` in the players' folder; null with no player loaded. `buffer`
+// holds USER_PATH_SIZE bytes.
+const char* GameGetPlayerFileName(const char* ending, char* buffer, int size);
 // No item has a file of the game's: "Unexpected item %d", null.
 const char* GameGetModulesItemFilenameCB(ModulesItem item);
 // The start-up splash has ended: the menus start.

@@ -54,7 +54,7 @@ void Put32(std::string& s, uint32_t v) {
 }
 
 // A RIFF/WAVE file of any format tag and sample size around raw data.
-std::string WavBytes(unsigned tag, unsigned channels, unsigned rate, unsigned bits, const std::string& data) {
+inline std::string WavBytes(unsigned tag, unsigned channels, unsigned rate, unsigned bits, const std::string& data) {
   std::string s = "RIFF";
   Put32(s, static_cast<uint32_t>(36 + data.size()));
   s += "WAVEfmt ";
