@@ -126,10 +126,27 @@ static unsigned long EilLE32(const unsigned char* p) {
 // least one bit at most 4,096, and PNG's deflate at most 1,032 bytes out per
 // byte in, with at least one bit per pixel. The bounds never refuse a real
 // file; they stop a few bytes from declaring a huge picture.
+// Whether every chunk of a PNG file lies inside the file: the decoder sizes
+// its buffers from the chunks' declared lengths, so a few bytes declaring a
+// chunk of a gigabyte must be refused before it runs.
+static bool EngImageLoaderPngChunksFit(const unsigned char* bytes, size_t size) {
+  size_t at = 8;
+  while (at + 8 <= size) {
+    unsigned long long length = (static_cast<unsigned long long>(bytes[at]) << 24) |
+                                (static_cast<unsigned long long>(bytes[at + 1]) << 16) |
+                                (static_cast<unsigned long long>(bytes[at + 2]) << 8) | bytes[at + 3];
+    if (length > 0x7fffffffull || length + 12 > size - at) return false;
+    if (memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += static_cast<size_t>(length) + 12;
+  }
+  return at == size;
+}
+
 static bool EngImageLoaderFileCanHold(const unsigned char* bytes, size_t size, int w, int h) {
   const unsigned long long pixels = static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h);
   const unsigned long long have = size;
-  if (size >= 8 && memcmp(bytes, "\x89PNG", 4) == 0) return pixels <= have * 1032 * 8;
+  if (size >= 8 && memcmp(bytes, "\x89PNG", 4) == 0)
+    return pixels <= have * 1032 * 8 && EngImageLoaderPngChunksFit(bytes, size);
   if (size >= 6 && memcmp(bytes, "GIF8", 4) == 0) return pixels <= have * 8 * 4096;
   if (size >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
     unsigned long header = EilLE32(bytes + 14);
