@@ -17,6 +17,7 @@
 #include "QuobeScreens.h"
 #include "QuobeSecrets.h"
 #include "Render.h"
+#include "Scores.h"
 #include "ScoresHooks.h"
 #include "ScoresInGameScores.h"
 #include "SaveGame.h"
@@ -206,6 +207,7 @@ void MainInstallSeams() {
   CountryInstallSeams();
   SoundInstallSeams();
   SaveGameInstallSeams();
+  ScoresInstallSeams();
   game_seams.SplashSetup = SplashSetup;
   game_seams.SplashStart = SplashStart;
   game_seams.SplashCreateGraphics = SplashCreateGraphics;

@@ -8,7 +8,10 @@
 #include "EngMiscDate.h"
 #include "GameSeams.h"
 #include "Main.h"
+#include "EngFile.h"
+#include "Platform.h"
 #include "Quobe.h"
+#include "ScoresSubmit.h"
 #include "User.h"
 
 EngInt8 s_high_score_place = -1;
@@ -196,3 +199,127 @@ void ScoresClearAllLocalScores() {
 EngUInt32 ScoresGetSetNum(int type, int difficulty) {
   return static_cast<EngUInt32>(type * 1000 + difficulty * 100 + 5100);
 }
+
+void ScoresMakeOnlineRecord(const HighScore* entry, ScoresScore* record) {
+  memset(record, 0, sizeof(*record));
+  if (!entry) return;
+  record->v1 = entry->score;
+  if (entry->start_level >= 0 && entry->level_reached >= 0)
+    record->v4 = (static_cast<EngUInt32>(entry->start_level + 1) << 16) + static_cast<EngUInt32>(entry->level_reached + 1);
+  record->date.year = entry->date.year;
+  record->date.month = entry->date.month;
+  record->date.day = entry->date.day;
+  record->uid = entry->user_id;
+  // The entry's name field is the shorter: nothing past it is read.
+  static_assert(sizeof(entry->name) <= sizeof(record->name), "a local name fits an online one");
+  EngSafeStrcpy(record->name, entry->name, sizeof(entry->name));
+  memcpy(record->country, entry->country, sizeof(record->country));
+  record->country[sizeof(record->country) - 1] = 0;
+  record->platform = PlatformGetCurrentPlatform(0);
+}
+
+char ScoresAddLastScore() {
+  HighScore* last = ScoresGetLastScoreForCurrentGameTypeAndDifficulty(nullptr);
+  if (!last) {
+    DebugErrorAlt(ENG_FUNC, "No last score exists.");
+    return 0;
+  }
+  if (last->user_id == 0 || last->score == 0) {
+    DebugErrorAlt(ENG_FUNC, "Problem with score [%u,%d]", static_cast<unsigned>(last->user_id), last->score);
+    return 0;
+  }
+  GameScores* table = ScoresGetGameScoresForCurrentGameTypeAndDifficulty(1);
+  ScoresScore record;
+  ScoresMakeOnlineRecord(last, &record);
+  ScoresSubmitResult result =
+      ScoresSubmitScore(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION, ScoresGetSetNum(last->game_type, last->difficulty),
+                        &record, game_seams.GameGetMWin(), &table->online_minimum);
+  table->submit_state = static_cast<EngInt8>(result);
+  return ScoresSubmitIsSubmitResultCodeASubmission(result);
+}
+
+// ---- The online list ----------------------------------------------------------------
+
+namespace {
+
+// The list object, or null after reporting that there is none.
+ScoresMain* List(char complain, DebugStandardErrorNumber code = 'NSTP') {
+  if (!s_scores_main && complain) DebugStandardError("Scores", code);
+  return s_scores_main;
+}
+
+}  // namespace
+
+char ScoresRefreshOnlineScores(int type, int difficulty, ScoresRange range, char force) {
+  ScoresExit();
+  s_scores_main = new ScoresMain();
+  if (!s_scores_main->Setup(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION, SCORES_ONLINE_MAX_SCORES,
+                            ScoresGetSetNum(type, difficulty), range, nullptr, 1, SCORES_ONLINE_REFRESH_MINUTES)) {
+    ScoresExit();
+    return 0;
+  }
+  s_scores_main->UseAllCaps();
+  if (force) {
+    s_scores_main->Update();
+  } else {
+    s_scores_main->UpdateIfNeeded(1);
+  }
+  return 1;
+}
+
+void ScoresRemoveSavedFilesForAllRanges(int type, int difficulty) {
+  for (int range = 0; range < SCORES_NUM_RANGES; range++) {
+    char path[SCORES_FILE_NAME_SIZE];
+    if (!ScoresMain_GetFileName(SCORES_QUOBE_PROGRAM, ScoresGetSetNum(type, difficulty),
+                                static_cast<ScoresRange>(range), path, sizeof(path)))
+      continue;
+    if (EngFileExists(path, 0)) EngFileDelete(path, 1);
+  }
+}
+
+char ScoresIsSetup() {
+  ScoresMain* list = List(1);
+  return list ? list->IsSetup() : 0;
+}
+
+char ScoresIsScoresActive(int type, int difficulty, ScoresRange range) {
+  ScoresMain* list = List(1);
+  return list && list->GetSet() == ScoresGetSetNum(type, difficulty) && list->GetRange() == range ? 1 : 0;
+}
+
+char ScoresDoUpdate() {
+  ScoresMain* list = List(1);
+  return list ? list->Update() : 0;
+}
+
+char ScoresIsUpdating() {
+  ScoresMain* list = List(1);
+  return list ? list->IsUpdating() : 0;
+}
+
+EngInt32 ScoresGetNumOnlineScores() {
+  ScoresMain* list = List(1);
+  return list ? list->GetNumScores() : 0;
+}
+
+ScoresScore* ScoresGetOnlineScoresList(char complain) {
+  ScoresMain* list = List(complain);
+  return list ? list->GetScoresList(complain) : nullptr;
+}
+
+ScoresScore* ScoresGetOnlineScore(EngInt32 index, char complain) {
+  ScoresMain* list = List(complain);
+  return list ? list->GetScore(index) : nullptr;
+}
+
+char ScoresDeleteOnlineScore(ScoresScore* score) {
+  ScoresMain* list = List(1, 'BAPA');
+  return list ? list->DeleteScore(score) : 0;
+}
+
+void ScoresExit() {
+  delete s_scores_main;
+  s_scores_main = nullptr;
+}
+
+void ScoresInstallSeams() { game_seams.ScoresExit = ScoresExit; }

@@ -12,10 +12,8 @@
 #define SCORES_H
 
 #include "EngTypes.h"
+#include "ScoresMain.h"
 #include "UserInfo.h"
-
-class ScoresMain;
-struct ScoresScore;
 
 // The online score service: this game's program number and version.
 #define SCORES_QUOBE_PROGRAM 50
@@ -57,19 +55,22 @@ EngUInt32 ScoresGetSetNum(int type, int difficulty);
 void ScoresMakeOnlineRecord(const HighScore* entry, ScoresScore* record);
 
 // Submits the last score online; 1 when the result counts as a
-// submission. The result goes into the table's submit state.
+// submission. The result goes into the table's submit state, the minimum a
+// refusing list reports into its online minimum. 0 without a valid last
+// score ("No last score exists.") and for a user id or score of 0 ("Problem
+// with score [%u,%d]").
 char ScoresAddLastScore();
 
 // ---- The online list ----------------------------------------------------------------
 
 // A new list object for a set and range (the old one goes first), fetched
 // now (`force`) or when its cache is stale; 0 when it cannot be set up.
-char ScoresRefreshOnlineScores(int type, int difficulty, EngInt32 range, char force);
+char ScoresRefreshOnlineScores(int type, int difficulty, ScoresRange range, char force);
 // Deletes the cached lists of the five ranges of a set.
 void ScoresRemoveSavedFilesForAllRanges(int type, int difficulty);
 char ScoresIsSetup();
 // Whether the list object holds that set and range.
-char ScoresIsScoresActive(int type, int difficulty, EngInt32 range);
+char ScoresIsScoresActive(int type, int difficulty, ScoresRange range);
 char ScoresDoUpdate();
 char ScoresIsUpdating();
 EngInt32 ScoresGetNumOnlineScores();

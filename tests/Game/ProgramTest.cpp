@@ -244,6 +244,38 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
   EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
   EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
+  // Sounds, the splash and the platform icons.
+  EXPECT_NE(game_seams.SoundPlay, game_seams_defaults.SoundPlay);
+  EXPECT_NE(game_seams.SoundPlayLooped, game_seams_defaults.SoundPlayLooped);
+  EXPECT_NE(game_seams.SoundStop, game_seams_defaults.SoundStop);
+  EXPECT_NE(game_seams.SoundSetFrequency, game_seams_defaults.SoundSetFrequency);
+  EXPECT_NE(game_seams.SoundPlaySpecial, game_seams_defaults.SoundPlaySpecial);
+  EXPECT_NE(game_seams.SoundPre3dInit, game_seams_defaults.SoundPre3dInit);
+  EXPECT_NE(game_seams.SoundInit, game_seams_defaults.SoundInit);
+  EXPECT_NE(game_seams.SoundExit, game_seams_defaults.SoundExit);
+  EXPECT_NE(game_seams.SoundStopSpecial, game_seams_defaults.SoundStopSpecial);
+  EXPECT_NE(game_seams.SoundPlayRemoveSound, game_seams_defaults.SoundPlayRemoveSound);
+  EXPECT_NE(game_seams.SoundSetRemoveFrequency, game_seams_defaults.SoundSetRemoveFrequency);
+  EXPECT_NE(game_seams.SoundStopRemoveSound, game_seams_defaults.SoundStopRemoveSound);
+  EXPECT_NE(game_seams.SoundPlayFallingSound, game_seams_defaults.SoundPlayFallingSound);
+  EXPECT_NE(game_seams.SoundSetFallingFrequency, game_seams_defaults.SoundSetFallingFrequency);
+  EXPECT_NE(game_seams.SoundStopFallingSound, game_seams_defaults.SoundStopFallingSound);
+  EXPECT_NE(game_seams.SoundStopGameSounds, game_seams_defaults.SoundStopGameSounds);
+  EXPECT_NE(game_seams.SoundUpdateVolumes, game_seams_defaults.SoundUpdateVolumes);
+  EXPECT_NE(game_seams.SoundPlayGameOverMusic, game_seams_defaults.SoundPlayGameOverMusic);
+  EXPECT_NE(game_seams.SoundStopGameOverMusic, game_seams_defaults.SoundStopGameOverMusic);
+  EXPECT_NE(game_seams.SaveGameToBeResumed, game_seams_defaults.SaveGameToBeResumed);
+  EXPECT_NE(game_seams.SaveCurrentGameForUndo, game_seams_defaults.SaveCurrentGameForUndo);
+  EXPECT_NE(game_seams.RestoreGameFromUndo, game_seams_defaults.RestoreGameFromUndo);
+  EXPECT_NE(game_seams.SaveGameRemoveAnyCurrentSavedGame, game_seams_defaults.SaveGameRemoveAnyCurrentSavedGame);
+  EXPECT_NE(game_seams.GameGetPlayerFileName, game_seams_defaults.GameGetPlayerFileName);
+  EXPECT_NE(game_seams.ScoresExit, game_seams_defaults.ScoresExit);
+  EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
+  EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
+  EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
+  EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
+  EXPECT_NE(game_seams.PlatformCreateGraphics, game_seams_defaults.PlatformCreateGraphics);
+  EXPECT_NE(game_seams.PlatformDestroyGraphics, game_seams_defaults.PlatformDestroyGraphics);
   // The online score lists look countries up in the country table.
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));

@@ -11,8 +11,10 @@
 #include "EngMiscDate.h"
 #include "GameSeams.h"
 #include "Main.h"
+#include "OnlineSettings.h"
 #include "Quobe.h"
 #include "Scores.h"
+#include "ScoresSubmit.h"
 #include "TestLog.h"
 #include "User.h"
 #include "UserInfo.h"
@@ -308,6 +310,85 @@ TEST_F(Scores, SetNumbersAndClearing) {
   EXPECT_EQ(t.submit_state, 0);
   EXPECT_EQ(t.last_score.score, 0);
   EXPECT_EQ(t.last_score_entry_num, 1) << "the index is kept";
+}
+
+// ---- The online side ------------------------------------------------------------------
+
+TEST_F(Scores, TheOnlineRecordOfAnEntry) {
+  struct Case {
+    int start, reached;
+    EngUInt32 v4;
+  };
+  const Case cases[] = {{0, 0, 0x10001u}, {2, 6, (3u << 16) + 7}, {9, 127, (10u << 16) + 128}, {-1, 5, 0}, {5, -1, 0}};
+  for (const Case& c : cases) {
+    HighScore e = Entry("Ann Lee", 1500);
+    e.start_level = static_cast<EngInt8>(c.start);
+    e.level_reached = static_cast<EngInt8>(c.reached);
+    ScoresScore r;
+    ScoresMakeOnlineRecord(&e, &r);
+    EXPECT_EQ(r.v4, c.v4) << c.start << " " << c.reached;
+  }
+  HighScore e = Entry("Ann Lee", 1500);
+  strcpy(e.country, "GB");
+  e.user_id = 42;
+  e.date.year = 2024;
+  e.date.month = 5;
+  e.date.day = 17;
+  ScoresScore r;
+  memset(&r, 0x77, sizeof(r));
+  ScoresMakeOnlineRecord(&e, &r);
+  EXPECT_EQ(r.v1, 1500);
+  EXPECT_EQ(r.v2, 0);
+  EXPECT_EQ(r.v3, 0u);
+  EXPECT_EQ(r.uid, 42);
+  EXPECT_STREQ(r.name, "Ann Lee");
+  EXPECT_STREQ(r.country, "GB");
+  EXPECT_STREQ(r.text, "");
+  EXPECT_EQ(r.platform, 'L') << "this build's letter";
+  EXPECT_EQ(r.date.year, 2024);
+  EXPECT_EQ(r.date.month, 5);
+  EXPECT_EQ(r.date.day, 17);
+  EXPECT_EQ(r.f1 + r.f2 + r.f3 + r.f4, 0);
+  EXPECT_EQ(ScoresMainIsScoreValid(&r, 1), 1) << LogText();
+}
+
+TEST_F(Scores, TheLastScoreIsSubmittedOnlyWhenItChecksOut) {
+  Fill({});
+  EXPECT_EQ(ScoresAddLastScore(), 0);
+  EXPECT_TRUE(LogHas("No last score exists.")) << LogText();
+  g_user->GetInfo()->user_id = 0;
+  GameOver(500);
+  ResetLog();
+  EXPECT_EQ(ScoresAddLastScore(), 0);
+  EXPECT_TRUE(LogHas("Problem with score [0,500]")) << LogText();
+  // Without a score server the result is kept.
+  OnlineSettings offline = OnlineSettingsFromBuild();
+  offline.score_base[0] = 0;
+  OnlineSettingsSet(&offline);
+  g_user->GetInfo()->user_id = 9;
+  GameOver(500);
+  EXPECT_EQ(ScoresAddLastScore(), 0);
+  EXPECT_EQ(Table(GT_STRATEGIC, 2).submit_state, SCORES_SUBMIT_NO_INTERNET);
+  OnlineSettingsSet(nullptr);
+}
+
+TEST_F(Scores, WithoutAListObjectTheForwardersAnswerNothing) {
+  ScoresExit();
+  EXPECT_EQ(ScoresIsSetup(), 0);
+  EXPECT_EQ(ScoresIsUpdating(), 0);
+  EXPECT_EQ(ScoresDoUpdate(), 0);
+  EXPECT_EQ(ScoresGetNumOnlineScores(), 0);
+  EXPECT_EQ(ScoresIsScoresActive(0, 0, SCORES_RANGE_ALL_TIME), 0);
+  EXPECT_EQ(testsupport::LogCount("Not setup."), 5) << LogText();
+  ResetLog();
+  EXPECT_EQ(ScoresGetOnlineScoresList(0), nullptr);
+  EXPECT_EQ(ScoresGetOnlineScore(3, 0), nullptr);
+  EXPECT_EQ(DebugGetNumMessages(), 0) << "the list getters complain only when asked";
+  EXPECT_EQ(ScoresGetOnlineScoresList(1), nullptr);
+  EXPECT_EQ(ScoresGetOnlineScore(3, 1), nullptr);
+  EXPECT_EQ(testsupport::LogCount("Not setup."), 2);
+  EXPECT_EQ(ScoresDeleteOnlineScore(nullptr), 0);
+  EXPECT_TRUE(LogHas("Bad parameters.")) << LogText();
 }
 
 }  // namespace
