@@ -7,6 +7,7 @@
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinDesktop.h"
+#include "MainCC.h"
 #include "QuobeMWin.h"
 #include "SelectCC.h"
 #include "UserScreens.h"
@@ -23,7 +24,8 @@ euint SEND_PUZZLE_SCREEN_ID = 'SPUZ';
 euint CREDITS_SCREEN_ID = 'CRED';
 euint LOGS_SCREEN_ID = 'LOGS';
 
-QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0), select_cc(nullptr), user_screens(nullptr) {
+QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0), main_cc(nullptr), select_cc(nullptr), user_screens(nullptr) {
+  main_cc = new MainCC(this);
   select_cc = new SelectCC(this);
   user_screens = new UserScreens(this);
 }
@@ -33,6 +35,8 @@ QuobeScreens::~QuobeScreens() {
   user_screens = nullptr;
   delete select_cc;
   select_cc = nullptr;
+  delete main_cc;
+  main_cc = nullptr;
 }
 
 char QuobeScreens::SetupProgramScreens() {
@@ -40,6 +44,7 @@ char QuobeScreens::SetupProgramScreens() {
   // 'SPUZ', 'CRED', 'HELP', 'PAUS', 'LOGS', 'GADS', then the player screens;
   // each screen takes its place here once it exists.
   char ok = 1;
+  if (!AddScreen(MAIN_SCREEN_ID, main_cc)) ok = 0;
   if (!AddScreen(SELECT_SCREEN_ID, select_cc)) ok = 0;
   if (!user_screens->AddScreens(1)) ok = 0;
   user_screens->SetStartingScreenToUsersScreen();
@@ -47,6 +52,7 @@ char QuobeScreens::SetupProgramScreens() {
 }
 
 void QuobeScreens::ResetExtraVars() {
+  if (main_cc) main_cc->RemoveVars();
   if (select_cc) select_cc->RemoveVars();
 }
 
@@ -82,4 +88,5 @@ void QuobeScreensInstallSeams() {
   game_seams.GameGetScreens = [] { return static_cast<MWinScreens*>(&screens); };
   game_seams.QuobeScreensCreateGraphics = [] { screens.CreateGraphics(); };
   game_seams.QuobeScreensDestroyGraphics = [] { screens.DestroyGraphics(); };
+  MainCCInstallSeams();
 }

@@ -11,6 +11,7 @@
 
 #include "MWinScreens.h"
 
+class MainCC;
 class SelectCC;
 class UserScreens;
 
@@ -48,10 +49,12 @@ class QuobeScreens : public MWinScreens {
   char CreateGraphics();
   void DestroyGraphics();
 
+  MainCC* GetMainCC() const { return main_cc; }
   SelectCC* GetSelectCC() const { return select_cc; }
   UserScreens* GetUserScreens() const { return user_screens; }
 
  private:
+  MainCC* main_cc;
   SelectCC* select_cc;
   UserScreens* user_screens;
 };

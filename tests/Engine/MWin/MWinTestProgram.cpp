@@ -54,4 +54,42 @@ void MWinTest::TearDown() {
   OwnLogTest::TearDown();
 }
 
+// ---- The control kinds' fixture ---------------------------------------------------------
+
+void MWinKindTest::SetUp() {
+  MWinTest::SetUp();
+  BindStandardSlots(mw, dir.Path());
+  ASSERT_EQ(AddMainFont(), 0);
+  MWinLayoutSettings* l = Layout();
+  l->text_margin = 4;
+  l->text_scale_x = 1;
+  l->text_scale_y = 1;
+  l->std_button_height = 20;
+  LayoutChanged();
+  draw.Install();
+  collection = AddCollection("C");
+  window = AddWindow(collection, "W", 0, 0, 640, 480);
+  ASSERT_NE(window, nullptr);
+}
+
+void MWinKindTest::TearDown() {
+  draw.Uninstall();
+  MWinTest::TearDown();
+}
+
+MWinButton* MWinKindTest::Add(const char* id, MWinButtonType kind, float x, float y, float w, float h,
+                              const char* text) {
+  MWinButton* b = window->AddButton(id, kind, MWIN_TEXBUT_DEFAULT, text, x, y, w, h);
+  if (b) b->SetFont("Main");
+  return b;
+}
+
+void MWinKindTest::Frame() {
+  draw.Clear();
+  mw->RenderMain();
+  mw->RenderPopups();
+}
+
+std::vector<std::string> MWinKindTest::SlotLines(int slot) { return draw.Lines("texbut " + std::to_string(slot) + " "); }
+
 }  // namespace mwintest
