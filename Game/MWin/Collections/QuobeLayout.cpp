@@ -8,6 +8,7 @@
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
 #include "MWinFonts.h"
+#include "MWinTabPanel.h"
 #include "MWinScreens.h"
 #include "MWinTextures.h"
 #include "MWinWindow.h"
@@ -108,6 +109,11 @@ MWinWindow* QuobeLayoutController::AddMainWinWindowToCollectionNormal(MWinCollec
 }
 
 MWinButton* QuobeLayoutController::AddControl(MWinWindow* window, const QuobeLayoutControl& c) {
+  if (c.kind == QUOBE_LAYOUT_TAB_PANEL) {
+    MWinTabPanel* panel = window->AddTabPanel(c.id, c.texbut, c.x, c.y, c.w, c.h);
+    if (c.tab_panel) *c.tab_panel = panel;
+    return panel;
+  }
   return window->AddButton(c.id, static_cast<MWinButtonType>(c.kind), c.texbut, c.text, c.x, c.y, c.w, c.h);
 }
 

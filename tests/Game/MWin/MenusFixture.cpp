@@ -154,5 +154,15 @@ void MenusTest::AnswerPopup(int answer) {
   _MWinPopupState* p = mwin.GetPopupState();
   MWinButton* b = answer == 1 ? p->ok_button : answer == 2 ? p->no_button : p->cancel_button;
   ASSERT_NE(b, nullptr);
-  Press(b);
+  // The popup's buttons answer through the toolkit's own callbacks.
+  MWinEntry entry(&mwin);
+  MWinButtonCallbackInfo info = {};
+  b->FillCallbackInfo(&info);
+  if (answer == 1) {
+    MWinPopupOkCallback(&mwin, &info, 0, 0, &mwin);
+  } else if (answer == 2) {
+    MWinPopupNoCallback(&mwin, &info, 0, 0, &mwin);
+  } else {
+    MWinPopupCancelCallback(&mwin, &info, 0, 0, &mwin);
+  }
 }

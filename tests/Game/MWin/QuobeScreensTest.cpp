@@ -13,7 +13,9 @@
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
 #include "MWinTextures.h"
+#include "MWinTabPanel.h"
 #include "MWinWindow.h"
+#include "MainCC.h"
 #include "Main.h"
 #include "MenusFixture.h"
 #include "QuobeLayout.h"
@@ -53,6 +55,35 @@ const Row kSelect[] = {
     {"Options", 1, "Main", "OPTIONS", 525, 430, 110, 45, {1, 1, 1, 0.75f}, 1.3f, 1.42f, 1, false, {}},
     {"Exit", 1, "Main", "EXIT", 5, 430, 110, 45, {1, 1, 1, 0.75f}, 1.3f, 1.42f, 1, false, {}},
 };
+
+const ColourRGBA kWhite75 = {1, 1, 1, 0.75f};
+const ColourRGBA kYellow = {0.99f, 0.93f, 0.21f, 0.75f};
+const ColourRGBA kGrey = {0.752f, 0.752f, 0.752f, 1};
+const char* const kNone = MWIN_TEXBUT_NONE;
+
+const Row kMain[] = {
+    {"GameBox", 1, "Back2", "", 5, 100, 630, 125, {0.5f, 1, 0.5f, 1}, 1, 1, 1, false, {}},
+    {"GameType", 1, kNone, "STRATEGIC", 117.5f, 110, 405, 29.8f, {1, 1, 1, 0.8f}, 1.6f, 1.74f, 1, false, {}},
+    {"DifficultyText", 1, kNone, "DIFFICULTY", 100, 45, 100, 20, kWhite75, 1.3f, 1.42f, 2, true, kGrey},
+    {"Difficulty", 9, kNone, "VERY EASY", 215, 47, 210, 20, kYellow, 1.3f, 1.42f, 1, false, {}},
+    {"MyPuzzleText", 1, kNone, "PUZZLE", 100, 5, 100, 20, kWhite75, 1.3f, 1.42f, 2, true, kGrey},
+    {"MyPuzzle", 9, kNone, "-", 215, 5, 210, 20, kYellow, 1.3f, 1.42f, 1, false, {}},
+    {"StartingLevelText", 1, kNone, "START AT", 100, 70, 100, 20, kWhite75, 1.3f, 1.42f, 2, true, kGrey},
+    {"StartingLevel", 9, kNone, "Mui", 215, 70, 210, 20, kYellow, 1.3f, 1.42f, 1, false, {}},
+    {"StartGame", 1, "Start", "START", 520, 125, 100, 78.6f, {1, 1, 1, 0.8f}, 1.6f, 1.74f, 1, false, {}},
+    {"PuzzleNew", 1, "Main", "CREATE", 170, 185, 95, 25, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"PuzzleEdit", 1, "Main", "EDIT", 272.5f, 185, 95, 25, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"PuzzleDelete", 1, "Main", "DELETE", 375, 185, 95, 25, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"ScoresBox", 1, "Back2", "", 5, 225, 630, 205, {1, 1, 1, 1}, 1, 1, 1, false, {}},
+    {"Scores", MWIN_BUTTON_TAB_PANEL, kNone, "", 15, 240, 520, 175, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"OnlineScores", 1, "Panel", "ONLINE", 540, 240, 85, 22, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"SubmitScore", 1, "Panel", "SUBMIT", 540, 390, 85, 22, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"UpdateScores", 1, "Panel", "UPDATE", 540, 365, 85, 22, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"ScoresRange", 1, "Panel", "RANGE", 540, 265, 85, 22, {1, 1, 1, 0.7f}, 1, 1, 1, false, {}},
+    {"Options", 1, "Main", "OPTIONS", 510, 430, 130, 45, kWhite75, 1.3f, 1.42f, 1, false, {}},
+    {"Back", 1, "Main", "MAIN MENU", 0, 430, 130, 45, kWhite75, 1.3f, 1.42f, 1, false, {}},
+};
+
 
 void ExpectColour(const ColourRGBA& got, const ColourRGBA& want, const char* what) {
   EXPECT_FLOAT_EQ(got.r, want.r) << what;
@@ -114,6 +145,17 @@ void ExpectBuilt(const char* collection_id, const Row* rows, int count, const st
   }
 }
 
+TEST_F(MenusTest, SetUpScreenBuildsItsTable) {
+  // Built, not started: the start replaces texts and row positions.
+  ASSERT_EQ(mwin.Startup(), 1);
+  ASSERT_EQ(screens.GetMainCC()->CreateCollection(&mwin), 1);
+  ExpectBuilt("Main", kMain, sizeof(kMain) / sizeof(kMain[0]), {});
+  EXPECT_EQ(mwinMainMainWinBackButton, Btn("Back"));
+  ASSERT_NE(mwinMainMainWinScoresTabPanel, nullptr);
+  EXPECT_EQ(static_cast<MWinButton*>(mwinMainMainWinScoresTabPanel), Btn("Scores"));
+  EXPECT_GE(Btn("StartGame")->GetBackTexButNum(), 0) << "the look's texture button";
+}
+
 TEST_F(MenusTest, TitleMenuBuildsItsTable) {
   StartOn(SELECT_SCREEN_ID);
   ASSERT_EQ(Screen(), SELECT_SCREEN_ID);
@@ -145,7 +187,7 @@ class ProbeScreen : public MWinCollectionController {
  public:
   char CreateCollection(MWin* mw) override {
     builds++;
-    all_null_at_build = QuobeLayoutAllVarsNull(&select_layout);
+    all_null_at_build = QuobeLayoutAllVarsNull(&select_layout) && QuobeLayoutAllVarsNull(&main_layout);
     return mw->GetDesktop()->AddCollection("Probe") ? 1 : 0;
   }
   void RemoveVars() override {}
@@ -185,11 +227,19 @@ TEST_F(MenusTest, NoScreenKeepsPointersIntoARemovedCollection) {
   EXPECT_TRUE(probe.all_null_at_build);
   EXPECT_EQ(mwinSelectMainWinArcadeButton, nullptr);
 
+  // From the set-up screen as well.
+  screens.GotoScreen(MAIN_SCREEN_ID, nullptr);
+  ASSERT_NE(mwinMainMainWinScoresTabPanel, nullptr);
+  screens.GotoScreen('PROB', nullptr);
+  ASSERT_EQ(probe.builds, 3);
+  EXPECT_TRUE(probe.all_null_at_build);
+
   // And the menus' end leaves none behind.
   screens.GotoScreen(SELECT_SCREEN_ID, nullptr);
   ASSERT_NE(mwinSelectMainWinWindow, nullptr);
   EndMenus();
   EXPECT_TRUE(QuobeLayoutAllVarsNull(&select_layout));
+  EXPECT_TRUE(QuobeLayoutAllVarsNull(&main_layout));
 }
 
 bool popup_answered = false;
