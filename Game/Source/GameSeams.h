@@ -113,6 +113,15 @@ struct Vector3d;
   SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
   SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
   SEAM(char, PuzzlesLoadBottomTexture, (), (), 1, 22) \
+  /* the player's puzzles as the set-up screen creates, lists and deletes them (type: a GameType) */ \
+  SEAM(char, PuzzlesIsNameOk, (const char* name), (name), 0, 22) \
+  SEAM(char, PuzzlesReset, (int type, const char* name), (type, name), 0, 22) \
+  SEAM(char, PuzzlesPrepareToStart, (), (), 0, 22) \
+  SEAM(char, PuzzleDeleteFile, (int type, const char* name), (type, name), 0, 22) \
+  SEAM_VOID(PuzzlesLoadPuzzlesType, (int type), (type), 22) \
+  SEAM_VOID(PuzzlesTurnOff, (), (), 22) \
+  SEAM(int, PuzzlesMyListCount, (), (), 0, 22) /* num_my_puzzles */ \
+  SEAM(const char*, PuzzlesMyListName, (int index), (index), nullptr, 22) /* my_puzzle_files[index].name */ \
   /* 23: player files and countries */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   SEAM(char, CountrySetupModule, \
@@ -234,6 +243,7 @@ struct Vector3d;
   SEAM_VOID(UserLoadCleanup, (), (), 30) \
   /* 31: the pause and options screens */ \
   SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
+  SEAM_VOID(PauseResumeCB, (), (), 31) \
   SEAM_VOID(PauseGameBeingResumed, (), (), 31)
 
 // The table of installed calls.

@@ -15,13 +15,13 @@
 #include "Program.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "QuobeScreens.h"
 #include "QuobeSecrets.h"
 #include "Render.h"
 #include "ScoresHooks.h"
 #include "ScoresInGameScores.h"
 #include "SaveGame.h"
 #include "Scores.h"
-#include "ScoresHooks.h"
 #include "Sound.h"
 #include "Splash.h"
 #include "Tick.h"
@@ -33,6 +33,7 @@
 MWin mwin(nullptr);
 EngFont ft_font;
 Effects effects;
+QuobeScreens screens(&mwin);
 EngTexture mac_win_corner_tex;
 Program* main_program = nullptr;
 UserClass* g_user = nullptr;
@@ -201,6 +202,7 @@ void MainInstallSeams() {
   RenderInstallSeams();
   QuobeRenderInstallSeams();
   EffectsInstallSeams();
+  QuobeScreensInstallSeams();
   UserInstallSeams();
   CountryInstallSeams();
   SoundInstallSeams();

@@ -21,8 +21,7 @@ class UserClass;
 
 // ---- Globals, in the order they are made ------------------------------------------
 // (The effects manager `effects`, declared in Effects.h, is made after the
-// font; the screen map `screens` belongs after it and is reached through the
-// seam registry until its module exists.)
+// font; the screen map `screens`, declared in QuobeScreens.h, after it.)
 
 // The toolkit root, made without a game context.
 extern MWin mwin;

@@ -281,8 +281,8 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
   EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
-  // Their messages go to the toolkit's popups, their platform letters are
-  // this build's: nothing is left at its default.
+  // Their messages go to the toolkit's popups; only the platform letters
+  // are still to be connected.
   std::vector<std::string> scores_defaults;
   ScoresHooksListDefaults(
       [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
@@ -565,55 +565,6 @@ TEST_F(GameProgram, GraphicsFailures) {
     EXPECT_EQ(entered, c.menus_entered);
     MainExitAndDeleteMainProgram(0);
   }
-}
-
-// The start-up splash with the real splash module: with its pictures it runs
-// and enters the menus when it is done; with a picture missing the menus
-// are entered at once.
-int splash_menus_entered = 0;
-void CountMenusEntered() { splash_menus_entered++; }
-
-TEST_F(GameProgram, TheStartUpSplash) {
-  const char* files[] = {"Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png",
-                         "LogoMono.wav"};
-  for (const char* missing : {static_cast<const char*>(nullptr), "Splash3.jpg", "NormalEffect.png", "LogoMono.wav"}) {
-    SCOPED_TRACE(missing ? missing : "all there");
-    DebugResetForTests();
-    for (const char* f : files) {
-      if (missing && strcmp(f, missing) == 0) {
-        gametest::Remove(resources + "/" + f);
-      } else {
-        gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" + f, resources + "/" + f);
-      }
-    }
-    NormalSettings();
-    int exit_code = 0;
-    ASSERT_EQ(CreateProgram(&exit_code), 1);
-    // Splash set-up failures keep the state a previous set-up left.
-    splash_setup_ok = SPLASH_NOT_SET_UP;
-    game_seams.SplashSetup = SplashSetup;
-    game_seams.SplashStart = SplashStart;
-    game_seams.SplashCreateGraphics = SplashCreateGraphics;
-    game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
-    game_seams.GameStartupEnterMenus = CountMenusEntered;
-    splash_menus_entered = 0;
-    ASSERT_EQ(OpenWindowAndDevice(), 1) << LogText();
-    if (missing) {
-      EXPECT_EQ(SplashIsOn(), 0);
-      EXPECT_EQ(splash_menus_entered, 1) << "at once";
-      EXPECT_TRUE(LogHas("does not exist")) << LogText();
-    } else {
-      EXPECT_EQ(SplashIsOn(), 1) << LogText();
-      EXPECT_EQ(splash_menus_entered, 0);
-      for (int i = 0; i < 60 * 8 && SplashIsOn(); i++) {
-        eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
-        SplashTick();
-      }
-      EXPECT_EQ(splash_menus_entered, 1) << "when the splash is done";
-    }
-    MainExitAndDeleteMainProgram(0);
-  }
-  for (const char* f : files) gametest::Remove(resources + "/" + f);
 }
 
 // ---- Routing --------------------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "EngLanguages.h"
 #include "MWinDraw.h"
 #include "MWinFonts.h"
-#include "TestGame.h"
 #include "Various.h"
 
 namespace mwintest {
@@ -25,14 +24,7 @@ namespace mwintest {
 static int cursor_x = 0;
 static int cursor_y = 0;
 static int warp_count = 0;
-static MWin* input_toolkit = nullptr;
 static std::vector<std::string> reached_game;
-
-static char ToolkitInput(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
-  char r = input_toolkit ? input_toolkit->ProcessInput(type, p1, p2) : 0;
-  if (!r) reached_game.push_back(std::to_string(type) + ":" + std::to_string(p1.i));
-  return r;
-}
 
 // The warp reports the move through the program, as the platform's does.
 static void FakeSetCursorPos(EngWindow* window, int x, int y) {
@@ -53,24 +45,14 @@ static void FakeGetCursorPos(EngWindow*, int* x, int* y) {
   if (y) *y = cursor_y;
 }
 
-void StartProgram(int width, int height) {
-  TestGameReset();
+void InstallFakeCursor() {
   EngWindowBackend backend = eng_window_backend;
   backend.set_cursor_pos = FakeSetCursorPos;
   backend.get_cursor_pos = FakeGetCursorPos;
   EngWindowInstallBackend(&backend);
-  test_game.on_input = ToolkitInput;
   cursor_x = cursor_y = 0;
   warp_count = 0;
   reached_game.clear();
-  ASSERT_EQ(EngMainCreateMainProgram(nullptr, 0, nullptr), 1);
-  ASSERT_EQ(EngMainCreateMainWindow(), 1);
-  SetWindowSize(width, height);
-}
-
-void StopProgram() {
-  input_toolkit = nullptr;
-  MainExitAndDeleteMainProgram(0);
 }
 
 void SetWindowSize(int width, int height) {
@@ -90,7 +72,6 @@ void SetCursorPixels(int x, int y) {
 int CursorX() { return cursor_x; }
 int CursorY() { return cursor_y; }
 int WarpCount() { return warp_count; }
-void SetToolkitForInput(MWin* mw) { input_toolkit = mw; }
 std::vector<std::string>& ReachedGame() { return reached_game; }
 
 // ---- Fonts and language texts ---------------------------------------------------------
@@ -442,27 +423,6 @@ char RecordingController::ButtonsCallback(MWinButton* button, MWinButtonCallback
 
 // ---- Fixture ------------------------------------------------------------------------------
 
-void MWinTest::SetUp() {
-  OwnLogTest::SetUp();
-  StartProgram(640, 480);
-  for (int i = 0; i < 256; i++) eng_key_down[i] = 0;
-  mw = new MWin(nullptr);
-  SetToolkitForInput(mw);
-  in.SetToolkit(mw);
-  sounds.Attach(mw);
-  mw->Startup();
-}
-
-void MWinTest::TearDown() {
-  SetToolkitForInput(nullptr);
-  delete mw;
-  mw = nullptr;
-  EXPECT_EQ(MWinButton::total_buttons_created, 0);
-  MWinButton::total_buttons_created = 0;
-  StopProgram();
-  OwnLogTest::TearDown();
-}
-
 MWinCollection* MWinTest::AddCollection(const char* id) { return mw->GetDesktop()->AddCollection(id); }
 
 MWinWindow* MWinTest::AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h, char title_bar,
@@ -493,44 +453,6 @@ char MWinTest::ClickOn(MWinButton* b) {
   in.Press(0);
   return in.Release(0);
 }
-
-// ---- The control kinds' fixture ---------------------------------------------------------
-
-void MWinKindTest::SetUp() {
-  MWinTest::SetUp();
-  BindStandardSlots(mw, dir.Path());
-  ASSERT_EQ(AddMainFont(), 0);
-  MWinLayoutSettings* l = Layout();
-  l->text_margin = 4;
-  l->text_scale_x = 1;
-  l->text_scale_y = 1;
-  l->std_button_height = 20;
-  LayoutChanged();
-  draw.Install();
-  collection = AddCollection("C");
-  window = AddWindow(collection, "W", 0, 0, 640, 480);
-  ASSERT_NE(window, nullptr);
-}
-
-void MWinKindTest::TearDown() {
-  draw.Uninstall();
-  MWinTest::TearDown();
-}
-
-MWinButton* MWinKindTest::Add(const char* id, MWinButtonType kind, float x, float y, float w, float h,
-                              const char* text) {
-  MWinButton* b = window->AddButton(id, kind, MWIN_TEXBUT_DEFAULT, text, x, y, w, h);
-  if (b) b->SetFont("Main");
-  return b;
-}
-
-void MWinKindTest::Frame() {
-  draw.Clear();
-  mw->RenderMain();
-  mw->RenderPopups();
-}
-
-std::vector<std::string> MWinKindTest::SlotLines(int slot) { return draw.Lines("texbut " + std::to_string(slot) + " "); }
 
 static void RecordCallback(MWin* mw, MWinButtonCallbackInfo* info, int, int, void* context) {
   CallbackLog* log = static_cast<CallbackLog*>(context);

@@ -1,4 +1,6 @@
-// What the toolkit's tests share, headless:
+// What the toolkit's tests share, headless (library mwin_test_kit, which
+// works with any program object; mwin_test_support adds the recording test
+// game's program and the fixture, MWinTestProgram.cpp):
 // - the program and its main window from the recording test game, with a
 //   window size, widescreen ratios and cursor the test sets, and a cursor
 //   warp that reports the move through the program's InputCB, as the
@@ -32,8 +34,13 @@ namespace mwintest {
 
 // ---- Program, window and cursor ----
 
-// Creates the program object and its main window (no graphics device) with
-// the given window size; the toolkit that ProcessInput reaches through the
+// The fake cursor: installed into the window back end (warps report the
+// move through the program's InputCB), at 0, 0, with no warps counted and
+// nothing reached the game.
+void InstallFakeCursor();
+// (MWinTestProgram.cpp, with the recording test game:) creates the program
+// object and its main window (no graphics device) with the given window
+// size; the toolkit that ProcessInput reaches through the
 // program's InputCB is `ToolkitForInput`.
 void StartProgram(int width = 640, int height = 480);
 // Deletes the program and its window.

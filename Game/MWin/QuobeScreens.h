@@ -1,0 +1,69 @@
+// The game's screen map: the one screen manager of the game (the global
+// `screens`), which owns a controller for every menu screen, registers
+// each under its four-character ID, names the first screen and, around
+// every screen change, forgets every screen's control pointers, closes a
+// popup, clears the desktop and has the control under the pointer found
+// again. Screen changes do not fade.
+//
+// Main thread only.
+#ifndef QUOBE_SCREENS_H
+#define QUOBE_SCREENS_H
+
+#include "MWinScreens.h"
+
+class MainCC;
+class SelectCC;
+class UserScreens;
+
+// The screens' IDs.
+extern euint MAIN_SCREEN_ID;
+extern euint OPTIONS_SCREEN_ID;
+extern euint SELECT_SCREEN_ID;
+extern euint CONTROLS_SCREEN_ID;
+extern euint LEVEL_DONE_SCREEN_ID;
+extern euint PAUSE_SCREEN_ID;
+extern euint HELP_SCREEN_ID;
+extern euint CP_PROPS_SCREEN_ID;
+extern euint SEND_PUZZLE_SCREEN_ID;
+extern euint CREDITS_SCREEN_ID;
+extern euint LOGS_SCREEN_ID;
+#define GAME_ADS_SCREEN_ID 'GADS'
+
+class QuobeScreens : public MWinScreens {
+ public:
+  explicit QuobeScreens(MWin* mw);
+  ~QuobeScreens() override;
+
+  // Registers every screen, then the player screens, and makes the player
+  // screens' start screen the first screen; 1 only when every registration
+  // succeeded (all are tried).
+  char SetupProgramScreens() override;
+  void PreScreensStartCB() override;
+  void PreScreenChangeCB() override;
+  void PostScreenChangeCB(euint id) override;
+  void PostScreensFinishCB() override;
+
+  // Every held screen forgets its control pointers.
+  void ResetExtraVars();
+  // The other-games screen's pictures (only while it is current); 1.
+  char CreateGraphics();
+  void DestroyGraphics();
+
+  MainCC* GetMainCC() const { return main_cc; }
+  SelectCC* GetSelectCC() const { return select_cc; }
+  UserScreens* GetUserScreens() const { return user_screens; }
+
+ private:
+  MainCC* main_cc;
+  SelectCC* select_cc;
+  UserScreens* user_screens;
+};
+
+// The game's screen map, made over the toolkit root `mwin`.
+extern QuobeScreens screens;
+
+// Connects the look's and the screen map's entries of the game's seam
+// registry.
+void QuobeScreensInstallSeams();
+
+#endif

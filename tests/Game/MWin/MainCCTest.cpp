@@ -1,0 +1,525 @@
+// The set-up screen: the rows and choices per game type, the player's
+// puzzles (counts, names, creation, deletion), START, the resume mark, the
+// web pages; and its score box: cell texts of the local table and of an
+// online list, the range, the last score's row, the tick's duties.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "EngMisc.h"
+#include "EngWindow.h"
+#include "Game.h"
+#include "GameSeams.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinTabPanel.h"
+#include "Main.h"
+#include "MainCC.h"
+#include "MenusFixture.h"
+#include "Quobe.h"
+#include "QuobeScreens.h"
+#include "Scores.h"
+#include "ScoresMain.h"
+#include "ScoresTestSupport.h"
+#include "UserInfo.h"
+#include "Various.h"
+
+namespace {
+
+using testsupport::LogHas;
+using testsupport::LogText;
+
+// The puzzle module as the screen sees it: the player's list, the built-in
+// difficulty lists, and every call noted.
+struct FakePuzzles {
+  std::vector<std::string> mine;
+  std::vector<std::string> built_in[3];
+  std::vector<std::string> calls;
+  bool load_ok = true;
+};
+FakePuzzles* fake = nullptr;
+
+void InstallFakePuzzles(FakePuzzles* f) {
+  fake = f;
+  game_seams.PuzzlesMyListCount = [] { return static_cast<int>(fake->mine.size()); };
+  game_seams.PuzzlesMyListName = [](int i) -> const char* {
+    return i >= 0 && i < static_cast<int>(fake->mine.size()) ? fake->mine[i].c_str() : nullptr;
+  };
+  game_seams.PuzzlesDiffListCount = [](int d) { return static_cast<int>(fake->built_in[d].size()); };
+  game_seams.PuzzlesDiffListName = [](int d, int i) -> const char* {
+    return i >= 0 && i < static_cast<int>(fake->built_in[d].size()) ? fake->built_in[d][i].c_str() : nullptr;
+  };
+  // Letters, digits, blank, '_' and '-', as the puzzle module checks them.
+  game_seams.PuzzlesIsNameOk = [](const char* name) -> char {
+    size_t n = strlen(name);
+    if (n < 1 || n > 14 || name[0] == ' ') return 0;
+    for (size_t i = 0; i < n; i++) {
+      char c = name[i];
+      if (!(isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' || c == '-')) return 0;
+    }
+    return 1;
+  };
+  game_seams.PuzzlesReset = [](int type, const char* name) -> char {
+    fake->calls.push_back("Reset " + std::to_string(type) + " " + name);
+    return 1;
+  };
+  game_seams.PuzzlesPrepareToStart = []() -> char {
+    fake->calls.push_back("PrepareToStart");
+    return 1;
+  };
+  game_seams.PuzzleDeleteFile = [](int type, const char* name) -> char {
+    fake->calls.push_back("Delete " + std::to_string(type) + " " + name);
+    return 1;
+  };
+  game_seams.PuzzlesLoadPuzzlesType = [](int type) {
+    fake->calls.push_back("LoadType " + std::to_string(type));
+    // The deleted file is gone from the list read again.
+    if (!fake->mine.empty()) fake->mine.erase(fake->mine.begin() + mc_cur_puzzle);
+  };
+  game_seams.PuzzlesTurnOff = [] { fake->calls.push_back("TurnOff"); };
+  game_seams.PuzzlesLoadFromFile = [](int type, const char* name) -> char {
+    fake->calls.push_back("Load " + std::to_string(type) + " " + name);
+    return fake->load_ok ? 1 : 0;
+  };
+}
+
+std::vector<std::string> Names(const char* prefix, int n) {
+  std::vector<std::string> v;
+  for (int i = 0; i < n; i++) v.push_back(prefix + std::to_string(i));
+  return v;
+}
+
+class MainScreen : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    InstallFakePuzzles(&puzzles);
+    MainResetScoresState();
+    mc_cur_puzzle = 0;
+    options.online_scores = 0;
+    g_menus_fading = 0;
+  }
+  void TearDown() override {
+    ScoresExit();
+    g_menus_fading = 0;
+    MenusTest::TearDown();
+  }
+  void StartType(int type) {
+    options.chosen_type = static_cast<EngInt8>(type);
+    StartOn(MAIN_SCREEN_ID);
+    ASSERT_EQ(Screen(), MAIN_SCREEN_ID);
+  }
+  static std::string ChoiceText(const char* id) {
+    MWinButton* b = Btn(id);
+    const char* t = b ? b->ChoiceGetItemText(b->ChoiceGetSel()) : nullptr;
+    return t ? t : "(null)";
+  }
+  static bool Enabled(const char* id) { return Btn(id)->IsEnabled() != 0; }
+  static bool Visible(const char* id) { return Btn(id)->IsVisible() != 0; }
+  static float Top(const char* id) { return Btn(id)->GetOrigArea()->y; }
+  static float Height(const char* id) { return Btn(id)->GetOrigArea()->height; }
+
+  FakePuzzles puzzles;
+};
+
+TEST_F(MainScreen, RowsArePlacedUnderTheHeadingPerType) {
+  struct Case {
+    int type;
+    const char* heading;
+    const char* label;
+    float first, second;  // the difficulty row and the level row (My Puzzles: its puzzle row)
+  };
+  const Case cases[] = {
+      {0, "ARCADE GAMES", "DIFFICULTY", 150, 184},
+      {1, "STRATEGIC GAMES", "SIZE", 150, 184},
+      {2, "PUZZLE GAMES", "DIFFICULTY", 149, 183},
+      {3, "MY PUZZLES GAMES", nullptr, 151, 0},
+      {4, "ARCADE GAMES", "DIFFICULTY", 150, 184},  // no such type: Arcade
+  };
+  puzzles.built_in[0] = {"ALPHA"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    StartType(c.type);
+    EXPECT_STREQ(Btn("GameType")->GetTextP(), c.heading);
+    if (c.label) {
+      EXPECT_STREQ(Btn("DifficultyText")->GetTextP(), c.label);
+      for (const char* id : {"DifficultyText", "Difficulty"}) {
+        EXPECT_FLOAT_EQ(Top(id), c.first) << id;
+        EXPECT_FLOAT_EQ(Height(id), 24) << id;
+      }
+      for (const char* id : {"StartingLevelText", "StartingLevel"}) EXPECT_FLOAT_EQ(Top(id), c.second) << id;
+      EXPECT_FALSE(Visible("MyPuzzle"));
+      EXPECT_TRUE(Visible("Scores"));
+    } else {
+      for (const char* id : {"MyPuzzleText", "MyPuzzle"}) EXPECT_FLOAT_EQ(Top(id), c.first) << id;
+      EXPECT_FALSE(Visible("Difficulty"));
+      EXPECT_FALSE(Visible("Scores"));
+      EXPECT_FALSE(Visible("OnlineScores"));
+    }
+    EndMenus();
+  }
+  EXPECT_EQ(options.chosen_type, 0);
+}
+
+TEST_F(MainScreen, ChoicesAreBoundToTheOptions) {
+  options.difficulty[GT_STRATEGIC] = 5;
+  options.strategic_start_level = 3;
+  StartType(GT_STRATEGIC);
+  EXPECT_EQ(ChoiceText("Difficulty"), "MASSIVE");
+  EXPECT_EQ(ChoiceText("StartingLevel"), "LEVEL 4");
+  EXPECT_EQ(Btn("Difficulty")->ChoiceIsUsingArrows(), 1);
+  Btn("StartingLevel")->ChoiceSetSel(7, 0);
+  EXPECT_EQ(options.strategic_start_level, 7);
+  Btn("Difficulty")->ChoiceSetSel(1, 0);
+  EXPECT_EQ(Press("Difficulty"), 1);
+  EXPECT_EQ(options.difficulty[GT_STRATEGIC], 1);
+  EXPECT_EQ(options.arcade_start_level, 0) << "the other type's level is untouched";
+}
+
+TEST_F(MainScreen, MyPuzzlesButtonsFollowTheNumberOfPuzzles) {
+  struct Case {
+    int n;
+    bool others, create;
+  };
+  const Case cases[] = {{0, false, true}, {99, true, true}, {100, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    puzzles.mine = Names("P", c.n);
+    StartType(GT_MY_PUZZLES);
+    for (const char* id : {"StartGame", "PuzzleEdit", "PuzzleDelete", "MyPuzzle", "MyPuzzleText"})
+      EXPECT_EQ(Enabled(id), c.others) << id;
+    EXPECT_EQ(Enabled("PuzzleNew"), c.create);
+    EXPECT_EQ(ChoiceText("MyPuzzle"), c.n ? "P0" : "( NO PUZZLES CREATED )");
+    EXPECT_FALSE(Visible("ScoresBox"));
+    EndMenus();
+  }
+}
+
+TEST_F(MainScreen, TheKeptNameSelectsItsPuzzle) {
+  puzzles.mine = {"ONE", "TWO", "THREE", "TWO"};
+  struct Case {
+    const char* kept;
+    int before, after;
+  };
+  // The last match wins; a name matching no file keeps the selection.
+  const Case cases[] = {{"TWO", 0, 3}, {"three", 1, 2}, {"GONE", 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    mc_cur_puzzle = c.before;
+    EngSafeStrcpy(options.my_puzzle_name, c.kept, sizeof(options.my_puzzle_name));
+    StartType(GT_MY_PUZZLES);
+    EXPECT_EQ(mc_cur_puzzle, c.after);
+    EXPECT_EQ(Btn("MyPuzzle")->ChoiceGetSel(), c.after);
+    EXPECT_STREQ(options.my_puzzle_name, puzzles.mine[c.after].c_str());
+    EndMenus();
+  }
+}
+
+TEST_F(MainScreen, APuzzleDifficultyWithoutPuzzlesCannotStart) {
+  puzzles.built_in[0] = {"ALPHA", "BETA"};
+  options.difficulty[GT_PUZZLE] = 1;  // no puzzles
+  StartType(GT_PUZZLE);
+  EXPECT_FALSE(Enabled("StartGame"));
+  EXPECT_FALSE(Enabled("StartingLevel"));
+  EXPECT_FALSE(Enabled("StartingLevelText"));
+  EXPECT_EQ(ChoiceText("StartingLevel"), " ");
+  EXPECT_EQ(mc_no_puzzles, 1);
+
+  // Back to a difficulty with puzzles: a starting puzzle outside its list
+  // starts at the first.
+  options.puzzle_start_level[0] = 5;
+  Btn("Difficulty")->ChoiceSetSel(0, 0);
+  Press("Difficulty");
+  EXPECT_TRUE(Enabled("StartGame"));
+  EXPECT_EQ(mc_no_puzzles, 0);
+  EXPECT_EQ(options.puzzle_start_level[0], 0);
+  EXPECT_EQ(ChoiceText("StartingLevel"), "LEVEL 1 : ALPHA");
+  EXPECT_EQ(options.puzzle_start_level[1], 0) << "the empty difficulty's index is untouched";
+}
+
+TEST_F(MainScreen, ChoiceTextsOutsideTheirTypeOrList) {
+  options.chosen_type = GT_ARCADE;
+  EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(0, nullptr, nullptr), "PSL_???");
+  EXPECT_STREQ(MainControlFillPuzzleChoiceCB(0, nullptr, nullptr), "PC_???");
+  options.chosen_type = GT_PUZZLE;
+  options.difficulty[GT_PUZZLE] = 2;
+  EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(0, nullptr, nullptr), "None");
+  puzzles.built_in[2] = {"A", "B"};
+  EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(1, nullptr, nullptr), "LEVEL 2 : B");
+  EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(2, nullptr, nullptr), "XXX");
+  options.chosen_type = GT_MY_PUZZLES;
+  EXPECT_STREQ(MainControlFillPuzzleChoiceCB(0, nullptr, nullptr), "None");
+  puzzles.mine = {"MINE"};
+  EXPECT_STREQ(MainControlFillPuzzleChoiceCB(0, nullptr, nullptr), "MINE");
+  EXPECT_STREQ(MainControlFillPuzzleChoiceCB(1, nullptr, nullptr), "XXX");
+}
+
+TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
+  puzzles.mine = {"OLD ONE"};
+  struct Case {
+    const char* name;
+    const char* popup;  // "" none
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"ABCDEFGHIJKLMNO", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
+      {"../X", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
+      {"AB\nC", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
+      {"old One", "INVALID PUZZLE NAME|A PUZZLE OF THAT NAME ALREADY EXISTS"},
+  };
+  StartType(GT_MY_PUZZLES);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Press("PuzzleNew"), 1);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(PopupText(), "|ENTER A NAME FOR YOUR NEW PUZZLE");
+    // What the player typed (the field itself stops at 14 characters).
+    snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text) + 1, "%s", c.name);
+    AnswerPopup(1);
+    EXPECT_EQ(PopupShown() ? PopupText() : "", c.popup);
+    if (PopupShown()) AnswerPopup(1);
+    EXPECT_TRUE(puzzles.calls.empty());
+    EXPECT_EQ(Screen(), MAIN_SCREEN_ID);
+  }
+  // Cancel makes nothing either.
+  Press("PuzzleNew");
+  snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "FRESH");
+  AnswerPopup(0);
+  EXPECT_TRUE(puzzles.calls.empty());
+  EXPECT_STREQ(options.my_puzzle_name, "OLD ONE");
+}
+
+TEST_F(MainScreen, CreateMakesAFourteenCharacterPuzzle) {
+  StartType(GT_MY_PUZZLES);
+  Press("PuzzleNew");
+  snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "ABCDEFGHIJKLMN");
+  AnswerPopup(1);
+  EXPECT_EQ(puzzles.calls, (std::vector<std::string>{"Reset 3 ABCDEFGHIJKLMN", "PrepareToStart"}));
+  EXPECT_STREQ(options.my_puzzle_name, "ABCDEFGHIJKLMN");
+  // The properties screen is not there yet: the screen stays.
+  EXPECT_TRUE(LogHas("Screen [CPPR] not found.")) << LogText();
+}
+
+TEST_F(MainScreen, DeleteAsksFirst) {
+  puzzles.mine = {"A", "B", "C"};
+  EngSafeStrcpy(options.my_puzzle_name, "B", sizeof(options.my_puzzle_name));
+  StartType(GT_MY_PUZZLES);
+  ASSERT_EQ(mc_cur_puzzle, 1);
+  Press("PuzzleDelete");
+  EXPECT_EQ(PopupText(), "CONFIRM PUZZLE DELETION|ARE YOU SURE YOU WANT TO DELETE THIS PUZZLE ?");
+  AnswerPopup(0);
+  EXPECT_TRUE(puzzles.calls.empty());
+  Press("PuzzleDelete");
+  AnswerPopup(1);
+  EXPECT_EQ(puzzles.calls, (std::vector<std::string>{"Delete 3 B", "LoadType 3"}));
+  EXPECT_EQ(Btn("MyPuzzle")->ChoiceGetNumItems(), 2);
+  EXPECT_EQ(ChoiceText("MyPuzzle"), "C");
+}
+
+TEST_F(MainScreen, StartSetsTheGameTypeAndLeaves) {
+  struct Case {
+    int type;
+    int play;
+    const char* call;
+  };
+  puzzles.built_in[1] = {"P0", "P1", "P2"};
+  puzzles.mine = {"MINE"};
+  const Case cases[] = {
+      {GT_ARCADE, 0, "TurnOff"}, {GT_STRATEGIC, 1, "TurnOff"}, {GT_PUZZLE, 1, "Load 2 P2"}, {GT_MY_PUZZLES, 1, "Load 3 MINE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    options.difficulty[GT_PUZZLE] = 1;
+    options.puzzle_start_level[1] = 2;
+    puzzles.calls.clear();
+    g_menus_fading = 0;
+    game_type = GT_MY_PUZZLES;
+    play_game_type = 5;
+    StartType(c.type);
+    EXPECT_EQ(Press("StartGame"), 1);
+    EXPECT_EQ(puzzles.calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(game_type, c.type);
+    EXPECT_EQ(play_game_type, c.play);
+    EXPECT_EQ(options.play_type, c.play);
+    EXPECT_EQ(GameIsGameEnteringOrLeavingMenus(), 1) << "the menus are being left";
+    EndMenus();
+  }
+  // A puzzle that cannot be loaded starts nothing.
+  puzzles.load_ok = false;
+  g_menus_fading = 0;
+  StartType(GT_PUZZLE);
+  Press("StartGame");
+  EXPECT_EQ(GameIsGameEnteringOrLeavingMenus(), 0);
+}
+
+TEST_F(MainScreen, AResumeMarkIsClearedAndAFailureShown) {
+  options.saved_game[GT_STRATEGIC] = 1;
+  StartType(GT_STRATEGIC);
+  EXPECT_EQ(options.saved_game[GT_STRATEGIC], 0);
+  EXPECT_EQ(PopupText(), "|ERROR TRYING TO RESUME GAME");
+}
+
+std::vector<std::string> opened;
+char NoteOpened(const char* url) {
+  opened.push_back(url);
+  return 1;
+}
+
+TEST_F(MainScreen, WebPagesOpenThroughThePageOpener) {
+  opened.clear();
+  VariousSetUrlOpenerForTests(NoteOpened);
+  eng_main_window_windowed = 1;
+  for (int which = 0; which < 4; which++) MainGoOnline(static_cast<char>(which), 0);
+  const std::string site = VARIOUS_BRENK_GAMES_SITE;
+  EXPECT_EQ(opened, (std::vector<std::string>{site + "/quobe/index.html", site + "/quobe/forums/index.html",
+                                              site + "/quobe/support/index.html",
+                                              site + "/quobe/CreatePuzzles.html"}));
+  MainGoOnline(7, 0);
+  EXPECT_TRUE(LogHas("Where ? (7)")) << LogText();
+  EXPECT_EQ(opened.size(), 4u);
+  EXPECT_EQ(program.IsExiting(), 0);
+  // Full screen: the program ends first and the page opens afterwards.
+  eng_main_window_windowed = 0;
+  MainGoOnline(1, 0);
+  EXPECT_EQ(program.IsExiting(), 1);
+  ASSERT_EQ(opened.size(), 5u) << "opened once the program has ended";
+  EXPECT_EQ(opened.back(), site + "/quobe/forums/index.html");
+  VariousSetUrlOpenerForTests(nullptr);
+  eng_main_window_windowed = 1;
+}
+
+// ---- The score box ----
+
+HighScore Score(const char* name, int points, int day, int start = 0, int reached = 4) {
+  HighScore h = {};
+  h.game_type = 0;
+  h.difficulty = 0;
+  snprintf(h.name, sizeof(h.name), "%s", name);
+  snprintf(h.country, sizeof(h.country), "GB");
+  h.user_id = 7;
+  h.date.year = 2024;
+  h.date.month = 5;
+  h.date.day = static_cast<EngInt8>(day);
+  h.start_level = static_cast<EngInt8>(start);
+  h.level_reached = static_cast<EngInt8>(reached);
+  h.score = points;
+  return h;
+}
+
+// The local Arcade table of difficulty 0, with a last score at `last` (-1 none).
+void FillTable(const std::vector<HighScore>& rows, int last) {
+  options.difficulty[GT_ARCADE] = 0;
+  GameScores& t = options.scores[0][0];
+  memset(&t, 0, sizeof(t));
+  t.count = static_cast<EngInt32>(rows.size());
+  for (size_t i = 0; i < rows.size(); i++) t.entries[i] = rows[i];
+  if (last >= 0) {
+    t.last_score_exists = 1;
+    t.last_score = rows[last];
+    t.last_score_entry_num = last;
+  }
+}
+
+std::vector<std::string> RowTexts(int row) {
+  std::vector<std::string> v;
+  for (int col = 0; col < mc_scores_num_cols; col++) {
+    const char* t = MainFillScoresTabPanelCB(row, col, nullptr);
+    v.push_back(t ? t : "(null)");
+  }
+  return v;
+}
+
+TEST_F(MainScreen, LocalTableCells) {
+  FillTable({Score("Ann", 900, 3, 0, 4), Score("Bob", 50, 17, -1, 2)}, -1);
+  StartType(GT_ARCADE);
+  EXPECT_STREQ(Btn("OnlineScores")->GetTextP(), "LOCAL");
+  EXPECT_STREQ(Btn("ScoresRange")->GetTextP(), "ALL TIME");
+  EXPECT_FALSE(Enabled("ScoresRange"));
+  EXPECT_FALSE(Enabled("UpdateScores"));
+  EXPECT_FALSE(Enabled("SubmitScore")) << "no last score";
+  EXPECT_EQ(mwinMainMainWinScoresTabPanel->GetNumRows(), 2);
+  EXPECT_EQ(RowTexts(-1), (std::vector<std::string>{"POS.", "NAME", "LEVELS", "DATE", "SCORE"}));
+  EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"1", "Ann", "01-05", "MAY 3", "900"}));
+  EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"2", "Bob", "", "MAY 17", "50"}));
+  EXPECT_EQ(RowTexts(2), (std::vector<std::string>{"3", "(null)", "(null)", "(null)", "(null)"}));
+  EXPECT_EQ(mc_last_high_score_pos, -1);
+  EXPECT_EQ(MainGetScoresTabPanelTextColourCB(0, 1, nullptr), nullptr);
+}
+
+TEST_F(MainScreen, TheLaterOfTwoEqualRowsPulses) {
+  const HighScore same = Score("Ann", 500, 3);
+  FillTable({Score("Zed", 900, 1), same, same, Score("Bob", 10, 1)}, 1);
+  StartType(GT_ARCADE);
+  EXPECT_TRUE(Enabled("SubmitScore"));
+  EXPECT_EQ(mc_last_high_score_pos, 2);
+  EXPECT_EQ(MainGetScoresTabPanelTextColourCB(2, 0, nullptr), &mc_scores_highlight_col);
+  EXPECT_EQ(MainGetScoresTabPanelTextColourCB(1, 0, nullptr), nullptr);
+  float seen_min = 1, seen_max = 0;
+  for (int i = 0; i < 60; i++) {
+    eng_main_frames_per_second = 1.0f / 60;
+    Tick();
+    seen_min = std::min(seen_min, mc_scores_highlight_col.a);
+    seen_max = std::max(seen_max, mc_scores_highlight_col.a);
+  }
+  EXPECT_GE(seen_min, 0.5f);
+  EXPECT_LE(seen_max, 1.0f);
+  EXPECT_GT(seen_max - seen_min, 0.3f) << "it pulses";
+}
+
+TEST_F(MainScreen, OnlineListCellsRangeAndUpdate) {
+  options.online_scores = 1;
+  options.scores_range = 0;
+  StartType(GT_ARCADE);
+  // Range 0 is shown and fetched as the yearly list.
+  EXPECT_STREQ(Btn("ScoresRange")->GetTextP(), "YEARLY");
+  EXPECT_EQ(options.scores_range, 1);
+  ASSERT_NE(s_scores_main, nullptr);
+  EXPECT_EQ(s_scores_main->GetRange(), 1);
+  // No list yet: an empty panel and UPDATE waits for the fetch's end.
+  EXPECT_EQ(mwinMainMainWinScoresTabPanel->GetNumRows(), 0);
+  EXPECT_FALSE(Enabled("UpdateScores"));
+  EXPECT_EQ(mc_scores_updating, 1);
+  Tick();  // offline: the fetch has ended
+  EXPECT_TRUE(Enabled("UpdateScores"));
+  EXPECT_EQ(mc_scores_updating, 0);
+
+  ScoresScore a = scorestest::Entry(1200, "Ann Lee", "FR", 9, "-", 2024, 12, 5, 'L');
+  a.v4 = (3u << 16) | 7u;
+  ScoresScore b = scorestest::Entry(800, "Bob", "GB", 4, "-", 2024, 1, 30, 'L');
+  std::string reply = scorestest::ListReply({a, b});
+  ASSERT_EQ(s_scores_main->TakeReply(reply.c_str(), static_cast<EngUInt32>(reply.size()), nullptr, nullptr), 1);
+  MainSetupScores(0);
+  EXPECT_EQ(mwinMainMainWinScoresTabPanel->GetNumRows(), 2);
+  EXPECT_EQ(RowTexts(-1), (std::vector<std::string>{"POS.", "NAME", "(null)", "(null)", "LEVELS", "DATE", "SCORE"}));
+  EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"1", "ANN LEE", "(null)", "(null)", "03-07", "DEC 5", "1200"}));
+  EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"2", "BOB", "(null)", "(null)", "", "JAN 30", "800"}));
+  EXPECT_EQ(RowTexts(2)[1], "(null)");
+
+  // RANGE steps through 1..4 and wraps; LOCAL switches back.
+  for (const char* want : {"MONTHLY", "WEEKLY", "DAILY", "YEARLY"}) {
+    Press("ScoresRange");
+    EXPECT_STREQ(Btn("ScoresRange")->GetTextP(), want);
+  }
+  Press("OnlineScores");
+  EXPECT_EQ(options.online_scores, 0);
+  EXPECT_STREQ(Btn("OnlineScores")->GetTextP(), "LOCAL");
+  EXPECT_EQ(mc_scores_num_cols, 5);
+}
+
+TEST_F(MainScreen, TheTickKeepsTheGameOverCheckApartAndWaitsForPopups) {
+  FillTable({Score("Ann", 500, 3)}, 0);
+  StartType(GT_ARCADE);
+  MainControlSubmitLastHighScore();
+  MainSetCheckGameOverScore();
+  Tick();
+  EXPECT_EQ(mc_check_game_over_score, 0);
+  EXPECT_EQ(mc_submit_last_high_score, 1) << "not in the same tick";
+  // A popup holds the submission back.
+  mwin.PopupMessage("T", "Shown");
+  Tick(3);
+  EXPECT_EQ(mc_submit_last_high_score, 1);
+  AnswerPopup(1);
+  Tick();
+  EXPECT_EQ(mc_submit_last_high_score, 0);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "MenusFixture.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "EngEncryption.h"
+#include "EngMain.h"
+#include "GameSeams.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinCollection.h"
+#include "MWinFonts.h"
+#include "MWinScreens.h"
+#include "MWinWindow.h"
+#include "Main.h"
+#include "Modules.h"
+#include "PrefFolder.h"
+#include "QuobeMWin.h"
+#include "QuobeScreens.h"
+#include "Resolution.h"
+#include "User.h"
+#include "UserInfo.h"
+
+namespace {
+
+// The game's look, once per test program: the toolkit root lives as long
+// as the program and its registries keep what is added to them.
+void SetUpLookOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static mwintest::FakeFont font(10, 20);
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+  // The atlas is found in the resources folder, as at the game's start.
+  ASSERT_EQ(chdir(QUOBE_RESOURCES_DIR), 0);
+  QuobeMWinSetMWinSettings(&mwin);
+  QuobeMWinSetupTexturesAndTexButs(&mwin);
+  ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_GE(mwin.GetFonts()->AddUserFontPointer(QUOBE_MWIN_FONT_ID, font.Get()), 0);
+  QuobeMWinAddFirstUserFontsStylesToFont(&mwin, 0);
+}
+
+}  // namespace
+
+std::string ScreenName(euint id) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((id >> shift) & 0xff);
+  return s;
+}
+
+void MenusTest::SetUp() {
+  OwnLogTest::SetUp();
+  static int serial = 0;
+  std::string name = "Menus" + std::to_string(++serial);
+  PrefFolderSetup(name.c_str(), 0, nullptr, 1);
+  data_folder = PrefFolderGetMainFolder();
+  ResolutionResetModuleForTests();
+  ResolutionSetupModule(2, 0, 2.42f, 2.2f, nullptr, 0, 1, 1, 0, 0, "Resolution", "LicenseFull", "", "Resolution", "",
+                        nullptr, nullptr, 1, 2);
+
+  GameSeamsResetAll();
+  MainInstallSeams();
+
+  // The engine's program and main window, 640 x 480, the cursor the test's.
+  eng_main_program = &program;
+  mwintest::InstallFakeCursor();
+  window.reset(new EngWindow(&program, "Menus"));
+  window->SetPlatformWindowCreated(1);
+  eng_main_window = window.get();
+  window->UpdateWindowVariables(1, 640, 480, 32, 60);
+  mwintest::SetRatios(1.0f, 1.0f);
+  memset(eng_key_down, 0, sizeof(eng_key_down));
+  in.SetToolkit(&mwin);
+
+  // The player module as the game sets it up, with a key of the tests'.
+  EngEncryptionInit("MenusTestKey1");
+  UserModule user_module;
+  memset(&user_module, 0, sizeof(user_module));
+  user_module.file_mode = 1;
+  user_module.device_choice = 1;
+  user_module.delete_user_files_cb = GameDeleteExtraUserFilesCB;
+  ASSERT_EQ(ModulesSetup(&user_module, GameGetModulesItemFilenameCB), 1);
+  if (!g_user) g_user = new UserClass(nullptr, "Quobe", 1);
+  g_user->Unload();
+  UserInfoSetDefaultOptions(&options);
+
+  SetUpLookOnce();
+  ASSERT_EQ(screens.SetupAllScreens(), 1) << testsupport::LogText();
+}
+
+void MenusTest::TearDown() {
+  EndMenus();
+  screens.RemoveAllScreens();
+  EXPECT_EQ(MWinButton::total_buttons_created, 0);
+  MWinButton::total_buttons_created = 0;
+  eng_main_window = nullptr;
+  window->SetPlatformWindowCreated(0);
+  window.reset();
+  EngWindowBackend none = {};
+  EngWindowInstallBackend(&none);
+  eng_main_program = nullptr;
+  GameSeamsResetAll();
+  testsupport::RemoveTree(data_folder);
+  OwnLogTest::TearDown();
+}
+
+void MenusTest::StartOn(euint id) { screens.StartScreen(id, -1); }
+
+void MenusTest::EndMenus() {
+  if (screens.AreScreensOn()) screens.End(-1);
+  if (mwin.IsOn()) mwin.Shutdown();
+}
+
+euint MenusTest::Screen() { return screens.GetCurrentScreen(); }
+
+MWinButton* MenusTest::Btn(const char* id) {
+  MWinDesktop* desktop = mwin.GetDesktop();
+  MWinCollection* c = desktop ? desktop->GetFirstCollection() : nullptr;
+  for (; c; c = c->GetNext()) {
+    MWinWindow* w = c->GetWindowFromID("MainWin", 0);
+    if (w && w->GetButtonFromID(id, 0)) return w->GetButtonFromID(id, 0);
+  }
+  return nullptr;
+}
+
+char MenusTest::Press(MWinButton* button) {
+  if (!button || !button->GetWindow()) return 0;
+  MWinCollectionController* controller = button->GetWindow()->GetController(0);
+  if (!controller) return 0;
+  MWinEntry entry(&mwin);
+  MWinButtonCallbackInfo info = {};
+  button->FillCallbackInfo(&info);
+  return controller->ButtonsCallback(button, &info);
+}
+
+void MenusTest::Tick(int n) {
+  for (int i = 0; i < n; i++) screens.Tick();
+}
+
+bool MenusTest::PopupShown() { return mwin.PopupIsOn() != 0; }
+
+std::string MenusTest::PopupText() {
+  if (!mwin.PopupIsOn()) return "";
+  _MWinPopupState* p = mwin.GetPopupState();
+  std::string title = p->window ? p->window->GetTitleText() : "";
+  std::string text = p->message_button && p->message_button->GetTextP() ? p->message_button->GetTextP() : "";
+  return title + "|" + text;
+}
+
+void MenusTest::AnswerPopup(int answer) {
+  ASSERT_TRUE(mwin.PopupIsOn());
+  _MWinPopupState* p = mwin.GetPopupState();
+  MWinButton* b = answer == 1 ? p->ok_button : answer == 2 ? p->no_button : p->cancel_button;
+  ASSERT_NE(b, nullptr);
+  // The popup's buttons answer through the toolkit's own callbacks.
+  MWinEntry entry(&mwin);
+  MWinButtonCallbackInfo info = {};
+  b->FillCallbackInfo(&info);
+  if (answer == 1) {
+    MWinPopupOkCallback(&mwin, &info, 0, 0, &mwin);
+  } else if (answer == 2) {
+    MWinPopupNoCallback(&mwin, &info, 0, 0, &mwin);
+  } else {
+    MWinPopupCancelCallback(&mwin, &info, 0, 0, &mwin);
+  }
+}
