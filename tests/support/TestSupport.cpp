@@ -83,7 +83,7 @@ std::string StreamCapture::Stop() {
 }
 
 int RunProgram(const std::string& path, const std::string& args, int send_signal, double signal_after,
-               std::string* output) {
+               std::string* output, const std::string& signal_once_file_has, const std::string& signal_once_text) {
   std::vector<std::string> parts;
   std::istringstream ss(args);
   for (std::string a; ss >> a;) parts.push_back(a);
@@ -113,6 +113,17 @@ int RunProgram(const std::string& path, const std::string& args, int send_signal
     argv.push_back(nullptr);
     execv(path.c_str(), argv.data());
     _exit(127);
+  }
+  if (send_signal && !signal_once_file_has.empty() && !signal_once_text.empty()) {
+    // A busy machine may start the program slowly: the wait counts from
+    // when it has got that far.
+    for (int i = 0; i < 6000; i++) {
+      if (Has(ReadFile(signal_once_file_has), signal_once_text)) break;
+      siginfo_t info = {};
+      if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+      struct timespec step = {0, 10 * 1000 * 1000};
+      nanosleep(&step, nullptr);
+    }
   }
   if (send_signal) {
     struct timespec ts;

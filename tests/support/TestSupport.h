@@ -53,10 +53,13 @@ inline bool Has(const std::string& haystack, const std::string& needle) {
 }
 
 // Runs a program with arguments, optionally sending it a signal after
-// `signal_after_seconds`; returns the exit status as the shell shows it
-// (0..255), or 128 + signal when it was killed.
+// `signal_after_seconds` (counted from when the file `signal_once_file_has`
+// names holds the text `signal_once_text`, at most 60 s, when both are
+// given); returns the exit status as the shell shows it (0..255), or
+// 128 + signal when it was killed.
 int RunProgram(const std::string& path, const std::string& args_joined_by_spaces, int send_signal = 0,
-               double signal_after_seconds = 0, std::string* output = nullptr);
+               double signal_after_seconds = 0, std::string* output = nullptr,
+               const std::string& signal_once_file_has = "", const std::string& signal_once_text = "");
 
 // The folder of the running test program.
 std::string ThisProgramDir();

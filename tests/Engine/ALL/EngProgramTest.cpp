@@ -206,7 +206,7 @@ TEST_F(ProgramTest, RealProcessesEndWithTheEngineStatus) {
     SCOPED_TRACE(std::string(c.mode) + " signal " + std::to_string(c.signal));
     const std::string trace = dir.File(std::string("trace-") + c.mode + std::to_string(c.signal));
     std::string output;
-    int status = testsupport::RunProgram(demo, trace + " " + c.mode, c.signal, 0.5, &output);
+    int status = testsupport::RunProgram(demo, trace + " " + c.mode, c.signal, 0.5, &output, trace, "TickCB");
     EXPECT_EQ(status, c.status) << output;
     std::vector<std::string> lines = Lines(testsupport::ReadFile(trace));
     EXPECT_EQ(Count(lines, "demo:started"), 1);
