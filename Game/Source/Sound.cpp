@@ -504,4 +504,8 @@ void SoundInstallSeams() {
   game_seams.SoundPre3dInit = SoundPre3dInit;
   game_seams.SoundInit = SoundInit;
   game_seams.SoundExit = SoundExit;
+  game_seams.SoundUpdateGameMusicVolume = SoundUpdateGameMusicVolume;
+  game_seams.SoundMusicFadeTick = SoundMusicFadeTick;
+  game_seams.SoundPlayProgress = SoundPlayProgress;
+  game_seams.ProgressGetNumbersFromRangeOfZeroToOneHundred = ProgressGetNumbersFromRangeOfZeroToOneHundred;
 }
