@@ -212,6 +212,9 @@ void MainInstallSeams() {
   game_seams.SplashStart = SplashStart;
   game_seams.SplashCreateGraphics = SplashCreateGraphics;
   game_seams.SplashDestroyGraphics = SplashDestroyGraphics;
+  game_seams.SplashTick = SplashTick;
+  game_seams.SplashRender = SplashRender;
+  game_seams.SplashIsOn = SplashIsOn;
   game_seams.PlatformCreateGraphics = PlatformCreateGraphics;
   game_seams.PlatformDestroyGraphics = PlatformDestroyGraphics;
   // The online scores: the countries of list entries, the platform

@@ -635,4 +635,6 @@ void SaveGameInstallSeams() {
   game_seams.SaveCurrentGameForUndo = SaveCurrentGameForUndo;
   game_seams.RestoreGameFromUndo = RestoreGameFromUndo;
   game_seams.SaveGameRemoveAnyCurrentSavedGame = SaveGameRemoveAnyCurrentSavedGame;
+  game_seams.SaveGameResetForNewGame = SaveGameResetForNewGame;
+  game_seams.SaveGameUserBeingSaved = SaveGameUserBeingSaved;
 }

@@ -322,4 +322,7 @@ void ScoresExit() {
   s_scores_main = nullptr;
 }
 
-void ScoresInstallSeams() { game_seams.ScoresExit = ScoresExit; }
+void ScoresInstallSeams() {
+  game_seams.ScoresExit = ScoresExit;
+  game_seams.ScoresGetSetNum = ScoresGetSetNum;
+}

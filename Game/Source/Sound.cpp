@@ -302,9 +302,17 @@ void SoundStop(int sound) {
   if (EngSound* s = Sound(sound)) back.stop(s);
 }
 
+// Pitches reach the sound system positive: a falling ball's frequency goes
+// below 0 near the end of its fall, and the back end refuses such a pitch
+// (an error in the log, the pitch left as it was).
+#define SOUND_MIN_PITCH 0.05f
+static void SetPitch(EngSound* sound, float pitch) {
+  back.set_pitch(sound, pitch > SOUND_MIN_PITCH ? pitch : SOUND_MIN_PITCH);
+}
+
 void SoundSetFrequency(int sound, float frequency) {
   if (!SoundsActive()) return;
-  if (EngSound* s = Sound(sound)) back.set_pitch(s, frequency * 1.75f + 0.25f);
+  if (EngSound* s = Sound(sound)) SetPitch(s, frequency * 1.75f + 0.25f);
 }
 
 namespace {
@@ -323,7 +331,7 @@ const Pool kFallingPool = {s_falling_sounds_used, s_falling_freq_adj, SOUND_FIRS
 
 void PoolSetFrequency(const Pool& pool, int place, float frequency) {
   if (!SoundsActive() || !IsPoolPlace(place) || pool.used[place] < 0) return;
-  if (EngSound* s = Sound(pool.first_sound + place)) back.set_pitch(s, frequency * pool.frequency_scale + pool.adjust[place]);
+  if (EngSound* s = Sound(pool.first_sound + place)) SetPitch(s, frequency * pool.frequency_scale + pool.adjust[place]);
 }
 
 int PoolPlay(const Pool& pool, float frequency) {
@@ -384,7 +392,7 @@ void SoundPlayProgress(EngInt8 a, EngInt8 b, float pitch) {
   }
   if (!PlaysAllowed()) return;
   if (EngSound* s = Sound(SOUND_FIRST_PROGRESS + 4 * a + b)) {
-    back.set_pitch(s, pitch);
+    SetPitch(s, pitch);
     back.play(s, 0);
   }
 }
@@ -504,4 +512,8 @@ void SoundInstallSeams() {
   game_seams.SoundPre3dInit = SoundPre3dInit;
   game_seams.SoundInit = SoundInit;
   game_seams.SoundExit = SoundExit;
+  game_seams.SoundUpdateGameMusicVolume = SoundUpdateGameMusicVolume;
+  game_seams.SoundMusicFadeTick = SoundMusicFadeTick;
+  game_seams.SoundPlayProgress = SoundPlayProgress;
+  game_seams.ProgressGetNumbersFromRangeOfZeroToOneHundred = ProgressGetNumbersFromRangeOfZeroToOneHundred;
 }

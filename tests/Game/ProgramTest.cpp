@@ -299,6 +299,18 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
       },
       &left);
   EXPECT_TRUE(left.empty()) << left.front();
+  // The splash, the platform letters, the sounds, the scores and the saved
+  // games: every entry they connect (the splash's frame calls among them,
+  // without which the menus never open).
+  left.clear();
+  GameSeamsListDefaults(
+      [](const char* name, int issue, void* context) {
+        if (issue == 24) static_cast<std::vector<std::string>*>(context)->push_back(name);
+      },
+      &left);
+  std::string names;
+  for (const std::string& name : left) names += name + " ";
+  EXPECT_EQ(names, "");
   // The toolkit: the one root, its settings and input.
   EXPECT_EQ(GameGetMWin(), &mwin);
   EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());

@@ -329,6 +329,14 @@ TEST_F(Sounds, PoolsOfFiveWithTheirPitchOffsets) {
   EXPECT_FLOAT_EQ(S(21).pitch, 0.25f * 0.8f + 0.2f);
   EXPECT_EQ(SoundPlayFallingSound(0, 0, 1.0f), 1);
   EXPECT_FLOAT_EQ(S(22).pitch, 0.8f + 0.75f * 0.2f);
+  // Near the end of a fall the frequency goes below 0: the last places'
+  // pitch would reach 0 or less, which the sound system refuses.
+  for (int k = 2; k < 5; k++) EXPECT_EQ(SoundPlayFallingSound(0, 0, 1.0f), k);
+  for (int k = 0; k < 5; k++) {
+    SoundSetFallingFrequency(k, -0.5f);
+    EXPECT_GT(S(21 + k).pitch, 0.0f) << k;
+  }
+  for (int k = 2; k < 5; k++) SoundStopFallingSound(k);
 
   SoundStopRemoveSound(2);
   EXPECT_FALSE(S(18).playing);
