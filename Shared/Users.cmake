@@ -6,7 +6,6 @@ add_library(shared_users STATIC
   Modules/Source/Country.cpp
   Modules/Source/LINUX/Country_LINUX.cpp
   Modules/Source/LINUX/User_LINUX.cpp
-  Modules/Source/Screens/UserScreens.cpp
 )
 target_include_directories(shared_users PUBLIC Modules/Source Modules/Source/LINUX Modules/Source/Screens)
 target_link_libraries(shared_users PUBLIC game_rules eng_mwin eng_graphics shared_resolution eng_core)

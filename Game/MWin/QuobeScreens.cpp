@@ -89,4 +89,5 @@ void QuobeScreensInstallSeams() {
   game_seams.QuobeScreensCreateGraphics = [] { screens.CreateGraphics(); };
   game_seams.QuobeScreensDestroyGraphics = [] { screens.DestroyGraphics(); };
   MainCCInstallSeams();
+  UserScreensInstallSeams();
 }

@@ -20,6 +20,8 @@
 #include "MenusFixture.h"
 #include "QuobeLayout.h"
 #include "QuobeScreens.h"
+#include "UserScreens.h"
+#include "UsersCC.h"
 #include "SelectCollectionController.h"
 
 namespace {
@@ -268,19 +270,19 @@ TEST_F(MenusTest, ARefusedRegistrationFailsTheSetUpAndKeepsTheOthers) {
   ASSERT_NE(slct, nullptr);
   EXPECT_EQ(slct->controller, &probe);
   // The start screen is named all the same.
-  EXPECT_EQ(screens.GetCurrentScreen(), SELECT_SCREEN_ID);
+  EXPECT_EQ(screens.GetCurrentScreen(), USERS_SCREEN_ID);
 }
 
 TEST_F(MenusTest, TheSetUpRegistersTheScreensAndNamesTheStartScreen) {
-  EXPECT_EQ(screens.GetCurrentScreen(), SELECT_SCREEN_ID);
+  EXPECT_EQ(screens.GetCurrentScreen(), USERS_SCREEN_ID);
   EXPECT_EQ(screens.HasFades(), 0);
   EXPECT_EQ(game_seams.GameGetScreens(), &screens);
   EXPECT_EQ(mwin.GetScreens(), &screens);
   // The menus open there, with the toolkit started.
   screens.Start(-1, 1, 1);
-  EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+  EXPECT_EQ(Screen(), USERS_SCREEN_ID);
   EXPECT_EQ(mwin.IsOn(), 1);
-  EXPECT_NE(mwinSelectMainWinWindow, nullptr);
+  EXPECT_NE(mwinUsersMainWinWindow, nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Resolution.h"
 #include "SelectCC.h"
 #include "User.h"
+#include "UserScreens.h"
 #include "UserInfo.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(MenusTest, ChangingThePlayerForgetsAlwaysLoadAndTheLastPlayer) {
   ResolutionDecode(reinterpret_cast<const EngUInt8*>(bytes.data()), &saved);
   EXPECT_STREQ(saved.last_player_name, "");
   // The player screens' start screen.
-  EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+  EXPECT_EQ(Screen(), USERS_SCREEN_ID);
 }
 
 TEST_F(MenusTest, ExitSetsTheProgramsExitingFlag) {
