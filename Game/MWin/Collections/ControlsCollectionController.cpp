@@ -2,21 +2,21 @@
 
 #include "MWinTextures.h"
 
-MWinCollection *mwinControlsCollection = nullptr;
-MWinWindow *mwinControlsMainWinWindow = nullptr;
-MWinButton *mwinControlsMainWinEffectsBoxButton = nullptr;
-MWinButton *mwinControlsMainWinSensitivityTextButton = nullptr;
-MWinButton *mwinControlsMainWinSensitivityChoice = nullptr;
-MWinButton *mwinControlsMainWinAimMouseButton = nullptr;
-MWinButton *mwinControlsMainWinAimTextButton = nullptr;
-MWinButton *mwinControlsMainWinShootBallTextButton = nullptr;
-MWinButton *mwinControlsMainWinShootButtonButton = nullptr;
-MWinButton *mwinControlsMainWinShootKeyButton = nullptr;
-MWinButton *mwinControlsMainWinFullScreenTextButton = nullptr;
-MWinButton *mwinControlsMainWinFullScreenKeyButton = nullptr;
-MWinButton *mwinControlsMainWinPauseGameTextButton = nullptr;
-MWinButton *mwinControlsMainWinPauseKeyButton = nullptr;
-MWinButton *mwinControlsMainWinBackButton = nullptr;
+MWinCollection* mwinControlsCollection = nullptr;
+MWinWindow* mwinControlsMainWinWindow = nullptr;
+MWinButton* mwinControlsMainWinEffectsBoxButton = nullptr;
+MWinButton* mwinControlsMainWinSensitivityTextButton = nullptr;
+MWinButton* mwinControlsMainWinSensitivityChoice = nullptr;
+MWinButton* mwinControlsMainWinAimMouseButton = nullptr;
+MWinButton* mwinControlsMainWinAimTextButton = nullptr;
+MWinButton* mwinControlsMainWinShootBallTextButton = nullptr;
+MWinButton* mwinControlsMainWinShootButtonButton = nullptr;
+MWinButton* mwinControlsMainWinShootKeyButton = nullptr;
+MWinButton* mwinControlsMainWinFullScreenTextButton = nullptr;
+MWinButton* mwinControlsMainWinFullScreenKeyButton = nullptr;
+MWinButton* mwinControlsMainWinPauseGameTextButton = nullptr;
+MWinButton* mwinControlsMainWinPauseKeyButton = nullptr;
+MWinButton* mwinControlsMainWinBackButton = nullptr;
 
 namespace {
 

@@ -5,21 +5,21 @@
 
 #include "QuobeLayout.h"
 
-extern MWinCollection *mwinControlsCollection;
-extern MWinWindow *mwinControlsMainWinWindow;
-extern MWinButton *mwinControlsMainWinEffectsBoxButton;
-extern MWinButton *mwinControlsMainWinSensitivityTextButton;
-extern MWinButton *mwinControlsMainWinSensitivityChoice;
-extern MWinButton *mwinControlsMainWinAimMouseButton;
-extern MWinButton *mwinControlsMainWinAimTextButton;
-extern MWinButton *mwinControlsMainWinShootBallTextButton;
-extern MWinButton *mwinControlsMainWinShootButtonButton;
-extern MWinButton *mwinControlsMainWinShootKeyButton;
-extern MWinButton *mwinControlsMainWinFullScreenTextButton;
-extern MWinButton *mwinControlsMainWinFullScreenKeyButton;
-extern MWinButton *mwinControlsMainWinPauseGameTextButton;
-extern MWinButton *mwinControlsMainWinPauseKeyButton;
-extern MWinButton *mwinControlsMainWinBackButton;
+extern MWinCollection* mwinControlsCollection;
+extern MWinWindow* mwinControlsMainWinWindow;
+extern MWinButton* mwinControlsMainWinEffectsBoxButton;
+extern MWinButton* mwinControlsMainWinSensitivityTextButton;
+extern MWinButton* mwinControlsMainWinSensitivityChoice;
+extern MWinButton* mwinControlsMainWinAimMouseButton;
+extern MWinButton* mwinControlsMainWinAimTextButton;
+extern MWinButton* mwinControlsMainWinShootBallTextButton;
+extern MWinButton* mwinControlsMainWinShootButtonButton;
+extern MWinButton* mwinControlsMainWinShootKeyButton;
+extern MWinButton* mwinControlsMainWinFullScreenTextButton;
+extern MWinButton* mwinControlsMainWinFullScreenKeyButton;
+extern MWinButton* mwinControlsMainWinPauseGameTextButton;
+extern MWinButton* mwinControlsMainWinPauseKeyButton;
+extern MWinButton* mwinControlsMainWinBackButton;
 
 extern const QuobeLayout controls_layout;
 

@@ -2,22 +2,22 @@
 
 #include "MWinTextures.h"
 
-MWinCollection *mwinCreditsCollection = nullptr;
-MWinWindow *mwinCreditsMainWinWindow = nullptr;
-MWinButton *mwinCreditsMainWinEffectsBoxText = nullptr;
-MWinButton *mwinCreditsMainWinCreatedByText = nullptr;
-MWinButton *mwinCreditsMainWinCreatorText = nullptr;
-MWinButton *mwinCreditsMainWinBackButton = nullptr;
-MWinButton *mwinCreditsMainWinGameOverMusicByText = nullptr;
-MWinButton *mwinCreditsMainWinGameOverMusicCreatorText = nullptr;
-MWinButton *mwinCreditsMainWinCreatedBy2Text = nullptr;
-MWinButton *mwinCreditsMainWinCreatedBy3Text = nullptr;
-MWinButton *mwinCreditsMainWinCreatedBy4Text = nullptr;
-MWinButton *mwinCreditsMainWinCreator2Text = nullptr;
-MWinButton *mwinCreditsMainWinVersionText = nullptr;
-MWinButton *mwinCreditsMainWinLogsButton = nullptr;
-MWinButton *mwinCreditsMainWinForumsButton = nullptr;
-MWinButton *mwinCreditsMainWinHomePageButton = nullptr;
+MWinCollection* mwinCreditsCollection = nullptr;
+MWinWindow* mwinCreditsMainWinWindow = nullptr;
+MWinButton* mwinCreditsMainWinEffectsBoxText = nullptr;
+MWinButton* mwinCreditsMainWinCreatedByText = nullptr;
+MWinButton* mwinCreditsMainWinCreatorText = nullptr;
+MWinButton* mwinCreditsMainWinBackButton = nullptr;
+MWinButton* mwinCreditsMainWinGameOverMusicByText = nullptr;
+MWinButton* mwinCreditsMainWinGameOverMusicCreatorText = nullptr;
+MWinButton* mwinCreditsMainWinCreatedBy2Text = nullptr;
+MWinButton* mwinCreditsMainWinCreatedBy3Text = nullptr;
+MWinButton* mwinCreditsMainWinCreatedBy4Text = nullptr;
+MWinButton* mwinCreditsMainWinCreator2Text = nullptr;
+MWinButton* mwinCreditsMainWinVersionText = nullptr;
+MWinButton* mwinCreditsMainWinLogsButton = nullptr;
+MWinButton* mwinCreditsMainWinForumsButton = nullptr;
+MWinButton* mwinCreditsMainWinHomePageButton = nullptr;
 
 namespace {
 

@@ -5,22 +5,22 @@
 
 #include "QuobeLayout.h"
 
-extern MWinCollection *mwinCreditsCollection;
-extern MWinWindow *mwinCreditsMainWinWindow;
-extern MWinButton *mwinCreditsMainWinEffectsBoxText;
-extern MWinButton *mwinCreditsMainWinCreatedByText;
-extern MWinButton *mwinCreditsMainWinCreatorText;
-extern MWinButton *mwinCreditsMainWinBackButton;
-extern MWinButton *mwinCreditsMainWinGameOverMusicByText;
-extern MWinButton *mwinCreditsMainWinGameOverMusicCreatorText;
-extern MWinButton *mwinCreditsMainWinCreatedBy2Text;
-extern MWinButton *mwinCreditsMainWinCreatedBy3Text;
-extern MWinButton *mwinCreditsMainWinCreatedBy4Text;
-extern MWinButton *mwinCreditsMainWinCreator2Text;
-extern MWinButton *mwinCreditsMainWinVersionText;
-extern MWinButton *mwinCreditsMainWinLogsButton;
-extern MWinButton *mwinCreditsMainWinForumsButton;
-extern MWinButton *mwinCreditsMainWinHomePageButton;
+extern MWinCollection* mwinCreditsCollection;
+extern MWinWindow* mwinCreditsMainWinWindow;
+extern MWinButton* mwinCreditsMainWinEffectsBoxText;
+extern MWinButton* mwinCreditsMainWinCreatedByText;
+extern MWinButton* mwinCreditsMainWinCreatorText;
+extern MWinButton* mwinCreditsMainWinBackButton;
+extern MWinButton* mwinCreditsMainWinGameOverMusicByText;
+extern MWinButton* mwinCreditsMainWinGameOverMusicCreatorText;
+extern MWinButton* mwinCreditsMainWinCreatedBy2Text;
+extern MWinButton* mwinCreditsMainWinCreatedBy3Text;
+extern MWinButton* mwinCreditsMainWinCreatedBy4Text;
+extern MWinButton* mwinCreditsMainWinCreator2Text;
+extern MWinButton* mwinCreditsMainWinVersionText;
+extern MWinButton* mwinCreditsMainWinLogsButton;
+extern MWinButton* mwinCreditsMainWinForumsButton;
+extern MWinButton* mwinCreditsMainWinHomePageButton;
 
 extern const QuobeLayout credits_layout;
 

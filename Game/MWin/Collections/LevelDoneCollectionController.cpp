@@ -2,13 +2,13 @@
 
 #include "MWinTextures.h"
 
-MWinCollection *mwinLevelDoneCollection = nullptr;
-MWinWindow *mwinLevelDoneMainWinWindow = nullptr;
-MWinButton *mwinLevelDoneMainWinPlayButton = nullptr;
-MWinButton *mwinLevelDoneMainWinMainMenuButton = nullptr;
-MWinButton *mwinLevelDoneMainWinGameTextButton = nullptr;
-MWinButton *mwinLevelDoneMainWinCompletedTextButton = nullptr;
-MWinButton *mwinLevelDoneMainWinScoreTextButton = nullptr;
+MWinCollection* mwinLevelDoneCollection = nullptr;
+MWinWindow* mwinLevelDoneMainWinWindow = nullptr;
+MWinButton* mwinLevelDoneMainWinPlayButton = nullptr;
+MWinButton* mwinLevelDoneMainWinMainMenuButton = nullptr;
+MWinButton* mwinLevelDoneMainWinGameTextButton = nullptr;
+MWinButton* mwinLevelDoneMainWinCompletedTextButton = nullptr;
+MWinButton* mwinLevelDoneMainWinScoreTextButton = nullptr;
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "QuobeLayout.h"
 
-extern MWinCollection *mwinLevelDoneCollection;
-extern MWinWindow *mwinLevelDoneMainWinWindow;
-extern MWinButton *mwinLevelDoneMainWinPlayButton;
-extern MWinButton *mwinLevelDoneMainWinMainMenuButton;
-extern MWinButton *mwinLevelDoneMainWinGameTextButton;
-extern MWinButton *mwinLevelDoneMainWinCompletedTextButton;
-extern MWinButton *mwinLevelDoneMainWinScoreTextButton;
+extern MWinCollection* mwinLevelDoneCollection;
+extern MWinWindow* mwinLevelDoneMainWinWindow;
+extern MWinButton* mwinLevelDoneMainWinPlayButton;
+extern MWinButton* mwinLevelDoneMainWinMainMenuButton;
+extern MWinButton* mwinLevelDoneMainWinGameTextButton;
+extern MWinButton* mwinLevelDoneMainWinCompletedTextButton;
+extern MWinButton* mwinLevelDoneMainWinScoreTextButton;
 
 extern const QuobeLayout level_done_layout;
 

@@ -11,13 +11,13 @@
 #include "MWinWindow.h"
 #include "QuobeMWin.h"
 
-MWinCollection *mwinLogCollection = nullptr;
-MWinWindow *mwinLogMainWinWindow = nullptr;
-MWinButton *mwinLogMainWinCopySelButton = nullptr;
-MWinButton *mwinLogMainWinLogPanel = nullptr;
-MWinButton *mwinLogMainWinCopyAllButton = nullptr;
-MWinButton *mwinLogMainWinHelpButton = nullptr;
-MWinButton *mwinLogMainWinClearButton = nullptr;
+MWinCollection* mwinLogCollection = nullptr;
+MWinWindow* mwinLogMainWinWindow = nullptr;
+MWinButton* mwinLogMainWinCopySelButton = nullptr;
+MWinButton* mwinLogMainWinLogPanel = nullptr;
+MWinButton* mwinLogMainWinCopyAllButton = nullptr;
+MWinButton* mwinLogMainWinHelpButton = nullptr;
+MWinButton* mwinLogMainWinClearButton = nullptr;
 
 namespace {
 
@@ -109,13 +109,13 @@ const QuobeLayoutControl kControls[] = {
 const QuobeLayout log_layout = {"Log", &mwinLogCollection, &mwinLogMainWinWindow, kControls,
                                 static_cast<int>(sizeof(kControls) / sizeof(kControls[0]))};
 
-char LogCollectionController::CreateCollection(MWin *mw) {
+char LogCollectionController::CreateCollection(MWin* mw) {
   RemoveVars();
   if (!mw || !mw->GetDesktop()) {
     DebugErrorAlt(ENG_FUNC, "No mwinp");
     return 0;
   }
-  MWinCollection *collection = mw->GetDesktop()->AddCollection(log_layout.collection_id);
+  MWinCollection* collection = mw->GetDesktop()->AddCollection(log_layout.collection_id);
   if (!collection) {
     DebugErrorAlt(ENG_FUNC, "Could not create collection <%s>", log_layout.collection_id);
     return 0;
@@ -139,7 +139,7 @@ char LogCollectionController::CreateCollection(MWin *mw) {
   MWinCopyID(info.extra_texbut, MWIN_TEXBUT_DEFAULT);
   MWinCopyID(info.hide_texbut, MWIN_TEXBUT_DEFAULT);
   MWinCopyID(info.title_font, QUOBE_MWIN_FONT_ID);
-  MWinWindow *window = collection->AddWindow(QUOBE_LAYOUT_WINDOW_ID, &info);
+  MWinWindow* window = collection->AddWindow(QUOBE_LAYOUT_WINDOW_ID, &info);
   if (!window) {
     DebugErrorAlt(ENG_FUNC, "Could not add window");
     return 0;

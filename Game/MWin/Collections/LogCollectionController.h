@@ -6,13 +6,13 @@
 
 #include "QuobeLayout.h"
 
-extern MWinCollection *mwinLogCollection;
-extern MWinWindow *mwinLogMainWinWindow;
-extern MWinButton *mwinLogMainWinCopySelButton;
-extern MWinButton *mwinLogMainWinLogPanel;
-extern MWinButton *mwinLogMainWinCopyAllButton;
-extern MWinButton *mwinLogMainWinHelpButton;
-extern MWinButton *mwinLogMainWinClearButton;
+extern MWinCollection* mwinLogCollection;
+extern MWinWindow* mwinLogMainWinWindow;
+extern MWinButton* mwinLogMainWinCopySelButton;
+extern MWinButton* mwinLogMainWinLogPanel;
+extern MWinButton* mwinLogMainWinCopyAllButton;
+extern MWinButton* mwinLogMainWinHelpButton;
+extern MWinButton* mwinLogMainWinClearButton;
 
 extern const QuobeLayout log_layout;
 
@@ -21,7 +21,7 @@ extern const QuobeLayout log_layout;
 class LogCollectionController : public QuobeLayoutController {
  public:
   LogCollectionController() : QuobeLayoutController(&log_layout) {}
-  char CreateCollection(MWin *mw) override;
+  char CreateCollection(MWin* mw) override;
 };
 
 #endif

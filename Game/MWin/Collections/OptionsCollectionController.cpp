@@ -2,35 +2,35 @@
 
 #include "MWinTextures.h"
 
-MWinCollection *mwinOptionsCollection = nullptr;
-MWinWindow *mwinOptionsMainWinWindow = nullptr;
-MWinButton *mwinOptionsMainWinEffectsBoxButton = nullptr;
-MWinButton *mwinOptionsMainWinEffectsTitleText = nullptr;
-MWinButton *mwinOptionsMainWinEMenuTextText = nullptr;
-MWinButton *mwinOptionsMainWinEMenuChoice = nullptr;
-MWinButton *mwinOptionsMainWinEGameTextText = nullptr;
-MWinButton *mwinOptionsMainWinEGameChoice = nullptr;
-MWinButton *mwinOptionsMainWinBackButton = nullptr;
-MWinButton *mwinOptionsMainWinSoundBoxButton = nullptr;
-MWinButton *mwinOptionsMainWinVolumesTitleText = nullptr;
-MWinButton *mwinOptionsMainWinMenuMusicVolTextText = nullptr;
-MWinButton *mwinOptionsMainWinMenuMusicVolChoice = nullptr;
-MWinButton *mwinOptionsMainWinGameMusicVolTextText = nullptr;
-MWinButton *mwinOptionsMainWinGameMusicVolChoice = nullptr;
-MWinButton *mwinOptionsMainWinGameOverMusicVolTextText = nullptr;
-MWinButton *mwinOptionsMainWinGameOverMusicVolChoice = nullptr;
-MWinButton *mwinOptionsMainWinGameSoundsVolTextText = nullptr;
-MWinButton *mwinOptionsMainWinGameSoundsVolChoice = nullptr;
-MWinButton *mwinOptionsMainWinControlsBoxButton = nullptr;
-MWinButton *mwinOptionsMainWinMiscTitleText = nullptr;
-MWinButton *mwinOptionsMainWinControlsButton = nullptr;
-MWinButton *mwinOptionsMainWinClearScoresButton = nullptr;
-MWinButton *mwinOptionsMainWinStartupButton = nullptr;
-MWinButton *mwinOptionsMainWinPowerTextText = nullptr;
-MWinButton *mwinOptionsMainWinPowerChoice = nullptr;
-MWinButton *mwinOptionsMainWinPowerInfoButton = nullptr;
-MWinButton *mwinOptionsMainWinAutoSubmitButton = nullptr;
-MWinButton *mwinOptionsMainWinScoresPlaceButton = nullptr;
+MWinCollection* mwinOptionsCollection = nullptr;
+MWinWindow* mwinOptionsMainWinWindow = nullptr;
+MWinButton* mwinOptionsMainWinEffectsBoxButton = nullptr;
+MWinButton* mwinOptionsMainWinEffectsTitleText = nullptr;
+MWinButton* mwinOptionsMainWinEMenuTextText = nullptr;
+MWinButton* mwinOptionsMainWinEMenuChoice = nullptr;
+MWinButton* mwinOptionsMainWinEGameTextText = nullptr;
+MWinButton* mwinOptionsMainWinEGameChoice = nullptr;
+MWinButton* mwinOptionsMainWinBackButton = nullptr;
+MWinButton* mwinOptionsMainWinSoundBoxButton = nullptr;
+MWinButton* mwinOptionsMainWinVolumesTitleText = nullptr;
+MWinButton* mwinOptionsMainWinMenuMusicVolTextText = nullptr;
+MWinButton* mwinOptionsMainWinMenuMusicVolChoice = nullptr;
+MWinButton* mwinOptionsMainWinGameMusicVolTextText = nullptr;
+MWinButton* mwinOptionsMainWinGameMusicVolChoice = nullptr;
+MWinButton* mwinOptionsMainWinGameOverMusicVolTextText = nullptr;
+MWinButton* mwinOptionsMainWinGameOverMusicVolChoice = nullptr;
+MWinButton* mwinOptionsMainWinGameSoundsVolTextText = nullptr;
+MWinButton* mwinOptionsMainWinGameSoundsVolChoice = nullptr;
+MWinButton* mwinOptionsMainWinControlsBoxButton = nullptr;
+MWinButton* mwinOptionsMainWinMiscTitleText = nullptr;
+MWinButton* mwinOptionsMainWinControlsButton = nullptr;
+MWinButton* mwinOptionsMainWinClearScoresButton = nullptr;
+MWinButton* mwinOptionsMainWinStartupButton = nullptr;
+MWinButton* mwinOptionsMainWinPowerTextText = nullptr;
+MWinButton* mwinOptionsMainWinPowerChoice = nullptr;
+MWinButton* mwinOptionsMainWinPowerInfoButton = nullptr;
+MWinButton* mwinOptionsMainWinAutoSubmitButton = nullptr;
+MWinButton* mwinOptionsMainWinScoresPlaceButton = nullptr;
 
 namespace {
 

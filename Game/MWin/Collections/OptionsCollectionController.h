@@ -5,35 +5,35 @@
 
 #include "QuobeLayout.h"
 
-extern MWinCollection *mwinOptionsCollection;
-extern MWinWindow *mwinOptionsMainWinWindow;
-extern MWinButton *mwinOptionsMainWinEffectsBoxButton;
-extern MWinButton *mwinOptionsMainWinEffectsTitleText;
-extern MWinButton *mwinOptionsMainWinEMenuTextText;
-extern MWinButton *mwinOptionsMainWinEMenuChoice;
-extern MWinButton *mwinOptionsMainWinEGameTextText;
-extern MWinButton *mwinOptionsMainWinEGameChoice;
-extern MWinButton *mwinOptionsMainWinBackButton;
-extern MWinButton *mwinOptionsMainWinSoundBoxButton;
-extern MWinButton *mwinOptionsMainWinVolumesTitleText;
-extern MWinButton *mwinOptionsMainWinMenuMusicVolTextText;
-extern MWinButton *mwinOptionsMainWinMenuMusicVolChoice;
-extern MWinButton *mwinOptionsMainWinGameMusicVolTextText;
-extern MWinButton *mwinOptionsMainWinGameMusicVolChoice;
-extern MWinButton *mwinOptionsMainWinGameOverMusicVolTextText;
-extern MWinButton *mwinOptionsMainWinGameOverMusicVolChoice;
-extern MWinButton *mwinOptionsMainWinGameSoundsVolTextText;
-extern MWinButton *mwinOptionsMainWinGameSoundsVolChoice;
-extern MWinButton *mwinOptionsMainWinControlsBoxButton;
-extern MWinButton *mwinOptionsMainWinMiscTitleText;
-extern MWinButton *mwinOptionsMainWinControlsButton;
-extern MWinButton *mwinOptionsMainWinClearScoresButton;
-extern MWinButton *mwinOptionsMainWinStartupButton;
-extern MWinButton *mwinOptionsMainWinPowerTextText;
-extern MWinButton *mwinOptionsMainWinPowerChoice;
-extern MWinButton *mwinOptionsMainWinPowerInfoButton;
-extern MWinButton *mwinOptionsMainWinAutoSubmitButton;
-extern MWinButton *mwinOptionsMainWinScoresPlaceButton;
+extern MWinCollection* mwinOptionsCollection;
+extern MWinWindow* mwinOptionsMainWinWindow;
+extern MWinButton* mwinOptionsMainWinEffectsBoxButton;
+extern MWinButton* mwinOptionsMainWinEffectsTitleText;
+extern MWinButton* mwinOptionsMainWinEMenuTextText;
+extern MWinButton* mwinOptionsMainWinEMenuChoice;
+extern MWinButton* mwinOptionsMainWinEGameTextText;
+extern MWinButton* mwinOptionsMainWinEGameChoice;
+extern MWinButton* mwinOptionsMainWinBackButton;
+extern MWinButton* mwinOptionsMainWinSoundBoxButton;
+extern MWinButton* mwinOptionsMainWinVolumesTitleText;
+extern MWinButton* mwinOptionsMainWinMenuMusicVolTextText;
+extern MWinButton* mwinOptionsMainWinMenuMusicVolChoice;
+extern MWinButton* mwinOptionsMainWinGameMusicVolTextText;
+extern MWinButton* mwinOptionsMainWinGameMusicVolChoice;
+extern MWinButton* mwinOptionsMainWinGameOverMusicVolTextText;
+extern MWinButton* mwinOptionsMainWinGameOverMusicVolChoice;
+extern MWinButton* mwinOptionsMainWinGameSoundsVolTextText;
+extern MWinButton* mwinOptionsMainWinGameSoundsVolChoice;
+extern MWinButton* mwinOptionsMainWinControlsBoxButton;
+extern MWinButton* mwinOptionsMainWinMiscTitleText;
+extern MWinButton* mwinOptionsMainWinControlsButton;
+extern MWinButton* mwinOptionsMainWinClearScoresButton;
+extern MWinButton* mwinOptionsMainWinStartupButton;
+extern MWinButton* mwinOptionsMainWinPowerTextText;
+extern MWinButton* mwinOptionsMainWinPowerChoice;
+extern MWinButton* mwinOptionsMainWinPowerInfoButton;
+extern MWinButton* mwinOptionsMainWinAutoSubmitButton;
+extern MWinButton* mwinOptionsMainWinScoresPlaceButton;
 
 extern const QuobeLayout options_layout;
 

@@ -2,12 +2,12 @@
 
 #include "MWinTextures.h"
 
-MWinCollection *mwinPauseCollection = nullptr;
-MWinWindow *mwinPauseMainWinWindow = nullptr;
-MWinButton *mwinPauseMainWinResumeButton = nullptr;
-MWinButton *mwinPauseMainWinQuitButton = nullptr;
-MWinButton *mwinPauseMainWinSaveButton = nullptr;
-MWinButton *mwinPauseMainWinOptionsButton = nullptr;
+MWinCollection* mwinPauseCollection = nullptr;
+MWinWindow* mwinPauseMainWinWindow = nullptr;
+MWinButton* mwinPauseMainWinResumeButton = nullptr;
+MWinButton* mwinPauseMainWinQuitButton = nullptr;
+MWinButton* mwinPauseMainWinSaveButton = nullptr;
+MWinButton* mwinPauseMainWinOptionsButton = nullptr;
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "QuobeLayout.h"
 
-extern MWinCollection *mwinPauseCollection;
-extern MWinWindow *mwinPauseMainWinWindow;
-extern MWinButton *mwinPauseMainWinResumeButton;
-extern MWinButton *mwinPauseMainWinQuitButton;
-extern MWinButton *mwinPauseMainWinSaveButton;
-extern MWinButton *mwinPauseMainWinOptionsButton;
+extern MWinCollection* mwinPauseCollection;
+extern MWinWindow* mwinPauseMainWinWindow;
+extern MWinButton* mwinPauseMainWinResumeButton;
+extern MWinButton* mwinPauseMainWinQuitButton;
+extern MWinButton* mwinPauseMainWinSaveButton;
+extern MWinButton* mwinPauseMainWinOptionsButton;
 
 extern const QuobeLayout pause_layout;
 

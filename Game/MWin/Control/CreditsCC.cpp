@@ -11,22 +11,22 @@ namespace {
 
 // Back to the previous screen, then the page: at once in a window; in full
 // screen after the program has closed.
-void GoBackAndOpen(MWinScreens *screens, ResolutionLinkType link) {
+void GoBackAndOpen(MWinScreens* screens, ResolutionLinkType link) {
   screens->GoBack();
-  const char *url = MainGetResolutionLinkCB(link);
+  const char* url = MainGetResolutionLinkCB(link);
   if (url) VariousGoOnline(nullptr, nullptr, url, 0, 0, 1, 0);
 }
 
 }  // namespace
 
-CreditsCC::CreditsCC(MWinScreens *screens) { SetScreensVar(screens); }
+CreditsCC::CreditsCC(MWinScreens* screens) { SetScreensVar(screens); }
 
-void CreditsCC::StartingCB(void *) {
+void CreditsCC::StartingCB(void*) {
   if (mwinCreditsMainWinBackButton) mwinCreditsMainWinBackButton->SetEscapeButtonForParentWindow();
   if (mwinCreditsMainWinVersionText) mwinCreditsMainWinVersionText->SetTextPrintf("Version %.2f", MAIN_GAME_VERSION);
 }
 
-char CreditsCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
+char CreditsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button) return 0;
   if (button == mwinCreditsMainWinForumsButton) {
     GoBackAndOpen(GetScreensVar(), RESOLUTION_LINK_FORUM);

@@ -10,12 +10,12 @@
 
 class CreditsCC : public CreditsCollectionController {
  public:
-  explicit CreditsCC(MWinScreens *screens);
+  explicit CreditsCC(MWinScreens* screens);
 
-  void StartingCB(void *parameter) override;
+  void StartingCB(void* parameter) override;
   void TickCB() override {}
   void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *info) override;
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 };
 
 #endif

@@ -10,9 +10,9 @@
 #include "Scores.h"
 #include "UserInfo.h"
 
-LevelDoneCC::LevelDoneCC(MWinScreens *screens) { SetScreensVar(screens); }
+LevelDoneCC::LevelDoneCC(MWinScreens* screens) { SetScreensVar(screens); }
 
-void LevelDoneCC::StartingCB(void *) {
+void LevelDoneCC::StartingCB(void*) {
   if (mwinLevelDoneMainWinGameTextButton) {
     if (game_type == GT_PUZZLE) {
       const int d = options.difficulty[GT_PUZZLE];
@@ -29,7 +29,7 @@ void LevelDoneCC::StartingCB(void *) {
   if (mwinLevelDoneMainWinMainMenuButton) mwinLevelDoneMainWinMainMenuButton->SetEscapeButtonForParentWindow();
 }
 
-char LevelDoneCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
+char LevelDoneCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button) return 0;
   if (button == mwinLevelDoneMainWinPlayButton) {
     GameLeaveMenus(QuobeNewGame, 0);

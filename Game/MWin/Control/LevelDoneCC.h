@@ -12,12 +12,12 @@
 
 class LevelDoneCC : public LevelDoneCollectionController {
  public:
-  explicit LevelDoneCC(MWinScreens *screens);
+  explicit LevelDoneCC(MWinScreens* screens);
 
-  void StartingCB(void *parameter) override;
+  void StartingCB(void* parameter) override;
   void TickCB() override {}
   void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *info) override;
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 };
 
 #endif

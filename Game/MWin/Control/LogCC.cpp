@@ -30,7 +30,7 @@ const char kNothingToCopy[] = "There are no log entries to copy.";
 // Reads one line of `f` into `line` (LOG_LINE_SIZE bytes), without its end
 // of line; the part of a longer line that does not fit is skipped, so one
 // line of the file stays one line. 0 at the end of the file.
-char ReadLine(FILE *f, char *line) {
+char ReadLine(FILE* f, char* line) {
   if (!fgets(line, LOG_LINE_SIZE, f)) return 0;
   size_t n = strlen(line);
   if (n > 0 && line[n - 1] == '\n') {
@@ -44,8 +44,8 @@ char ReadLine(FILE *f, char *line) {
   return 1;
 }
 
-void Popup(const char *text, char error) {
-  MWin *mw = screens.GetMWin();
+void Popup(const char* text, char error) {
+  MWin* mw = screens.GetMWin();
   if (!mw) return;
   if (error) {
     mw->PopupErrorMessage(nullptr, text, nullptr, nullptr);
@@ -56,7 +56,7 @@ void Popup(const char *text, char error) {
 
 }  // namespace
 
-LogCC::LogCC(MWinScreens *screens) : lines(new EngIndexedList()), log_panel(nullptr) { SetScreensVar(screens); }
+LogCC::LogCC(MWinScreens* screens) : lines(new EngIndexedList(1024)), log_panel(nullptr) { SetScreensVar(screens); }
 
 LogCC::~LogCC() {
   Exit();
@@ -74,42 +74,42 @@ void LogCC::Exit() {
 
 int LogCC::GetNumLines() const { return lines ? lines->GetNumEntriesQuick() : 0; }
 
-const char *LogCC::GetLine(int index) const {
+const char* LogCC::GetLine(int index) const {
   if (index < 0 || index >= GetNumLines()) return nullptr;
-  return static_cast<const char *>(lines->GetEntryDataQuick(index));
+  return static_cast<const char*>(lines->GetEntryDataQuick(index));
 }
 
-void LogCC::AddLine(const char *text, char replace_bars) {
-  char *copy = nullptr;
-  int size = static_cast<int>(strlen(text)) + 1;
-  if (lines->AddEntryP(reinterpret_cast<void **>(&copy), size) < 0 || !copy) return;
-  memcpy(copy, text, size);
-  if (replace_bars) {
-    for (char *p = copy; *p; p++)
-      if (*p == '|') *p = '>';
-  }
+void LogCC::AddLine(const char* text, char replace_bars) {
+  const int index = lines->AddEntry(text, static_cast<int>(strlen(text)) + 1);
+  if (index < 0 || !replace_bars) return;
+  for (char* p = static_cast<char*>(lines->GetEntryDataQuick(index)); *p; p++)
+    if (*p == '|') *p = '>';
 }
 
 void LogCC::LoadLogs() {
   Exit();
-  const char *path = DebugGetLogFilename();
+  const char* path = DebugGetLogFilename();
   if (!path || !path[0] || access(path, F_OK) != 0) return;
   char line[LOG_LINE_SIZE];
-  FILE *f = fopen(path, "rb");
-  if (!f) {
+  FILE* f = fopen(path, "rb");
+  int count = 0;
+  if (f) {
+    while (ReadLine(f, line))
+      if (line[0]) count++;
+  }
+  // A log that exists but cannot be read: the messages kept in memory.
+  if (!f || ferror(f)) {
+    if (f) fclose(f);
     DebugErrorAlt(ENG_FUNC, "Could not load logfile.");
     const int n = DebugGetNumMessages();
     for (int i = n > LOG_MAX_LINES ? n - LOG_MAX_LINES : 0; i < n; i++) {
-      const char *m = DebugGetMessage(i);
+      const char* m = DebugGetMessage(i);
       if (!m || !m[0]) continue;
       EngSafeStrcpy(line, m, sizeof(line));
       AddLine(line, 0);
     }
     return;
   }
-  int count = 0;
-  while (ReadLine(f, line))
-    if (line[0]) count++;
   int skip = count > LOG_MAX_LINES ? count - LOG_MAX_LINES : 0;
   if (skip) AddLine(kTruncated, 0);
   rewind(f);
@@ -124,24 +124,24 @@ void LogCC::LoadLogs() {
   fclose(f);
 }
 
-const char *LogCC::FillLogCB(int index, MWinButton *, void *context) {
-  const LogCC *self = static_cast<const LogCC *>(context);
+const char* LogCC::FillLogCB(int index, MWinButton*, void* context) {
+  const LogCC* self = static_cast<const LogCC*>(context);
   if (self->GetNumLines() == 0) return index == 0 ? kNoEntries : "";
-  const char *text = self->GetLine(index);
+  const char* text = self->GetLine(index);
   return text ? text : "";
 }
 
-void LogCC::BackCB(MWinButton *, void *context) {
-  LogCC *self = static_cast<LogCC *>(context);
+void LogCC::BackCB(MWinButton*, void* context) {
+  LogCC* self = static_cast<LogCC*>(context);
   self->Exit();
   self->GetScreensVar()->GoBack();
 }
 
-void LogCC::StartingCB(void *) {
+void LogCC::StartingCB(void*) {
   LoadLogs();
   log_panel = mwinLogMainWinLogPanel;
   if (mwinLogMainWinWindow) {
-    mwinLogMainWinWindow->SetExtraButtonPlainCallback([](void *context) { BackCB(nullptr, context); }, this);
+    mwinLogMainWinWindow->SetExtraButtonPlainCallback([](void* context) { BackCB(nullptr, context); }, this);
   }
   if (!log_panel) return;
   log_panel->SetTransparency(0.6f);
@@ -151,7 +151,7 @@ void LogCC::StartingCB(void *) {
   log_panel->PanelSetStringsCallback(n > 1 ? n : 1, -2, FillLogCB, this);
   log_panel->PanelSetDisplayPos(static_cast<float>(n > 0 ? n - 1 : 0));
   if (!VariousAreClipboardFunctionsImplemented()) {
-    for (MWinButton *b : {mwinLogMainWinCopySelButton, mwinLogMainWinCopyAllButton, mwinLogMainWinHelpButton})
+    for (MWinButton* b : {mwinLogMainWinCopySelButton, mwinLogMainWinCopyAllButton, mwinLogMainWinHelpButton})
       if (b) b->Hide();
   }
 }
@@ -170,19 +170,19 @@ void LogCC::DoCopy(char selected_only) {
            EngWhichDeviceGetDeviceName(0), date.day, date.month, date.year, time.hours, time.minutes);
   size_t size = strlen(header) + 1;
   for (int i = 0; i < count; i++) {
-    const char *text = GetLine(selected_only ? log_panel->PanelGetNthSelectedItemNum(i) : i);
+    const char* text = GetLine(selected_only ? log_panel->PanelGetNthSelectedItemNum(i) : i);
     if (text) size += strlen(text) + 1;
   }
-  char *all = static_cast<char *>(EngMalloc(size, "LogCopy", 0));
+  char* all = static_cast<char*>(EngMalloc(size, "LogCopy", 0));
   if (!all) {
     Popup("Not enough memory to perform copy.\n\nTry selecting fewer lines.", 1);
     return;
   }
-  char *p = all;
+  char* p = all;
   size_t used = strlen(header);
   memcpy(p, header, used);
   for (int i = 0; i < count; i++) {
-    const char *text = GetLine(selected_only ? log_panel->PanelGetNthSelectedItemNum(i) : i);
+    const char* text = GetLine(selected_only ? log_panel->PanelGetNthSelectedItemNum(i) : i);
     if (!text) continue;
     size_t len = strlen(text);
     memcpy(p + used, text, len);
@@ -202,7 +202,7 @@ void LogCC::DoCopy(char selected_only) {
   EngFree(all, 1, "LogCopy");
 }
 
-char LogCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
+char LogCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button) return 0;
   if (button == mwinLogMainWinCopySelButton) {
     if (GetNumLines() == 0) {

@@ -19,13 +19,13 @@ class EngIndexedList;
 
 class LogCC : public LogCollectionController {
  public:
-  explicit LogCC(MWinScreens *screens);
+  explicit LogCC(MWinScreens* screens);
   ~LogCC() override;
 
-  void StartingCB(void *parameter) override;
+  void StartingCB(void* parameter) override;
   void TickCB() override {}
   void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *info) override;
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
   void RemoveVars() override;
 
   // Fills the line list from the log file (or the messages in memory).
@@ -34,16 +34,16 @@ class LogCC : public LogCollectionController {
   void Exit();
 
   int GetNumLines() const;
-  const char *GetLine(int index) const;
+  const char* GetLine(int index) const;
 
  private:
   void DoCopy(char selected_only);
-  void AddLine(const char *text, char replace_bars);
-  static const char *FillLogCB(int index, MWinButton *button, void *context);
-  static void BackCB(MWinButton *button, void *context);
+  void AddLine(const char* text, char replace_bars);
+  static const char* FillLogCB(int index, MWinButton* button, void* context);
+  static void BackCB(MWinButton* button, void* context);
 
-  EngIndexedList *lines;
-  MWinButton *log_panel;
+  EngIndexedList* lines;
+  MWinButton* log_panel;
 };
 
 #endif

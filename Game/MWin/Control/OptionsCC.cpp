@@ -13,16 +13,16 @@
 
 namespace {
 
-const char *effect_strs[] = {"OFF", "LOW", "MEDIUM", "FULL"};
-const char *power_strs[] = {"FULL", "MEDIUM", "LOW", "LOWEST"};
+const char* effect_strs[] = {"OFF", "LOW", "MEDIUM", "FULL"};
+const char* power_strs[] = {"FULL", "MEDIUM", "LOW", "LOWEST"};
 #define VOLUMES_TOKEN "Misc_NumbersFromOffTo10List"
 #define SENSITIVITY_TOKEN "Misc_NumbersFrom1To40List"
 #define NUM_VOLUMES 11
 
-MWin *Toolkit() { return screens.GetMWin(); }
+MWin* Toolkit() { return screens.GetMWin(); }
 
 // A choice with arrows over a fixed list or a language list, writing `field`.
-void SetupChoice(MWinButton *choice, int n, const char **strings, const char *token, EngInt8 *field) {
+void SetupChoice(MWinButton* choice, int n, const char** strings, const char* token, EngInt8* field) {
   if (!choice) return;
   choice->ChoiceUseArrows(1);
   if (strings) {
@@ -33,7 +33,7 @@ void SetupChoice(MWinButton *choice, int n, const char **strings, const char *to
   choice->ChoiceRegisterInt8Variable(field, 0);
 }
 
-void Enable(MWinButton *b, bool on) {
+void Enable(MWinButton* b, bool on) {
   if (!b) return;
   if (on) {
     b->Enable();
@@ -42,18 +42,18 @@ void Enable(MWinButton *b, bool on) {
   }
 }
 
-void ClearScoresAnswerCB(MWin *mw, char result, void *) {
+void ClearScoresAnswerCB(MWin* mw, char result, void*) {
   if (result != MWIN_POPUP_ANSWER_OK) return;
   ScoresClearAllLocalScores();
   if (mw) mw->PopupMessage(nullptr, "All high scores have been cleared.", nullptr, nullptr);
 }
 
-void StartupAnswerCB(MWin *, char result, void *) {
+void StartupAnswerCB(MWin*, char result, void*) {
   resolution.show_startup_dialog = result == MWIN_POPUP_ANSWER_OK ? 1 : 0;
   ResolutionSaveSettings();
 }
 
-void AutoSubmitAnswerCB(MWin *mw, char result, void *) {
+void AutoSubmitAnswerCB(MWin* mw, char result, void*) {
   if (result == MWIN_POPUP_ANSWER_OK) {
     options.auto_submit = 1;
     game_seams.MainControlSubmitLastHighScore();
@@ -68,7 +68,7 @@ void AutoSubmitAnswerCB(MWin *mw, char result, void *) {
   }
 }
 
-void ScoresPlaceAnswerCB(MWin *, char result, void *) {
+void ScoresPlaceAnswerCB(MWin*, char result, void*) {
   // Yes: the place with the score; the middle button: the place only;
   // the last button: hidden.
   if (result == MWIN_POPUP_ANSWER_OK) {
@@ -88,15 +88,15 @@ void OptionsBack() {
 }  // namespace
 
 void OptionsAutoSubmitCB() {
-  MWin *mw = Toolkit();
+  MWin* mw = Toolkit();
   if (mw) mw->PopupYesNo("AUTO SUBMIT SCORES", "Automatically submit new high scores?", AutoSubmitAnswerCB, nullptr);
 }
 
 void OptionsPowerCB() {}
 
-OptionsCC::OptionsCC(MWinScreens *screens) { SetScreensVar(screens); }
+OptionsCC::OptionsCC(MWinScreens* screens) { SetScreensVar(screens); }
 
-void OptionsCC::StartingCB(void *) {
+void OptionsCC::StartingCB(void*) {
   SetupChoice(mwinOptionsMainWinEMenuChoice, 4, effect_strs, nullptr, &options.menu_effects);
   SetupChoice(mwinOptionsMainWinEGameChoice, 4, effect_strs, nullptr, &options.game_effects);
   SetupChoice(mwinOptionsMainWinMenuMusicVolChoice, NUM_VOLUMES, nullptr, VOLUMES_TOKEN, &options.menu_music_volume);
@@ -105,20 +105,20 @@ void OptionsCC::StartingCB(void *) {
               &options.game_over_music_volume);
   SetupChoice(mwinOptionsMainWinGameSoundsVolChoice, NUM_VOLUMES, nullptr, VOLUMES_TOKEN, &options.sound_volume);
   SetupChoice(mwinOptionsMainWinPowerChoice, 4, power_strs, nullptr, &options.power);
-  for (MWinButton *b :
+  for (MWinButton* b :
        {mwinOptionsMainWinPowerTextText, mwinOptionsMainWinPowerChoice, mwinOptionsMainWinPowerInfoButton})
     if (b) b->Hide();
   const bool music = resolution.music_on != 0;
-  for (MWinButton *b : {mwinOptionsMainWinMenuMusicVolChoice, mwinOptionsMainWinGameMusicVolChoice,
+  for (MWinButton* b : {mwinOptionsMainWinMenuMusicVolChoice, mwinOptionsMainWinGameMusicVolChoice,
                         mwinOptionsMainWinGameOverMusicVolChoice})
     Enable(b, music);
   Enable(mwinOptionsMainWinGameSoundsVolChoice, resolution.sounds_on != 0);
   if (mwinOptionsMainWinBackButton) mwinOptionsMainWinBackButton->SetEscapeButtonForParentWindow();
 }
 
-char OptionsCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
+char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button) return 0;
-  MWin *mw = Toolkit();
+  MWin* mw = Toolkit();
   if (button == mwinOptionsMainWinEMenuChoice) {
     effects.StopMenuEffects();
     effects.StartMenuEffects();
@@ -158,15 +158,15 @@ char OptionsCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
   return 1;
 }
 
-ControlsCC::ControlsCC(MWinScreens *screens) { SetScreensVar(screens); }
+ControlsCC::ControlsCC(MWinScreens* screens) { SetScreensVar(screens); }
 
-void ControlsCC::StartingCB(void *) {
+void ControlsCC::StartingCB(void*) {
   SetupChoice(mwinControlsMainWinSensitivityChoice, CONTROLS_NUM_SENSITIVITIES, nullptr, SENSITIVITY_TOKEN,
               &options.sensitivity);
   if (mwinControlsMainWinBackButton) mwinControlsMainWinBackButton->SetEscapeButtonForParentWindow();
 }
 
-char ControlsCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
+char ControlsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button || button != mwinControlsMainWinBackButton) return 0;
   GetScreensVar()->GoBack();
   return 1;

@@ -16,22 +16,22 @@
 
 class OptionsCC : public OptionsCollectionController {
  public:
-  explicit OptionsCC(MWinScreens *screens);
+  explicit OptionsCC(MWinScreens* screens);
 
-  void StartingCB(void *parameter) override;
+  void StartingCB(void* parameter) override;
   void TickCB() override {}
   void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *info) override;
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 };
 
 class ControlsCC : public ControlsCollectionController {
  public:
-  explicit ControlsCC(MWinScreens *screens);
+  explicit ControlsCC(MWinScreens* screens);
 
-  void StartingCB(void *parameter) override;
+  void StartingCB(void* parameter) override;
   void TickCB() override {}
   void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *info) override;
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 };
 
 // The sensitivity choice offers this many of its list's entries.

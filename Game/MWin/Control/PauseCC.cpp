@@ -10,7 +10,7 @@
 
 EngUInt8 pc_resuming_game = 0;
 
-PauseCC::PauseCC(MWinScreens *screens) { SetScreensVar(screens); }
+PauseCC::PauseCC(MWinScreens* screens) { SetScreensVar(screens); }
 
 void PauseGameBeingResumed() { pc_resuming_game = 1; }
 
@@ -29,17 +29,17 @@ void PauseSaveCB() {
     screens.GotoScreen(SELECT_SCREEN_ID, nullptr);
     return;
   }
-  MWin *mw = screens.GetMWin();
+  MWin* mw = screens.GetMWin();
   if (mw) mw->PopupMessage("ERROR", "PROBLEM SAVING GAME", nullptr, nullptr);
 }
 
-void PauseCC::StartingCB(void *) {
+void PauseCC::StartingCB(void*) {
   if (pc_resuming_game && mwinPauseMainWinQuitButton) mwinPauseMainWinQuitButton->SetText("START NEW GAME");
   // The wording is for this one visit only.
   pc_resuming_game = 0;
 }
 
-char PauseCC::ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *) {
+char PauseCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button) return 0;
   if (button == mwinPauseMainWinResumeButton) {
     PauseResumeCB();

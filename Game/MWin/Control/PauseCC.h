@@ -12,12 +12,12 @@
 
 class PauseCC : public PauseCollectionController {
  public:
-  explicit PauseCC(MWinScreens *screens);
+  explicit PauseCC(MWinScreens* screens);
 
-  void StartingCB(void *parameter) override;
+  void StartingCB(void* parameter) override;
   void TickCB() override {}
   void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton *button, MWinButtonCallbackInfo *info) override;
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 };
 
 // Set when a saved game has just been resumed; the pause screen's next
