@@ -7,6 +7,7 @@
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinDesktop.h"
+#include "CpPropsCC.h"
 #include "CreditsCC.h"
 #include "LevelDoneCC.h"
 #include "LogCC.h"
@@ -35,6 +36,7 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
       select_cc(nullptr),
       controls_cc(nullptr),
       level_done_cc(nullptr),
+      cp_props_cc(nullptr),
       credits_cc(nullptr),
       pause_cc(nullptr),
       log_cc(nullptr),
@@ -44,6 +46,7 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
   select_cc = new SelectCC(this);
   controls_cc = new ControlsCC(this);
   level_done_cc = new LevelDoneCC(this);
+  cp_props_cc = new CpPropsCC(this);
   credits_cc = new CreditsCC(this);
   pause_cc = new PauseCC(this);
   log_cc = new LogCC(this);
@@ -63,6 +66,8 @@ QuobeScreens::~QuobeScreens() {
   controls_cc = nullptr;
   delete select_cc;
   select_cc = nullptr;
+  delete cp_props_cc;
+  cp_props_cc = nullptr;
   delete credits_cc;
   credits_cc = nullptr;
   delete pause_cc;
@@ -82,6 +87,7 @@ char QuobeScreens::SetupProgramScreens() {
   if (!AddScreen(SELECT_SCREEN_ID, select_cc)) ok = 0;
   if (!AddScreen(CONTROLS_SCREEN_ID, controls_cc)) ok = 0;
   if (!AddScreen(LEVEL_DONE_SCREEN_ID, level_done_cc)) ok = 0;
+  if (!AddScreen(CP_PROPS_SCREEN_ID, cp_props_cc)) ok = 0;
   if (!AddScreen(CREDITS_SCREEN_ID, credits_cc)) ok = 0;
   if (!AddScreen(PAUSE_SCREEN_ID, pause_cc)) ok = 0;
   if (!AddScreen(LOGS_SCREEN_ID, log_cc)) ok = 0;
@@ -96,6 +102,7 @@ void QuobeScreens::ResetExtraVars() {
   if (select_cc) select_cc->RemoveVars();
   if (controls_cc) controls_cc->RemoveVars();
   if (level_done_cc) level_done_cc->RemoveVars();
+  if (cp_props_cc) cp_props_cc->RemoveVars();
   if (credits_cc) credits_cc->RemoveVars();
   if (pause_cc) pause_cc->RemoveVars();
   if (log_cc) log_cc->RemoveVars();

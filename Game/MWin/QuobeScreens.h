@@ -15,6 +15,7 @@ class MainCC;
 class OptionsCC;
 class ControlsCC;
 class LevelDoneCC;
+class CpPropsCC;
 class CreditsCC;
 class PauseCC;
 class LogCC;
@@ -60,6 +61,7 @@ class QuobeScreens : public MWinScreens {
   OptionsCC* GetOptionsCC() const { return options_cc; }
   ControlsCC* GetControlsCC() const { return controls_cc; }
   LevelDoneCC* GetLevelDoneCC() const { return level_done_cc; }
+  CpPropsCC* GetCpPropsCC() const { return cp_props_cc; }
   CreditsCC* GetCreditsCC() const { return credits_cc; }
   PauseCC* GetPauseCC() const { return pause_cc; }
   LogCC* GetLogCC() const { return log_cc; }
@@ -71,6 +73,7 @@ class QuobeScreens : public MWinScreens {
   SelectCC* select_cc;
   ControlsCC* controls_cc;
   LevelDoneCC* level_done_cc;
+  CpPropsCC* cp_props_cc;
   CreditsCC* credits_cc;
   PauseCC* pause_cc;
   LogCC* log_cc;

@@ -296,8 +296,8 @@ TEST_F(MainScreen, CreateMakesAFourteenCharacterPuzzle) {
   AnswerPopup(1);
   EXPECT_EQ(puzzles.calls, (std::vector<std::string>{"Reset 3 ABCDEFGHIJKLMN", "PrepareToStart"}));
   EXPECT_STREQ(options.my_puzzle_name, "ABCDEFGHIJKLMN");
-  // The properties screen is not there yet: the screen stays.
-  EXPECT_TRUE(LogHas("Screen [CPPR] not found.")) << LogText();
+  // On to the new puzzle's properties.
+  EXPECT_EQ(Screen(), CP_PROPS_SCREEN_ID);
 }
 
 TEST_F(MainScreen, DeleteAsksFirst) {
