@@ -9,6 +9,7 @@
 #include "MWinDesktop.h"
 #include "CpPropsCC.h"
 #include "CreditsCC.h"
+#include "HelpCC.h"
 #include "LevelDoneCC.h"
 #include "LogCC.h"
 #include "MainCC.h"
@@ -38,6 +39,7 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
       level_done_cc(nullptr),
       cp_props_cc(nullptr),
       credits_cc(nullptr),
+      help_cc(nullptr),
       pause_cc(nullptr),
       log_cc(nullptr),
       user_screens(nullptr) {
@@ -48,6 +50,7 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
   level_done_cc = new LevelDoneCC(this);
   cp_props_cc = new CpPropsCC(this);
   credits_cc = new CreditsCC(this);
+  help_cc = new HelpCC(this);
   pause_cc = new PauseCC(this);
   log_cc = new LogCC(this);
   user_screens = new UserScreens(this);
@@ -70,6 +73,8 @@ QuobeScreens::~QuobeScreens() {
   cp_props_cc = nullptr;
   delete credits_cc;
   credits_cc = nullptr;
+  delete help_cc;
+  help_cc = nullptr;
   delete pause_cc;
   pause_cc = nullptr;
   // The log viewer's lines go with it.
@@ -89,6 +94,7 @@ char QuobeScreens::SetupProgramScreens() {
   if (!AddScreen(LEVEL_DONE_SCREEN_ID, level_done_cc)) ok = 0;
   if (!AddScreen(CP_PROPS_SCREEN_ID, cp_props_cc)) ok = 0;
   if (!AddScreen(CREDITS_SCREEN_ID, credits_cc)) ok = 0;
+  if (!AddScreen(HELP_SCREEN_ID, help_cc)) ok = 0;
   if (!AddScreen(PAUSE_SCREEN_ID, pause_cc)) ok = 0;
   if (!AddScreen(LOGS_SCREEN_ID, log_cc)) ok = 0;
   if (!user_screens->AddScreens(1)) ok = 0;
@@ -104,6 +110,7 @@ void QuobeScreens::ResetExtraVars() {
   if (level_done_cc) level_done_cc->RemoveVars();
   if (cp_props_cc) cp_props_cc->RemoveVars();
   if (credits_cc) credits_cc->RemoveVars();
+  if (help_cc) help_cc->RemoveVars();
   if (pause_cc) pause_cc->RemoveVars();
   if (log_cc) log_cc->RemoveVars();
 }

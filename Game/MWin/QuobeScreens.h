@@ -17,6 +17,7 @@ class ControlsCC;
 class LevelDoneCC;
 class CpPropsCC;
 class CreditsCC;
+class HelpCC;
 class PauseCC;
 class LogCC;
 class SelectCC;
@@ -63,6 +64,7 @@ class QuobeScreens : public MWinScreens {
   LevelDoneCC* GetLevelDoneCC() const { return level_done_cc; }
   CpPropsCC* GetCpPropsCC() const { return cp_props_cc; }
   CreditsCC* GetCreditsCC() const { return credits_cc; }
+  HelpCC* GetHelpCC() const { return help_cc; }
   PauseCC* GetPauseCC() const { return pause_cc; }
   LogCC* GetLogCC() const { return log_cc; }
   UserScreens* GetUserScreens() const { return user_screens; }
@@ -75,6 +77,7 @@ class QuobeScreens : public MWinScreens {
   LevelDoneCC* level_done_cc;
   CpPropsCC* cp_props_cc;
   CreditsCC* credits_cc;
+  HelpCC* help_cc;
   PauseCC* pause_cc;
   LogCC* log_cc;
   UserScreens* user_screens;

@@ -110,10 +110,10 @@ TEST_F(MenusTest, ExitSetsTheProgramsExitingFlag) {
 }
 
 TEST_F(MenusTest, ScreensNotThereYetLeaveTheTitleMenu) {
-  const char* buttons[] = {"Help", "OtherGames"};
-  const char* names[] = {"HELP", "GADS"};
+  const char* buttons[] = {"OtherGames"};
+  const char* names[] = {"GADS"};
   StartOn(SELECT_SCREEN_ID);
-  for (int i = 0; i < 2; i++) {
+  for (int i = 0; i < 1; i++) {
     SCOPED_TRACE(buttons[i]);
     EXPECT_EQ(Press(buttons[i]), 1);
     EXPECT_TRUE(LogHas(std::string("Screen [") + names[i] + "] not found.")) << LogText();
