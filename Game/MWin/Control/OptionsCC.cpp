@@ -16,7 +16,6 @@ namespace {
 const char* effect_strs[] = {"OFF", "LOW", "MEDIUM", "FULL"};
 const char* power_strs[] = {"FULL", "MEDIUM", "LOW", "LOWEST"};
 #define VOLUMES_TOKEN "Misc_NumbersFromOffTo10List"
-#define SENSITIVITY_TOKEN "Misc_NumbersFrom1To40List"
 #define NUM_VOLUMES 11
 
 MWin* Toolkit() { return screens.GetMWin(); }
@@ -155,20 +154,6 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   } else {
     return 0;
   }
-  return 1;
-}
-
-ControlsCC::ControlsCC(MWinScreens* screens) { SetScreensVar(screens); }
-
-void ControlsCC::StartingCB(void*) {
-  SetupChoice(mwinControlsMainWinSensitivityChoice, CONTROLS_NUM_SENSITIVITIES, nullptr, SENSITIVITY_TOKEN,
-              &options.sensitivity);
-  if (mwinControlsMainWinBackButton) mwinControlsMainWinBackButton->SetEscapeButtonForParentWindow();
-}
-
-char ControlsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
-  if (!button || button != mwinControlsMainWinBackButton) return 0;
-  GetScreensVar()->GoBack();
   return 1;
 }
 

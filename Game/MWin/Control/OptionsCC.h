@@ -5,13 +5,10 @@
 // online position shows during play. BACK and Escape apply the volumes
 // and return to the screen the options were opened from.
 //
-// The controls screen, screen 'CTRL': the mouse sensitivity and the keys.
-//
 // Main thread only.
 #ifndef OPTIONS_CC_H
 #define OPTIONS_CC_H
 
-#include "ControlsCollectionController.h"
 #include "OptionsCollectionController.h"
 
 class OptionsCC : public OptionsCollectionController {
@@ -23,19 +20,6 @@ class OptionsCC : public OptionsCollectionController {
   void RenderCB(MWinRenderStage) override {}
   char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
 };
-
-class ControlsCC : public ControlsCollectionController {
- public:
-  explicit ControlsCC(MWinScreens* screens);
-
-  void StartingCB(void* parameter) override;
-  void TickCB() override {}
-  void RenderCB(MWinRenderStage) override {}
-  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
-};
-
-// The sensitivity choice offers this many of its list's entries.
-#define CONTROLS_NUM_SENSITIVITIES 10
 
 // Asks whether new high scores are submitted by themselves (also asked by
 // the local high scores after a first high score).

@@ -16,6 +16,7 @@
 #include "MWinWindow.h"
 #include "Main.h"
 #include "MenusFixture.h"
+#include "ControlsCC.h"
 #include "OptionsCC.h"
 #include "PrefFolder.h"
 #include "QuobeScreens.h"
