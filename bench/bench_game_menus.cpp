@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   printf("menu screens (window %d x %d, OpenGL %s):\n", eng_main_window_width, eng_main_window_height,
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   printf("  log viewer: %d lines read into its list, median of 7:  %8.2f ms\n", lines, Median(load) * 1000);
-  printf("help screen, one demonstration frame (%d frames, up to stage %d):\n", frames, last_stage);
+  printf("help screen, one demonstration frame (%d frames, ending in stage %d):\n", frames, last_stage);
   printf("  median CPU of the process:                           %8.3f ms\n", Median(cpu) * 1000);
   printf("  median wall:                                         %8.3f ms\n", Median(wall) * 1000);
   printf("  slowest wall:                                        %8.3f ms\n",
