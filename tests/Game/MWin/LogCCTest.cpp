@@ -215,7 +215,7 @@ TEST_F(LogScreen, ClearShowsOnlyWhatWasLoggedAfterwards) {
   // The window's Back empties the list and goes back.
   MWinButton* back = mwinLogMainWinWindow->GetExtraButton();
   ASSERT_NE(back, nullptr);
-  back->CallCallback();
+  EXPECT_EQ(Press(back), 1);
   EXPECT_EQ(Screen(), CREDITS_SCREEN_ID);
   EXPECT_EQ(Log()->GetNumLines(), 0);
 }

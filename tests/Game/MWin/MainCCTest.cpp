@@ -256,13 +256,15 @@ TEST_F(MainScreen, ChoiceTextsOutsideTheirTypeOrList) {
 
 TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
   puzzles.mine = {"OLD ONE"};
+  // Longer than the field takes: refused all the same.
+  EXPECT_STREQ(MainCheckNewPuzzleName("ABCDEFGHIJKLMNO"),
+               "A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'");
   struct Case {
     const char* name;
     const char* popup;  // "" none
   };
   const Case cases[] = {
       {"", ""},
-      {"ABCDEFGHIJKLMNO", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
       {"../X", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
       {"AB\nC", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
       {"old One", "INVALID PUZZLE NAME|A PUZZLE OF THAT NAME ALREADY EXISTS"},
@@ -274,7 +276,7 @@ TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
     ASSERT_TRUE(PopupShown());
     EXPECT_EQ(PopupText(), "|ENTER A NAME FOR YOUR NEW PUZZLE");
     // What the player typed (the field itself stops at 14 characters).
-    snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text) + 1, "%s", c.name);
+    snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "%s", c.name);
     AnswerPopup(1);
     EXPECT_EQ(PopupShown() ? PopupText() : "", c.popup);
     if (PopupShown()) AnswerPopup(1);
