@@ -275,7 +275,8 @@ TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
     ASSERT_EQ(Press("PuzzleNew"), 1);
     ASSERT_TRUE(PopupShown());
     EXPECT_EQ(PopupText(), "|ENTER A NAME FOR YOUR NEW PUZZLE");
-    // What the player typed (the field itself stops at 14 characters).
+    // What the player typed (the field itself stops at 14 characters: its
+    // buffer holds no more).
     snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "%s", c.name);
     AnswerPopup(1);
     EXPECT_EQ(PopupShown() ? PopupText() : "", c.popup);
