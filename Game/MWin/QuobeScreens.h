@@ -12,6 +12,14 @@
 #include "MWinScreens.h"
 
 class MainCC;
+class OptionsCC;
+class ControlsCC;
+class LevelDoneCC;
+class CpPropsCC;
+class CreditsCC;
+class HelpCC;
+class PauseCC;
+class LogCC;
 class SelectCC;
 class UserScreens;
 
@@ -51,11 +59,27 @@ class QuobeScreens : public MWinScreens {
 
   MainCC* GetMainCC() const { return main_cc; }
   SelectCC* GetSelectCC() const { return select_cc; }
+  OptionsCC* GetOptionsCC() const { return options_cc; }
+  ControlsCC* GetControlsCC() const { return controls_cc; }
+  LevelDoneCC* GetLevelDoneCC() const { return level_done_cc; }
+  CpPropsCC* GetCpPropsCC() const { return cp_props_cc; }
+  CreditsCC* GetCreditsCC() const { return credits_cc; }
+  HelpCC* GetHelpCC() const { return help_cc; }
+  PauseCC* GetPauseCC() const { return pause_cc; }
+  LogCC* GetLogCC() const { return log_cc; }
   UserScreens* GetUserScreens() const { return user_screens; }
 
  private:
   MainCC* main_cc;
+  OptionsCC* options_cc;
   SelectCC* select_cc;
+  ControlsCC* controls_cc;
+  LevelDoneCC* level_done_cc;
+  CpPropsCC* cp_props_cc;
+  CreditsCC* credits_cc;
+  HelpCC* help_cc;
+  PauseCC* pause_cc;
+  LogCC* log_cc;
   UserScreens* user_screens;
 };
 

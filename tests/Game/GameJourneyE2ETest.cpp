@@ -263,6 +263,8 @@ class GameJourney : public ::testing::Test {
   static constexpr Rect kScoresHeader = {20, 246, 500, 12};
   static constexpr Rect kFirstScoreRow = {20, 262, 500, 14};
   static constexpr Rect kMenuButton = {575, 4, 60, 30};
+  static constexpr Rect kAutoSubmitNo = {324, 241, 50, 26};
+  static constexpr Rect kNoteOk = {294, 250, 50, 24};
   static constexpr Rect kMenuButtonFrame = {576, 5, 58, 1};
   static constexpr Rect kMenuButtonInside = {580, 7, 50, 3};
 };
@@ -311,7 +313,19 @@ TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
   Shot("5-game-over");
 
   ClickCentre(kMenuButton);
-  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "MENU did not lead back to the set-up screen";
+  // A player's first high score brings the question whether scores go
+  // online by themselves: No; then the note on SUBMIT: OK.
+  bool back = false;
+  int answered = 0;
+  for (int tries = 0; tries < 15 && !back; tries++) {
+    back = WaitFor([this] { return OnSetUpScreen(); }, 2);
+    if (!back) {
+      Shot(answered ? "5a-note" : "5a-question");
+      ClickCentre(answered++ ? kNoteOk : kAutoSubmitNo);
+    }
+  }
+  Shot("5b-after-menu");
+  ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
   // The local table is still chosen and lists the game's score.
   ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10)) << "the local table lists no score";
   Shot("6-score");

@@ -256,6 +256,9 @@ TEST_F(MainScreen, ChoiceTextsOutsideTheirTypeOrList) {
 
 TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
   puzzles.mine = {"OLD ONE"};
+  // Longer than the field takes: refused all the same.
+  EXPECT_STREQ(MainCheckNewPuzzleName("ABCDEFGHIJKLMNO"),
+               "A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'");
   struct Case {
     const char* name;
     const char* popup;  // "" none
@@ -296,8 +299,8 @@ TEST_F(MainScreen, CreateMakesAFourteenCharacterPuzzle) {
   AnswerPopup(1);
   EXPECT_EQ(puzzles.calls, (std::vector<std::string>{"Reset 3 ABCDEFGHIJKLMN", "PrepareToStart"}));
   EXPECT_STREQ(options.my_puzzle_name, "ABCDEFGHIJKLMN");
-  // The properties screen is not there yet: the screen stays.
-  EXPECT_TRUE(LogHas("Screen [CPPR] not found.")) << LogText();
+  // On to the new puzzle's properties.
+  EXPECT_EQ(Screen(), CP_PROPS_SCREEN_ID);
 }
 
 TEST_F(MainScreen, DeleteAsksFirst) {

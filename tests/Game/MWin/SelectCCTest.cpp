@@ -111,10 +111,10 @@ TEST_F(MenusTest, ExitSetsTheProgramsExitingFlag) {
 }
 
 TEST_F(MenusTest, ScreensNotThereYetLeaveTheTitleMenu) {
-  const char* buttons[] = {"Credits", "Help", "Options", "OtherGames"};
-  const char* names[] = {"CRED", "HELP", "OPTN", "GADS"};
+  const char* buttons[] = {"OtherGames"};
+  const char* names[] = {"GADS"};
   StartOn(SELECT_SCREEN_ID);
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < 1; i++) {
     SCOPED_TRACE(buttons[i]);
     EXPECT_EQ(Press(buttons[i]), 1);
     EXPECT_TRUE(LogHas(std::string("Screen [") + names[i] + "] not found.")) << LogText();

@@ -1,0 +1,351 @@
+// The options and controls screens: every choice writes its field and
+// does its side action, music or sounds switched off in the settings lock
+// their choices, the three questions and what their answers store,
+// clearing the local scores, Escape; the controls screen's table and its
+// ten sensitivities.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GameSeams.h"
+#include "MWin.h"
+#include "MWinButton.h"
+#include "MWinCollection.h"
+#include "MWinDesktop.h"
+#include "MWinTextures.h"
+#include "MWinWindow.h"
+#include "Main.h"
+#include "MenusFixture.h"
+#include "ControlsCC.h"
+#include "OptionsCC.h"
+#include "PrefFolder.h"
+#include "QuobeScreens.h"
+#include "Resolution.h"
+#include "UserInfo.h"
+
+namespace {
+
+using testsupport::LogText;
+
+std::vector<std::string>* made = nullptr;
+
+const char kLists[] =
+    "Misc_NumbersFromOffTo10List=OFF#1#2#3#4#5#6#7#8#9#10\n"
+    "Misc_NumbersFrom1To40List=1#2#3#4#5#6#7#8#9#10#11#12#13#14#15#16#17#18#19#20#21#22#23#24#25#26#27#28#29#30#31#"
+    "32#33#34#35#36#37#38#39#40\n";
+
+class OptionsScreen : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    made = &calls;
+    game_seams.SoundUpdateVolumes = [] { made->push_back("volumes"); };
+    game_seams.SoundUpdateGameMusicVolume = [](int v) { made->push_back("menu music " + std::to_string(v)); };
+    game_seams.MainControlSubmitLastHighScore = [] { made->push_back("submit"); };
+    resolution.music_on = 1;
+    resolution.sounds_on = 1;
+    texts.reset(new mwintest::LanguageTexts(kLists));
+  }
+  void TearDown() override {
+    texts.reset();
+    MenusTest::TearDown();
+    made = nullptr;
+  }
+  // Comes from the title menu, as the player does.
+  void Open() {
+    StartOn(SELECT_SCREEN_ID);
+    ASSERT_EQ(Press("Options"), 1);
+    ASSERT_EQ(Screen(), OPTIONS_SCREEN_ID);
+  }
+  // Picks an item of a choice as a click on its arrow does.
+  static char Pick(const char* id, int item) {
+    Btn(id)->ChoiceSetSel(item, 0);
+    return Press(id);
+  }
+  static MWinButton* EscapeButton() { return Btn("Back")->GetWindow()->GetEscapeButton(); }
+
+  std::vector<std::string> calls;
+  std::unique_ptr<mwintest::LanguageTexts> texts;
+};
+
+TEST_F(OptionsScreen, EachChoiceWritesItsFieldAndDoesItsSideAction) {
+  struct Case {
+    const char* id;
+    EngInt8* field;
+    int items;
+    const char* third_item;
+    char handled;
+    std::vector<std::string> side;
+  };
+  const Case cases[] = {
+      {"EMenu", &options.menu_effects, 4, "MEDIUM", 1, {}},
+      {"EGame", &options.game_effects, 4, "MEDIUM", 0, {}},
+      {"MenuMusicVol", &options.menu_music_volume, 11, "2", 1, {"menu music 2"}},
+      {"GameMusicVol", &options.play_music_volume, 11, "2", 0, {}},
+      {"GameOverMusicVol", &options.game_over_music_volume, 11, "2", 0, {}},
+      {"GameSoundsVol", &options.sound_volume, 11, "2", 1, {"volumes"}},
+      {"Power", &options.power, 4, "LOW", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    *c.field = 1;
+    Open();
+    MWinButton* b = Btn(c.id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ChoiceGetSel(), 1) << "shows the stored value";
+    EXPECT_EQ(b->ChoiceGetNumItems(), c.items);
+    EXPECT_EQ(b->ChoiceIsUsingArrows(), 1);
+    EXPECT_STREQ(b->ChoiceGetItemText(2), c.third_item);
+    calls.clear();
+    EXPECT_EQ(Pick(c.id, 2), c.handled);
+    EXPECT_EQ(*c.field, 2);
+    EXPECT_EQ(calls, c.side);
+    EndMenus();
+  }
+  // The processing power is kept but not offered.
+  Open();
+  for (const char* id : {"PowerText", "Power", "PowerInfo"}) EXPECT_EQ(Btn(id)->IsVisible(), 0) << id;
+  for (const char* id : {"EffectsBox", "VolumesTitle", "MenuMusicVolText"}) EXPECT_EQ(Press(id), 0) << id;
+}
+
+TEST_F(OptionsScreen, MusicOrSoundsOffInTheSettingsLockTheirChoices) {
+  struct Case {
+    EngUInt8 music, sounds;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.music) + std::to_string(c.sounds));
+    resolution.music_on = c.music;
+    resolution.sounds_on = c.sounds;
+    Open();
+    for (const char* id : {"MenuMusicVol", "GameMusicVol", "GameOverMusicVol"})
+      EXPECT_EQ(Btn(id)->IsEnabled(), c.music) << id;
+    EXPECT_EQ(Btn("GameSoundsVol")->IsEnabled(), c.sounds);
+    for (const char* id : {"EMenu", "EGame"}) EXPECT_EQ(Btn(id)->IsEnabled(), 1) << id;
+    EndMenus();
+  }
+}
+
+TEST_F(OptionsScreen, BackAndEscapeApplyTheVolumesAndReturnWhereTheyCameFrom) {
+  Open();
+  ASSERT_EQ(EscapeButton(), Btn("Back"));
+  EXPECT_EQ(Press(EscapeButton()), 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"volumes"});
+  EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+
+  // Options, controls, back twice: the title menu again.
+  ASSERT_EQ(Press("Options"), 1);
+  ASSERT_EQ(Press("Controls"), 1);
+  ASSERT_EQ(Screen(), CONTROLS_SCREEN_ID);
+  ASSERT_EQ(Btn("Back")->GetWindow()->GetEscapeButton(), Btn("Back"));
+  EXPECT_EQ(Press("Back"), 1);
+  EXPECT_EQ(Screen(), OPTIONS_SCREEN_ID);
+  EXPECT_EQ(Press("Back"), 1);
+  EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+}
+
+TEST_F(OptionsScreen, ShowPositionMapsItsThreeAnswers) {
+  struct Case {
+    int answer;  // 1 first button, 2 second, 0 third
+    EngInt8 stored;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{0, 2}}) {
+    SCOPED_TRACE(c.answer);
+    options.online_position = 9;
+    Open();
+    ASSERT_EQ(Press("ScoresPlace"), 1);
+    EXPECT_EQ(PopupText(), "ONLINE POSITION|Show your online position progress while playing?");
+    _MWinPopupState* p = mwin.GetPopupState();
+    EXPECT_STREQ(p->ok_button->GetTextP(), "Yes");
+    EXPECT_STREQ(p->no_button->GetTextP(), "Pos. Only");
+    EXPECT_STREQ(p->cancel_button->GetTextP(), "No");
+    AnswerPopup(c.answer);
+    EXPECT_EQ(options.online_position, c.stored);
+    EXPECT_FALSE(PopupShown());
+    EndMenus();
+  }
+}
+
+TEST_F(OptionsScreen, AutoSubmitStoresTheAnswer) {
+  EXPECT_EQ(game_seams.OptionsAutoSubmitCB, &OptionsAutoSubmitCB);
+  Open();
+  options.auto_submit = -1;
+  ASSERT_EQ(Press("AutoSubmit"), 1);
+  EXPECT_EQ(PopupText(), "AUTO SUBMIT SCORES|Automatically submit new high scores?");
+  AnswerPopup(0);
+  EXPECT_EQ(options.auto_submit, 0);
+  EXPECT_EQ(PopupText(), "|You can submit your last score at any time by pressing the SUBMIT button");
+  AnswerPopup(1);
+  EXPECT_TRUE(calls.empty());
+
+  ASSERT_EQ(Press("AutoSubmit"), 1);
+  AnswerPopup(1);
+  EXPECT_EQ(options.auto_submit, 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"submit"});
+  EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(OptionsScreen, StartupWritesTheSettingsFlagToTheSettingsFile) {
+  for (int answer : {0, 1}) {
+    SCOPED_TRACE(answer);
+    resolution.show_startup_dialog = answer == 1 ? 0 : 1;
+    Open();
+    ASSERT_EQ(Press("Startup"), 1);
+    EXPECT_EQ(PopupText(), "STARTUP WINDOW|Show the main startup window when you start the game?");
+    AnswerPopup(answer);
+    const EngUInt8 want = answer == 1 ? 1 : 0;
+    EXPECT_EQ(resolution.show_startup_dialog, want);
+    // The settings on disk say so too.
+    std::string bytes = testsupport::ReadFile(data_folder + "/Resolution.dat");
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(RESOLUTION_FILE_SIZE));
+    ResolutionSettings saved;
+    ResolutionDecode(reinterpret_cast<const EngUInt8*>(bytes.data()), &saved);
+    EXPECT_EQ(saved.show_startup_dialog, want);
+    EndMenus();
+  }
+}
+
+TEST_F(OptionsScreen, ClearScoresEmptiesEveryTableOnYesOnly) {
+  // A filled table for every type and difficulty the game uses, and more.
+  for (int t = 0; t < USER_NUM_GAME_TYPES; t++) {
+    for (int d = 0; d < USER_NUM_DIFFICULTIES; d++) {
+      GameScores& table = options.scores[t][d];
+      table.count = 3;
+      table.entries[0].score = 100;
+      table.last_score_exists = 1;
+      table.last_score.score = 100;
+      table.last_score_entry_num = 2;
+      table.submit_state = 1;
+      table.online_minimum = 55;
+    }
+  }
+  Open();
+  ASSERT_EQ(Press("ClearScores"), 1);
+  EXPECT_EQ(PopupText(),
+            "CLEAR LOCAL HIGH SCORES|All local high scores will be\nremoved for all game types.\n\nAre you sure you "
+            "want to do this?");
+  AnswerPopup(0);
+  EXPECT_EQ(options.scores[0][0].count, 3) << "No keeps them";
+
+  ASSERT_EQ(Press("ClearScores"), 1);
+  AnswerPopup(1);
+  EXPECT_EQ(PopupText(), "|All high scores have been cleared.");
+  // My Puzzles keeps no local scores.
+  const int used[4] = {4, 6, 3, 0};
+  for (int t = 0; t < 4; t++) {
+    for (int d = 0; d < used[t]; d++) {
+      SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(d));
+      const GameScores& table = options.scores[t][d];
+      EXPECT_EQ(table.count, 0);
+      EXPECT_EQ(table.last_score_exists, 0);
+      EXPECT_EQ(table.last_score.score, 0);
+      EXPECT_EQ(table.submit_state, 0);
+      EXPECT_EQ(table.last_score_entry_num, 2) << "the index is kept";
+      EXPECT_EQ(table.online_minimum, 55) << "the online part is kept";
+    }
+  }
+}
+
+// The controls screen is built at its table's places, with the key of this
+// platform's full-screen switch.
+TEST_F(OptionsScreen, ControlsBuildsItsTableAndOffersTenSensitivities) {
+  struct Row {
+    const char* id;
+    int kind;
+    const char* texbut;
+    const char* text;
+    float x, y, w, h;
+    int align;
+  };
+  const char* none = MWIN_TEXBUT_NONE;
+  const Row rows[] = {
+      {"EffectsBox", 1, "Back2", "", 86.41f, 135, 467.17f, 250, 1},
+      {"SensitivityText", 1, none, "MOUSE SENSITIVITY", 95, 155, 220, 20, 2},
+      {"Sensitivity", 9, none, nullptr, 330, 155, 80, 20, 1},
+      {"AimMouse", 1, none, "MOVE MOUSE", 330, 200, 205, 20, 0},
+      {"AimText", 1, none, "AIM TURRET", 95, 200, 220, 20, 2},
+      {"ShootBallText", 1, none, "SHOOT BALL", 95, 245, 220, 20, 2},
+      {"ShootButton", 1, none, "MOUSE BUTTON", 330, 245, 205, 20, 0},
+      {"ShootKey", 1, none, "SPACE BAR", 330, 265, 205, 20, 0},
+      {"FullScreenText", 1, none, "FULL SCREEN", 95, 305, 220, 20, 2},
+      {"FullScreenKey", 1, none, "CTRL + SHIFT + F", 330, 305, 205, 20, 0},
+      {"PauseGameText", 1, none, "PAUSE GAME", 95, 345, 220, 20, 2},
+      {"PauseKey", 1, none, "ESCAPE KEY", 330, 345, 205, 20, 0},
+      {"Back", 1, "Main", "BACK", 510, 430, 130, 45, 1},
+  };
+  options.sensitivity = 6;
+  StartOn(CONTROLS_SCREEN_ID);
+  MWinWindow* w = mwinControlsMainWinWindow;
+  ASSERT_NE(w, nullptr);
+  ASSERT_STREQ(w->GetCollection()->GetID(), "Controls");
+  ASSERT_EQ(w->GetNumButtons(), 13);
+  for (int i = 0; i < 13; i++) {
+    const Row& r = rows[i];
+    SCOPED_TRACE(r.id);
+    MWinButton* b = w->GetNthButton(i);
+    EXPECT_STREQ(b->GetID(), r.id);
+    EXPECT_EQ(b->GetKind(), r.kind);
+    EXPECT_STREQ(b->GetBackTexButID(), r.texbut);
+    if (r.text) {
+      EXPECT_STREQ(b->GetTextP() ? b->GetTextP() : "", r.text);
+    }
+    const MWinArea* a = b->GetOrigArea();
+    EXPECT_FLOAT_EQ(a->x, r.x);
+    EXPECT_FLOAT_EQ(a->y, r.y);
+    EXPECT_FLOAT_EQ(a->width, r.w);
+    EXPECT_FLOAT_EQ(a->height, r.h);
+    EXPECT_EQ(b->GetTextAlign(), r.align);
+    if (i != 12) {
+      EXPECT_EQ(Press(b), 0);
+    }
+  }
+  MWinButton* s = Btn("Sensitivity");
+  EXPECT_EQ(s->ChoiceGetNumItems(), 10);
+  EXPECT_EQ(s->ChoiceGetSel(), 6);
+  EXPECT_STREQ(s->ChoiceGetItemText(0), "1");
+  EXPECT_STREQ(s->ChoiceGetItemText(9), "10");
+  s->ChoiceSetSel(9, 0);
+  EXPECT_EQ(options.sensitivity, 9);
+}
+
+// The options screen holds its 27 controls in its order.
+TEST_F(OptionsScreen, OptionsBuildsItsControlsInOrder) {
+  const char* ids[] = {"EffectsBox",
+                       "EffectsTitle",
+                       "EMenuText",
+                       "EMenu",
+                       "EGameText",
+                       "EGame",
+                       "Back",
+                       "SoundBox",
+                       "VolumesTitle",
+                       "MenuMusicVolText",
+                       "MenuMusicVol",
+                       "GameMusicVolText",
+                       "GameMusicVol",
+                       "GameOverMusicVolText",
+                       "GameOverMusicVol",
+                       "GameSoundsVolText",
+                       "GameSoundsVol",
+                       "ControlsBox",
+                       "MiscTitle",
+                       "Controls",
+                       "ClearScores",
+                       "Startup",
+                       "PowerText",
+                       "Power",
+                       "PowerInfo",
+                       "AutoSubmit",
+                       "ScoresPlace"};
+  Open();
+  MWinWindow* w = mwinOptionsMainWinWindow;
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->GetNumButtons(), 27);
+  for (int i = 0; i < 27; i++) EXPECT_STREQ(w->GetNthButton(i)->GetID(), ids[i]);
+  const MWinArea* a = Btn("ScoresPlace")->GetOrigArea();
+  EXPECT_FLOAT_EQ(a->x, 335);
+  EXPECT_FLOAT_EQ(a->y, 390);
+  EXPECT_EQ(Btn("EMenuText")->GetKind(), MWIN_BUTTON_STATIC_TEXT);
+  EXPECT_EQ(Btn("EMenu")->GetKind(), MWIN_BUTTON_CHOICE);
+}
+
+}  // namespace
