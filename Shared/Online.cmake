@@ -26,3 +26,11 @@ add_library(shared_updater STATIC
 )
 target_include_directories(shared_updater PUBLIC Updater)
 target_link_libraries(shared_updater PUBLIC shared_online shared_resolution eng_platform eng_net eng_core)
+
+# The makers' other games: the table of presentations, their pictures and
+# links (shared_gameads).
+add_library(shared_gameads STATIC
+  GameAds/GameAds.cpp
+)
+target_include_directories(shared_gameads PUBLIC GameAds)
+target_link_libraries(shared_gameads PUBLIC shared_updater shared_online eng_graphics eng_platform eng_core)

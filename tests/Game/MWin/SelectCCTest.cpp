@@ -3,6 +3,7 @@
 // screens that are not there yet.
 #include <string>
 
+#include "GameAds.h"
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -122,6 +123,22 @@ TEST_F(MenusTest, ScreensNotThereYetLeaveTheTitleMenu) {
   }
   // The heading is no button of the screen's.
   EXPECT_EQ(Press("SelectText"), 0);
+}
+
+TEST_F(MenusTest, OtherGamesTakesThePlatformsFirstRowOnTheFirstVisitAndKeepsIt) {
+  StartOn(SELECT_SCREEN_ID);
+  options.ad_num = -1;
+  EXPECT_EQ(Press("OtherGames"), 1);
+  EXPECT_EQ(options.ad_num, 22);
+  EXPECT_EQ(game_ads_cur_game_ad, 22);
+  EXPECT_EQ(GameAdsGetNumAdsIncluded(), 10);
+  options.ad_num = 25;
+  EXPECT_EQ(Press("OtherGames"), 1);
+  EXPECT_EQ(options.ad_num, 25);
+  EXPECT_EQ(game_ads_cur_game_ad, 25);
+  GameAdsGoToNextAdNum();
+  EXPECT_EQ(options.ad_num, 26);
+  GameAdsSetGameAdInt16Variable(nullptr);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "CurlInterface.h"
+#include "EngMain.h"
 #include "EngMiscDate.h"
+#include "EngProgram.h"
+#include "GameAds.h"
 #include "OnlineSettings.h"
 #include "PrefFolder.h"
 #include "Resolution.h"
@@ -306,13 +309,13 @@ TEST_F(UpdaterNetTest, DownloadFromTheReplyIsPlacedOnTheDesktopAndNeverOpened) {
 
 TEST_F(UpdaterNetTest, AGivenZipDownloadNamesTheProgramAndStaysUnopened) {
   ASSERT_EQ(UpdaterSetupUrl(5, 0.0f, 0), 1);
-  server.On("/dl/Tilewright.zip", ReplyPlan::Text(Bytes(3000)));
-  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/Tilewright.zip").c_str()), 1);
-  EXPECT_TRUE(AlertSays("The program \"Tilewright\" is now on your Desktop.")) << AlertTexts();
-  EXPECT_EQ(testsupport::ReadFile(DesktopFile("Tilewright.zip")).size(), 3000u);
-  server.On("/dl/Tilewright.dmg", ReplyPlan::Text(Bytes(3000)));
-  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/Tilewright.dmg").c_str()), 1);
-  EXPECT_TRUE(AlertSays("The file \"Tilewright.dmg\" is now on your Desktop.")) << AlertTexts();
+  server.On("/dl/OrbitGolf.zip", ReplyPlan::Text(Bytes(3000)));
+  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/OrbitGolf.zip").c_str()), 1);
+  EXPECT_TRUE(AlertSays("The program \"Orbit Golf\" is now on your Desktop.")) << AlertTexts();
+  EXPECT_EQ(testsupport::ReadFile(DesktopFile("OrbitGolf.zip")).size(), 3000u);
+  server.On("/dl/OrbitGolf.dmg", ReplyPlan::Text(Bytes(3000)));
+  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/OrbitGolf.dmg").c_str()), 1);
+  EXPECT_TRUE(AlertSays("The file \"OrbitGolf.dmg\" is now on your Desktop.")) << AlertTexts();
 }
 
 TEST_F(UpdaterNetTest, WithoutADesktopTheMessageNamesTheRealFolder) {
@@ -411,6 +414,30 @@ TEST_F(UpdaterNetTest, LinksAndFileNames) {
     EXPECT_TRUE(AlertSays("Internal Error 3.")) << AlertTexts();
   }
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(UpdaterNetTest, AnOtherGamesDownloadRunsAfterTheGameHasClosed) {
+  OnlineSettings s = *OnlineSettingsGet();
+  snprintf(s.downloads_base, sizeof(s.downloads_base), "%s", server.Url("/files/").c_str());
+  OnlineSettingsSet(&s);
+  const std::string body = Bytes(5000);
+  bool program_alive_at_request = true;
+  server.OnFn("/files/GemGarden_Linux.tar.gz", [&](const testsupport::RecordedRequest&) {
+    // The main thread waits in the transfer meanwhile.
+    program_alive_at_request = eng_main_program != nullptr;
+    return ReplyPlan::Text(body);
+  });
+  int exit_code = 0;
+  ASSERT_EQ(MainCreateAndInitMainProgram(nullptr, 0, nullptr, &exit_code), 1);
+  ASSERT_NE(eng_main_program, nullptr);
+  GameAdsSetupAdsToBeIncluded();
+  GameAdsSetCurGameAd(22);
+  GameAdsDownloadCB();
+  EXPECT_EQ(eng_main_program, nullptr);
+  EXPECT_FALSE(program_alive_at_request);
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(testsupport::ReadFile(DesktopFile("GemGarden_Linux.tar.gz")), body);
+  EXPECT_TRUE(AlertSays("The file \"GemGarden_Linux.tar.gz\" is now on your Desktop.")) << AlertTexts();
 }
 
 }  // namespace
