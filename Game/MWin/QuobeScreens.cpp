@@ -4,6 +4,7 @@
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
+#include "GameAdsCC.h"
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinDesktop.h"
@@ -27,10 +28,13 @@ euint LOGS_SCREEN_ID = 'LOGS';
 QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0), main_cc(nullptr), select_cc(nullptr), user_screens(nullptr) {
   main_cc = new MainCC(this);
   select_cc = new SelectCC(this);
+  game_ads_cc = new GameAdsCC(this);
   user_screens = new UserScreens(this);
 }
 
 QuobeScreens::~QuobeScreens() {
+  delete game_ads_cc;
+  game_ads_cc = nullptr;
   delete user_screens;
   user_screens = nullptr;
   delete select_cc;
@@ -46,6 +50,7 @@ char QuobeScreens::SetupProgramScreens() {
   char ok = 1;
   if (!AddScreen(MAIN_SCREEN_ID, main_cc)) ok = 0;
   if (!AddScreen(SELECT_SCREEN_ID, select_cc)) ok = 0;
+  if (!AddScreen(GAME_ADS_SCREEN_ID, game_ads_cc)) ok = 0;
   if (!user_screens->AddScreens(1)) ok = 0;
   user_screens->SetStartingScreenToUsersScreen();
   return ok;
@@ -54,6 +59,7 @@ char QuobeScreens::SetupProgramScreens() {
 void QuobeScreens::ResetExtraVars() {
   if (main_cc) main_cc->RemoveVars();
   if (select_cc) select_cc->RemoveVars();
+  if (game_ads_cc) game_ads_cc->RemoveVars();
 }
 
 void QuobeScreens::PreScreensStartCB() {
@@ -75,9 +81,11 @@ void QuobeScreens::PostScreenChangeCB(euint) {
 
 void QuobeScreens::PostScreensFinishCB() { ResetExtraVars(); }
 
-char QuobeScreens::CreateGraphics() { return 1; }
+char QuobeScreens::CreateGraphics() { return game_ads_cc ? game_ads_cc->CreateGraphics() : 1; }
 
-void QuobeScreens::DestroyGraphics() {}
+void QuobeScreens::DestroyGraphics() {
+  if (game_ads_cc) game_ads_cc->DestroyGraphics();
+}
 
 // ---- The seam registry's entries ----------------------------------------------------
 

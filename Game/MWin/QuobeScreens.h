@@ -11,6 +11,7 @@
 
 #include "MWinScreens.h"
 
+class GameAdsCC;
 class MainCC;
 class SelectCC;
 class UserScreens;
@@ -52,11 +53,13 @@ class QuobeScreens : public MWinScreens {
   MainCC* GetMainCC() const { return main_cc; }
   SelectCC* GetSelectCC() const { return select_cc; }
   UserScreens* GetUserScreens() const { return user_screens; }
+  GameAdsCC* GetGameAdsCC() const { return game_ads_cc; }
 
  private:
   MainCC* main_cc;
   SelectCC* select_cc;
   UserScreens* user_screens;
+  GameAdsCC* game_ads_cc = nullptr;
 };
 
 // The game's screen map, made over the toolkit root `mwin`.

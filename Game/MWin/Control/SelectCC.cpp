@@ -4,6 +4,7 @@
 
 #include "EngMisc.h"
 #include "GameAds.h"
+#include "GameAdsCC.h"
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -45,6 +46,11 @@ void SelectCC::ChangePlayer() {
 
 void SelectCC::OpenOtherGames() {
   GameAdsSetupAdsToBeIncluded();
+  GameAdsCC* ads = static_cast<QuobeScreens*>(GetScreensVar())->GetGameAdsCC();
+  if (ads) {
+    ads->UseBrowseStyle();
+    ads->CustomiseAppearence(0, 1.0f, 0.75f);
+  }
   // The pages' links lie in the ads folder of the makers' web site; with no
   // site set no link opens.
   const char* site = OnlineSettingsGetWebSite();

@@ -111,10 +111,10 @@ TEST_F(MenusTest, ExitSetsTheProgramsExitingFlag) {
 }
 
 TEST_F(MenusTest, ScreensNotThereYetLeaveTheTitleMenu) {
-  const char* buttons[] = {"Credits", "Help", "Options", "OtherGames"};
-  const char* names[] = {"CRED", "HELP", "OPTN", "GADS"};
+  const char* buttons[] = {"Credits", "Help", "Options"};
+  const char* names[] = {"CRED", "HELP", "OPTN"};
   StartOn(SELECT_SCREEN_ID);
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < 3; i++) {
     SCOPED_TRACE(buttons[i]);
     EXPECT_EQ(Press(buttons[i]), 1);
     EXPECT_TRUE(LogHas(std::string("Screen [") + names[i] + "] not found.")) << LogText();
@@ -129,9 +129,11 @@ TEST_F(MenusTest, OtherGamesTakesThePlatformsFirstRowOnTheFirstVisitAndKeepsIt) 
   StartOn(SELECT_SCREEN_ID);
   options.ad_num = -1;
   EXPECT_EQ(Press("OtherGames"), 1);
+  EXPECT_EQ(Screen(), GAME_ADS_SCREEN_ID);
   EXPECT_EQ(options.ad_num, 22);
   EXPECT_EQ(game_ads_cur_game_ad, 22);
   EXPECT_EQ(GameAdsGetNumAdsIncluded(), 10);
+  screens.GotoScreen(SELECT_SCREEN_ID, nullptr);
   options.ad_num = 25;
   EXPECT_EQ(Press("OtherGames"), 1);
   EXPECT_EQ(options.ad_num, 25);
