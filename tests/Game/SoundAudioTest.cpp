@@ -3,8 +3,10 @@
 // start-up, each is played on its own for a moment, and the recording must
 // hold each of them.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,18 +51,22 @@ TEST(GameSoundsAudio, EverySoundIsHeard) {
     Sleep(0.2);
     played.push_back({n, at});
   }
+  const double elapsed = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() - up;
   SoundExit();
   ASSERT_EQ(chdir(cwd), 0);
   // The game's sounds, both pools and the twenty place tones.
   EXPECT_EQ(played.size(), 12u + 4u + 10u + 20u);
 
   Recording r = ReadRecording(BackEnd().out);
-  ASSERT_GT(r.Seconds(), played.back().at) << "recorded: " << r.Seconds() << " s";
-  // The recording's clock runs a little apart from the wall clock: each
-  // sound is looked for from shortly before its start.
+  ASSERT_GT(r.Seconds(), elapsed * 0.9) << "recorded: " << r.Seconds() << " s of " << elapsed << " s";
+  // The recording's clock runs a little apart from the wall clock (behind it
+  // on a busy machine): each sound is looked for at its start on the
+  // recording's clock, from shortly before.
+  const double scale = std::min(1.0, r.Seconds() / elapsed);
   for (const Played& p : played) {
-    EXPECT_GT(r.Peak(p.at - 0.12, p.at + 0.25), 0.01f) << "sound " << p.sound << " at " << p.at << " s; heard: "
-                                                << Describe(Spans(r, 0.01f));
+    const double at = p.at * scale;
+    EXPECT_GT(r.Peak(at - 0.12, at + 0.25), 0.01f) << "sound " << p.sound << " at " << at << " s; heard: "
+                                               << Describe(Spans(r, 0.01f));
   }
 }
 

@@ -37,6 +37,12 @@ int Count(const std::vector<std::string>& lines, const std::string& line) {
 
 int Shell(const std::string& command) { return system(command.c_str()); }
 
+// The pointer onto a window's pixel as a hand moves it: the warp onto the
+// place, then a step there and back, which the program sees as motion.
+std::string MoveTo(const std::string& window, const std::string& x_y) {
+  return "xdotool mousemove --window " + window + " " + x_y + " mousemove_relative 1 0 mousemove_relative -- -1 0";
+}
+
 TEST(ToolkitEndToEnd, ClickTabAndReturnAnswersThePopup) {
   const char* display = getenv("DISPLAY");
   ASSERT_TRUE(display && *display) << "no DISPLAY: start Xvfb first";
@@ -58,7 +64,11 @@ TEST(ToolkitEndToEnd, ClickTabAndReturnAnswersThePopup) {
   auto at = [](const std::string& xy) { return xy.substr(0, xy.find(',')) + " " + xy.substr(xy.find(',') + 1); };
 
   // One click, one callback.
-  ASSERT_EQ(Shell("xdotool mousemove --window " + window + " " + at(a) + " click 1"), 0);
+  // The pointer onto the button first: the click comes once the program has
+  // seen it there.
+  ASSERT_EQ(Shell(MoveTo(window, at(a))), 0);
+  ASSERT_TRUE(childprocess::WaitForLine(child, trace, "active:A", 30)) << testsupport::ReadFile(trace);
+  ASSERT_EQ(Shell("xdotool click 1"), 0);
   ASSERT_TRUE(childprocess::WaitForLine(child, trace, "click:A", 30)) << testsupport::ReadFile(trace);
   childprocess::SleepSeconds(0.3);
   EXPECT_EQ(Count(Lines(trace), "click:A"), 1);
@@ -129,7 +139,9 @@ TEST(ToolkitEndToEnd, TypingIntoAFieldWithTheRealClipboard) {
   };
 
   // A click starts editing; letters, then the editing keys.
-  ASSERT_EQ(Shell("xdotool mousemove --window " + window + " " + At(field) + " click 1"), 0);
+  ASSERT_EQ(Shell(MoveTo(window, At(field))), 0);
+  wait("active:T");
+  ASSERT_EQ(Shell("xdotool click 1"), 0);
   childprocess::SleepSeconds(0.3);
   ASSERT_EQ(Shell("xdotool type --delay 60 abc"), 0);
   wait("field:-1:abc");
@@ -167,7 +179,9 @@ TEST(ToolkitEndToEnd, TypingIntoAFieldWithTheRealClipboard) {
   wait("field:1:abY\\xE4\\xF6Z\\xFC");
 
   // A typed o-umlaut is no up arrow for the list; the arrow moves it.
-  ASSERT_EQ(Shell("xdotool mousemove --window " + window + " " + At(panel) + " click 1"), 0);
+  ASSERT_EQ(Shell(MoveTo(window, At(panel))), 0);
+  wait("active:P");
+  ASSERT_EQ(Shell("xdotool click 1"), 0);
   wait("panel:5");
   ASSERT_EQ(Shell("xdotool key odiaeresis"), 0);
   childprocess::SleepSeconds(0.5);

@@ -423,37 +423,6 @@ char RecordingController::ButtonsCallback(MWinButton* button, MWinButtonCallback
 
 // ---- Fixture ------------------------------------------------------------------------------
 
-MWinCollection* MWinTest::AddCollection(const char* id) { return mw->GetDesktop()->AddCollection(id); }
-
-MWinWindow* MWinTest::AddWindow(MWinCollection* c, const char* id, float x, float y, float w, float h, char title_bar,
-                                int type) {
-  MWinWindowCreateInfo info = WindowInfo(x, y, w, h, title_bar, type);
-  return c->AddWindow(id, &info);
-}
-
-MWinButton* MWinTest::AddPush(MWinWindow* w, const char* id, float x, float y, float width, float height,
-                              MWIN_BUTTON_PLAIN_CB cb) {
-  return w->AddButton(id, MWIN_BUTTON_PUSH, MWIN_TEXBUT_DEFAULT, id, x, y, width, height, cb);
-}
-
-MWinButton* MWinTest::AddButton(MWinWindow* w, const char* id, MWinButtonType kind, float x, float y, float width,
-                                float height) {
-  return w->AddButton(id, kind, MWIN_TEXBUT_DEFAULT, id, x, y, width, height);
-}
-
-int MWinTest::AddMainFont() { return mw->GetFonts()->AddUserFontPointer("Main", font.Get()); }
-
-void MWinTest::MoveOnto(MWinButton* b) {
-  const MWinArea* a = b->GetActualArea();
-  in.Move(a->x + a->width * 0.5f, a->y + a->height * 0.5f);
-}
-
-char MWinTest::ClickOn(MWinButton* b) {
-  MoveOnto(b);
-  in.Press(0);
-  return in.Release(0);
-}
-
 static void RecordCallback(MWin* mw, MWinButtonCallbackInfo* info, int, int, void* context) {
   CallbackLog* log = static_cast<CallbackLog*>(context);
   log->calls.push_back(*info);
