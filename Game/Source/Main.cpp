@@ -25,7 +25,6 @@
 #include "Sound.h"
 #include "Splash.h"
 #include "Tick.h"
-#include "Updater.h"
 #include "User.h"
 #include "Various.h"
 
@@ -265,8 +264,6 @@ void MainSetupMainSettings() {
   EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
   PrefFolderMoveOldFolderIfExistsToApplicationSupportFolder_LINUX("Quobe");
   PrefFolderSetup("Quobe", 1, "LogFile.txt", 1);
-  // The settings module runs the weekly update check while loading.
-  UpdaterInstallResolutionHooks();
   ResolutionSetupModule(2, 0, MAIN_GAME_VERSION, MAIN_RES_FILE_VERSION, MainGetResolutionLinkCB, 0, 1, 1, 0, 0,
                         "Resolution", "LicenseFull", "LicenseWebDaro.txt", "Resolution", "QuobeDaroText.png", nullptr,
                         nullptr, 1, 2);
