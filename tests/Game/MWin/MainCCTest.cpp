@@ -262,7 +262,6 @@ TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
   };
   const Case cases[] = {
       {"", ""},
-      {"ABCDEFGHIJKLMNO", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
       {"../X", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
       {"AB\nC", "INVALID PUZZLE NAME|A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'"},
       {"old One", "INVALID PUZZLE NAME|A PUZZLE OF THAT NAME ALREADY EXISTS"},
@@ -273,8 +272,9 @@ TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
     ASSERT_EQ(Press("PuzzleNew"), 1);
     ASSERT_TRUE(PopupShown());
     EXPECT_EQ(PopupText(), "|ENTER A NAME FOR YOUR NEW PUZZLE");
-    // What the player typed (the field itself stops at 14 characters).
-    snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text) + 1, "%s", c.name);
+    // What the player typed (the field itself stops at 14 characters: its
+    // buffer holds no more).
+    snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "%s", c.name);
     AnswerPopup(1);
     EXPECT_EQ(PopupShown() ? PopupText() : "", c.popup);
     if (PopupShown()) AnswerPopup(1);
