@@ -9,5 +9,5 @@ target_sources(eng_platform PRIVATE
   MWin/LINUX/SWin_LINUX.cpp
   ../Shared/Misc/Various.cpp
 )
-target_include_directories(eng_platform PUBLIC MWin MWin/LINUX)
+target_include_directories(eng_platform PUBLIC MWin MWin/LINUX ${QUOBE_GENERATED_DIR})
 target_link_libraries(eng_platform PUBLIC PkgConfig::GTK3 PkgConfig::GIO)

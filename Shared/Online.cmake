@@ -18,3 +18,19 @@ add_library(shared_scores STATIC
 )
 target_include_directories(shared_scores PUBLIC Scores)
 target_link_libraries(shared_scores PUBLIC shared_online eng_net eng_core)
+
+# The update check and the download of the makers' programs, in native
+# windows (shared_updater).
+add_library(shared_updater STATIC
+  Updater/Updater.cpp
+)
+target_include_directories(shared_updater PUBLIC Updater)
+target_link_libraries(shared_updater PUBLIC shared_online shared_resolution eng_platform eng_net eng_core)
+
+# The makers' other games: the table of presentations, their pictures and
+# links (shared_gameads).
+add_library(shared_gameads STATIC
+  GameAds/GameAds.cpp
+)
+target_include_directories(shared_gameads PUBLIC GameAds)
+target_link_libraries(shared_gameads PUBLIC shared_updater shared_online eng_graphics eng_platform eng_core)

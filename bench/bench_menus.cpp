@@ -77,8 +77,10 @@ void AfterSwap(EngDevice* device) {
   const double now = bench::Wall();
   frames_in_stage++;
   switch (stage) {
-    case 0:  // the splash, until the menus show the title menu
-      if (QuobeToolkitIsOn() && Current() == 'SLCT') {
+    case 0:  // the splash, until the menus show their first screen (the
+             // player screens' start, or the title menu for a player loaded
+             // at once)
+      if (QuobeToolkitIsOn() && (Current() == 'SLCT' || Current() == 'uUSR')) {
         first_menu_frame = now;
         stage = 1;
         frames_in_stage = 0;

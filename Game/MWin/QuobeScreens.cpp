@@ -7,6 +7,7 @@
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
+#include "GameAdsCC.h"
 #include "GameSeams.h"
 #include "HelpCC.h"
 #include "LevelDoneCC.h"
@@ -54,10 +55,13 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
   help_cc = new HelpCC(this);
   pause_cc = new PauseCC(this);
   log_cc = new LogCC(this);
+  game_ads_cc = new GameAdsCC(this);
   user_screens = new UserScreens(this);
 }
 
 QuobeScreens::~QuobeScreens() {
+  delete game_ads_cc;
+  game_ads_cc = nullptr;
   delete user_screens;
   user_screens = nullptr;
   delete main_cc;
@@ -98,6 +102,7 @@ char QuobeScreens::SetupProgramScreens() {
   if (!AddScreen(HELP_SCREEN_ID, help_cc)) ok = 0;
   if (!AddScreen(PAUSE_SCREEN_ID, pause_cc)) ok = 0;
   if (!AddScreen(LOGS_SCREEN_ID, log_cc)) ok = 0;
+  if (!AddScreen(GAME_ADS_SCREEN_ID, game_ads_cc)) ok = 0;
   if (!user_screens->AddScreens(1)) ok = 0;
   user_screens->SetStartingScreenToUsersScreen();
   return ok;
@@ -114,6 +119,7 @@ void QuobeScreens::ResetExtraVars() {
   if (help_cc) help_cc->RemoveVars();
   if (pause_cc) pause_cc->RemoveVars();
   if (log_cc) log_cc->RemoveVars();
+  if (game_ads_cc) game_ads_cc->RemoveVars();
 }
 
 void QuobeScreens::PreScreensStartCB() {
@@ -135,9 +141,11 @@ void QuobeScreens::PostScreenChangeCB(euint) {
 
 void QuobeScreens::PostScreensFinishCB() { ResetExtraVars(); }
 
-char QuobeScreens::CreateGraphics() { return 1; }
+char QuobeScreens::CreateGraphics() { return game_ads_cc ? game_ads_cc->CreateGraphics() : 1; }
 
-void QuobeScreens::DestroyGraphics() {}
+void QuobeScreens::DestroyGraphics() {
+  if (game_ads_cc) game_ads_cc->DestroyGraphics();
+}
 
 // ---- The seam registry's entries ----------------------------------------------------
 

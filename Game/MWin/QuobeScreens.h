@@ -11,6 +11,7 @@
 
 #include "MWinScreens.h"
 
+class GameAdsCC;
 class MainCC;
 class OptionsCC;
 class ControlsCC;
@@ -68,6 +69,7 @@ class QuobeScreens : public MWinScreens {
   PauseCC* GetPauseCC() const { return pause_cc; }
   LogCC* GetLogCC() const { return log_cc; }
   UserScreens* GetUserScreens() const { return user_screens; }
+  GameAdsCC* GetGameAdsCC() const { return game_ads_cc; }
 
  private:
   MainCC* main_cc;
@@ -81,6 +83,7 @@ class QuobeScreens : public MWinScreens {
   PauseCC* pause_cc;
   LogCC* log_cc;
   UserScreens* user_screens;
+  GameAdsCC* game_ads_cc = nullptr;
 };
 
 // The game's screen map, made over the toolkit root `mwin`.

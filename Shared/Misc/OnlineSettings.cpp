@@ -12,11 +12,19 @@ static OnlineSettings os_settings = OnlineSettingsFromBuild();
 // The missing score server is named in the log once per run (and again
 // after the settings change).
 static std::atomic<char> os_offline_logged{0};
+// The same for the other services, one flag each.
+enum { OS_PUZZLE, OS_UPDATE, OS_WEB, OS_PRODUCT, OS_DOWNLOADS, OS_COUNT };
+static std::atomic<char> os_missing_logged[OS_COUNT];
 
 OnlineSettings OnlineSettingsFromBuild() {
   OnlineSettings settings;
   EngSafeStrcpy(settings.score_base, QUOBE_SCORE_BASE, sizeof(settings.score_base));
   EngSafeStrcpy(settings.submission_key, QUOBE_SUBMISSION_KEY, sizeof(settings.submission_key));
+  EngSafeStrcpy(settings.puzzle_base, QUOBE_PUZZLE_BASE, sizeof(settings.puzzle_base));
+  EngSafeStrcpy(settings.update_base, QUOBE_UPDATE_BASE, sizeof(settings.update_base));
+  EngSafeStrcpy(settings.web_site, QUOBE_WEB_SITE, sizeof(settings.web_site));
+  EngSafeStrcpy(settings.product_page, QUOBE_PRODUCT_PAGE, sizeof(settings.product_page));
+  EngSafeStrcpy(settings.downloads_base, QUOBE_DOWNLOADS_BASE, sizeof(settings.downloads_base));
   return settings;
 }
 
@@ -26,8 +34,14 @@ void OnlineSettingsSet(const OnlineSettings* settings) {
   OnlineSettings next = settings ? *settings : OnlineSettingsFromBuild();
   next.score_base[sizeof(next.score_base) - 1] = 0;
   next.submission_key[sizeof(next.submission_key) - 1] = 0;
+  next.puzzle_base[sizeof(next.puzzle_base) - 1] = 0;
+  next.update_base[sizeof(next.update_base) - 1] = 0;
+  next.web_site[sizeof(next.web_site) - 1] = 0;
+  next.product_page[sizeof(next.product_page) - 1] = 0;
+  next.downloads_base[sizeof(next.downloads_base) - 1] = 0;
   os_settings = next;
   os_offline_logged = 0;
+  for (auto& flag : os_missing_logged) flag = 0;
 }
 
 static bool IsHostChar(char c) {
@@ -77,6 +91,57 @@ const char* OnlineSettingsGetScoreBase() {
       DebugInfoAlt(ENG_FUNC, "No score server set (build setting QUOBE_SCORE_BASE): online scores are off.");
   }
   return nullptr;
+}
+
+char OnlineSettingsIsAddressValid(const char* address) {
+  if (!address) return 0;
+  const char* scheme_end = strstr(address, "://");
+  if (!scheme_end) return 0;
+  const char* path = strchr(scheme_end + 3, '/');
+  size_t base_length = path ? static_cast<size_t>(path - address) : strlen(address);
+  char base[ONLINE_SETTINGS_BASE_SIZE];
+  if (base_length >= sizeof(base)) return 0;
+  memcpy(base, address, base_length);
+  base[base_length] = 0;
+  if (!OnlineSettingsIsBaseValid(base)) return 0;
+  for (const char* p = path; p && *p; p++) {
+    char c = *p;
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+              c == '~' || c == '/' || c == '-';
+    if (!ok) return 0;
+  }
+  return 1;
+}
+
+// The setting's value when it is valid; else null, logged once per run.
+static const char* CheckedSetting(const char* value, int which, const char* setting, const char* what,
+                                  bool whole_address) {
+  if (value[0] && (whole_address ? OnlineSettingsIsAddressValid(value) : OnlineSettingsIsBaseValid(value)))
+    return value;
+  if (!os_missing_logged[which].exchange(1)) {
+    if (value[0])
+      DebugErrorAlt(ENG_FUNC, "The %s is not a http or https address (build setting %s): it is not used.", what,
+                    setting);
+    else
+      DebugInfoAlt(ENG_FUNC, "No %s set (build setting %s): it is not used.", what, setting);
+  }
+  return nullptr;
+}
+
+const char* OnlineSettingsGetPuzzleBase() {
+  return CheckedSetting(os_settings.puzzle_base, OS_PUZZLE, "QUOBE_PUZZLE_BASE", "puzzle server", false);
+}
+const char* OnlineSettingsGetUpdateBase() {
+  return CheckedSetting(os_settings.update_base, OS_UPDATE, "QUOBE_UPDATE_BASE", "update server", false);
+}
+const char* OnlineSettingsGetWebSite() {
+  return CheckedSetting(os_settings.web_site, OS_WEB, "QUOBE_WEB_SITE", "web site", false);
+}
+const char* OnlineSettingsGetProductPage() {
+  return CheckedSetting(os_settings.product_page, OS_PRODUCT, "QUOBE_PRODUCT_PAGE", "product page", true);
+}
+const char* OnlineSettingsGetDownloadsBase() {
+  return CheckedSetting(os_settings.downloads_base, OS_DOWNLOADS, "QUOBE_DOWNLOADS_BASE", "downloads folder", true);
 }
 
 const char* OnlineSettingsGetSubmissionKey() { return os_settings.submission_key; }

@@ -19,6 +19,17 @@
 struct OnlineSettings {
   char score_base[ONLINE_SETTINGS_BASE_SIZE];
   char submission_key[ONLINE_SETTINGS_KEY_SIZE];
+  // The puzzle server (QUOBE_PUZZLE_BASE), the update server
+  // (QUOBE_UPDATE_BASE) and the makers' web site (QUOBE_WEB_SITE): base
+  // addresses like score_base.
+  char puzzle_base[ONLINE_SETTINGS_BASE_SIZE];
+  char update_base[ONLINE_SETTINGS_BASE_SIZE];
+  char web_site[ONLINE_SETTINGS_BASE_SIZE];
+  // Whole addresses: the game's product page (QUOBE_PRODUCT_PAGE) and the
+  // folder of the other games' downloads, ending in "/"
+  // (QUOBE_DOWNLOADS_BASE).
+  char product_page[ONLINE_SETTINGS_BASE_SIZE];
+  char downloads_base[ONLINE_SETTINGS_BASE_SIZE];
 };
 
 // The settings in force (the build's until OnlineSettingsSet).
@@ -37,6 +48,19 @@ char OnlineSettingsIsBaseValid(const char* base);
 // The score server's base address, or null when none (valid) is set; the
 // first time it is found missing in a run the log names the setting.
 const char* OnlineSettingsGetScoreBase();
+// The other services' addresses, or null when none (valid) is set; the log
+// names the missing setting the first time each is asked for in a run.
+const char* OnlineSettingsGetPuzzleBase();
+const char* OnlineSettingsGetUpdateBase();
+const char* OnlineSettingsGetWebSite();
+// A whole "http[s]://host[:port]/path" address (no query, no blanks), or
+// null as above.
+const char* OnlineSettingsGetProductPage();
+const char* OnlineSettingsGetDownloadsBase();
+// 1 for "http[s]://host[:port]" optionally followed by a path of letters,
+// digits and "._~/-".
+char OnlineSettingsIsAddressValid(const char* address);
+
 // The submission key text.
 const char* OnlineSettingsGetSubmissionKey();
 

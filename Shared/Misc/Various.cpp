@@ -113,6 +113,10 @@ void VariousGoOnline(MWin* mwin, const char* message, const char* url, char ask_
 
 void VariousGoOnlineToBrenkGames(MWin* mwin, const char* message, const char* path, char ask_fullscreen,
                                  char ask_windowed, char exit_fullscreen, char exit_windowed) {
+  if (!VARIOUS_BRENK_GAMES_SITE[0]) {
+    DebugInfoAlt(ENG_FUNC, "No web site set (build setting QUOBE_WEB_SITE): no page is opened.");
+    return;
+  }
   if (path && path[0]) {
     snprintf(various_online_str, sizeof(various_online_str), "%s/%s", VARIOUS_BRENK_GAMES_SITE, path);
   } else {

@@ -5,9 +5,12 @@
 
 #include "EngToolkitHooks.h"
 
-// The makers' web site (no "/" at the end).
+#include "QuobeOnlineSettings.h"
+
+// The makers' web site (no "/" at the end): the build setting
+// QUOBE_WEB_SITE; empty, no page of the site opens.
 #ifndef VARIOUS_BRENK_GAMES_SITE
-#define VARIOUS_BRENK_GAMES_SITE "https://www.brenkgames.com"
+#define VARIOUS_BRENK_GAMES_SITE QUOBE_WEB_SITE
 #endif
 
 // Room for the address of the page to open; addresses of

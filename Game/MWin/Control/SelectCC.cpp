@@ -1,9 +1,14 @@
 #include "SelectCC.h"
 
+#include <cstdio>
+
 #include "EngMisc.h"
+#include "GameAds.h"
+#include "GameAdsCC.h"
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "OnlineSettings.h"
 #include "Main.h"
 #include "Quobe.h"
 #include "QuobeScreens.h"
@@ -39,6 +44,27 @@ void SelectCC::ChangePlayer() {
   Goto(static_cast<QuobeScreens*>(GetScreensVar())->GetUserScreens()->GetStartingScreenID());
 }
 
+void SelectCC::OpenOtherGames() {
+  GameAdsSetupAdsToBeIncluded();
+  GameAdsCC* ads = static_cast<QuobeScreens*>(GetScreensVar())->GetGameAdsCC();
+  if (ads) {
+    ads->UseBrowseStyle();
+    ads->CustomiseAppearence(0, 1.0f, 0.75f);
+  }
+  // The pages' links lie in the ads folder of the makers' web site; with no
+  // site set no link opens.
+  const char* site = OnlineSettingsGetWebSite();
+  if (site) {
+    char path[GAME_ADS_WEB_PATH_SIZE + 32];
+    snprintf(path, sizeof(path), "%s/quobe/iga/", site);
+    UserClass* user = GameGetUser();
+    GameAdsSetInternetLinksPath(path, GAME_ADS_FROM_PROG, user && user->GetInfo() ? user->GetInfo()->name : "");
+  }
+  if (options.ad_num < 0) options.ad_num = static_cast<EngInt16>(GameAdsGetDefaultAdNumForCurrentPlatform());
+  GameAdsSetGameAdInt16Variable(&options.ad_num);
+  Goto(GAME_ADS_SCREEN_ID);
+}
+
 char SelectCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button) return 0;
   if (button == mwinSelectMainWinArcadeButton) {
@@ -58,7 +84,7 @@ char SelectCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   } else if (button == mwinSelectMainWinPlayerButton) {
     ChangePlayer();
   } else if (button == mwinSelectMainWinOtherGamesButton) {
-    Goto(GAME_ADS_SCREEN_ID);
+    OpenOtherGames();
   } else if (button == mwinSelectMainWinExitButton) {
     EngMiscCloseProgram();
   } else {

@@ -19,6 +19,7 @@ class SelectCC : public SelectCollectionController {
  private:
   void ChooseGameType(int type);
   void ChangePlayer();
+  void OpenOtherGames();
   void Goto(euint id);
 };
 

@@ -74,8 +74,13 @@ void (*swap_buffers)(EngDevice*) = nullptr;
 void BeforeSwap(EngDevice* device) {
   capture.frames++;
   switch (capture.stage) {
-    case 0:  // the splash, then the title menu's fade-in
-      if (QuobeToolkitIsOn() && Current() == 'SLCT' && capture.frames > 200) {
+    case 0:  // the splash, then the player screens' or the title menu's fade-in
+      if (capture.frames > 3000) {
+        EngMiscCloseProgram();  // never got there: the test says so
+        capture.stage = 5;
+        break;
+      }
+      if (QuobeToolkitIsOn() && (Current() == 'SLCT' || Current() == 'uUSR') && capture.frames > 200) {
         options.chosen_type = GT_ARCADE;
         options.online_scores = 1;
         game_seams.MWinScreensGotoScreen(game_seams.GameGetScreens(), 'MAIN', nullptr);

@@ -3,6 +3,7 @@
 // screens that are not there yet.
 #include <string>
 
+#include "GameAds.h"
 #include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -110,19 +111,27 @@ TEST_F(MenusTest, ExitSetsTheProgramsExitingFlag) {
   EXPECT_EQ(program.IsExiting(), 1);
 }
 
-TEST_F(MenusTest, ScreensNotThereYetLeaveTheTitleMenu) {
-  const char* buttons[] = {"OtherGames"};
-  const char* names[] = {"GADS"};
+TEST_F(MenusTest, TheHeadingIsNoButton) {
   StartOn(SELECT_SCREEN_ID);
-  for (int i = 0; i < 1; i++) {
-    SCOPED_TRACE(buttons[i]);
-    EXPECT_EQ(Press(buttons[i]), 1);
-    EXPECT_TRUE(LogHas(std::string("Screen [") + names[i] + "] not found.")) << LogText();
-    EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
-    EXPECT_NE(mwinSelectMainWinArcadeButton, nullptr);
-  }
-  // The heading is no button of the screen's.
   EXPECT_EQ(Press("SelectText"), 0);
+}
+
+TEST_F(MenusTest, OtherGamesTakesThePlatformsFirstRowOnTheFirstVisitAndKeepsIt) {
+  StartOn(SELECT_SCREEN_ID);
+  options.ad_num = -1;
+  EXPECT_EQ(Press("OtherGames"), 1);
+  EXPECT_EQ(Screen(), GAME_ADS_SCREEN_ID);
+  EXPECT_EQ(options.ad_num, 22);
+  EXPECT_EQ(game_ads_cur_game_ad, 22);
+  EXPECT_EQ(GameAdsGetNumAdsIncluded(), 10);
+  screens.GotoScreen(SELECT_SCREEN_ID, nullptr);
+  options.ad_num = 25;
+  EXPECT_EQ(Press("OtherGames"), 1);
+  EXPECT_EQ(options.ad_num, 25);
+  EXPECT_EQ(game_ads_cur_game_ad, 25);
+  GameAdsGoToNextAdNum();
+  EXPECT_EQ(options.ad_num, 26);
+  GameAdsSetGameAdInt16Variable(nullptr);
 }
 
 }  // namespace

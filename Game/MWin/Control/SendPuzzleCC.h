@@ -1,0 +1,85 @@
+// Sending one of the player's own puzzles to the makers' puzzle server,
+// screen 'SPUZ': with the player's consent the current puzzle (game type
+// My Puzzles), the sender's name, an optional e-mail address and a note go
+// out as one blocking GET whose fields are rewritten character by character
+// into letters and digits with a pair of 60-character tables.
+//
+// This module holds the sending itself, the tables (with the decoder the
+// puzzle server uses) and the reply's meanings; the screen's behaviour
+// class drives it from its SEND and BACK buttons.
+#ifndef SEND_PUZZLE_CC_H
+#define SEND_PUZZLE_CC_H
+
+#include "EngTypes.h"
+
+class MWin;
+
+#define SEND_PUZZLE_TABLE_SIZE 60
+// The protocol version of the sending.
+#define SEND_PUZZLE_VERSION 200
+// A puzzle is sent again only this many seconds (engine time) after a
+// successful sending.
+#define SEND_PUZZLE_WAIT_SECONDS 60.0
+
+// Index k of the accepted characters is sent as index k of the output
+// characters (letters and digits only); both hold 60 distinct characters.
+extern const char send_puzzle_accepted_chars[SEND_PUZZLE_TABLE_SIZE + 1];
+extern const char send_puzzle_output_chars[SEND_PUZZLE_TABLE_SIZE + 1];
+
+extern char sp_details_str[1600];
+extern char sp_pname_str[16];
+extern char sp_name_str[64];
+extern char sp_email_str[64];
+extern char sp_note_str[64];
+extern char sp_cgi_str[1984];
+extern char sp_cgi_result[512];
+extern double sp_last_msg_sent_time;
+
+// Rewrites `source` into `destination` (which may be the same buffer),
+// capitalising small letters in the source first. 0 for a null pointer or a
+// character outside the accepted table ("Invalid char %02d in string at pos
+// %d"); the encoded text has as many characters as the source.
+char SendPuzzleEncodeString(char* source, char* destination);
+// The server's side: the encoded text back into capitals and punctuation;
+// 0 for a character outside the output table or a destination too small.
+char SendPuzzleDecodeString(const char* source, char* destination, int size);
+
+// What a sending ended with: the popup's title ("" for none) and text, and
+// whether the puzzle went out.
+struct SendPuzzleOutcome {
+  char title[64];
+  char text[512];
+  char sent;
+};
+
+// Called with 1 before the request goes out (show the status line and draw
+// it) and 0 after it (hide it).
+typedef void (*SendPuzzleStatusFunc)(char on);
+
+// Sends the current puzzle with the texts of the name, e-mail and note
+// fields; the outcome is the message to show. Nothing is requested when a
+// check fails or no puzzle server is set.
+char SendPuzzleSendCurrent(const char* name, const char* email, const char* note, SendPuzzleStatusFunc status,
+                           SendPuzzleOutcome* outcome);
+// The meaning of a reply of `length` bytes.
+void SendPuzzleInterpretReply(const char* reply, int length, SendPuzzleOutcome* outcome);
+// 1 while the last successful sending is less than 60 seconds old.
+char SendPuzzleMustWait();
+
+// The screen's steps: SEND asks for consent (or says to wait); a Yes sends
+// with the toolkit's input off and shows the outcome.
+void SendPuzzleSendCB(MWin* mw, const char* name, const char* email, const char* note,
+                      SendPuzzleStatusFunc status);
+// Forgets the last sending's time (tests).
+void SendPuzzleResetForTests();
+
+#define SEND_PUZZLE_CONSENT_TITLE "DO YOU ACCEPT THE FOLLOWING ?"
+#define SEND_PUZZLE_CONSENT_TEXT                                                                               \
+  "BY SENDING YOU PUZZLE TO BRENKGAMES, YOU ALLOW BRENKGAMES TO MODIFY YOUR PUZZLE IN ANY WAY THEY MAY SEEM " \
+  "FIT, AND GIVE BRENKGAMES FULL RIGHTS TO INCLUDE YOUR PUZZLE IN ANY FUTURE VERSIONS OF QUOBE!"
+#define SEND_PUZZLE_WAIT_TEXT "PLEASE WAIT SOME TIME BEFORE SENDING ANOTHER PUZZLE"
+#define SEND_PUZZLE_NO_INTERNET_TEXT \
+  "NO INTERNET CONNECTION FOUND.\n\nEXIT THE GAME AND CONNECT TO THE INTERNET, THEN TRY AGAIN."
+#define SEND_PUZZLE_CONNECTING_TEXT "CONNECTING TO THE BRENKGAMES WEBSITE ..."
+
+#endif
