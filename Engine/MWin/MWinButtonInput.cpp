@@ -361,6 +361,10 @@ void MWinButton::FillCallbackInfo(MWinButtonCallbackInfo* info) {
 char MWinButton::CallCallback() { return CallCallback(nullptr); }
 
 char MWinButton::CallCallback(MWinButtonCallbackInfo* info) {
+  // Whatever the callback releases (a screen change takes this very button
+  // away) is freed only once this call has returned, even when it is called
+  // from outside the toolkit's own input and tick.
+  MWinEntry entry(mw);
   // The record of where the button was lives on this call's stack, so a
   // nested callback cannot disturb it.
   MWinStillExistsInfo still;

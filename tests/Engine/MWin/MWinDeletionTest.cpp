@@ -60,7 +60,7 @@ char RemoveOnWheel(int) {
   return 0;
 }
 
-enum Path { kPress, kRelease, kDoubleClick, kWheel, kKey, kQueued, kController };
+enum Path { kPress, kRelease, kDoubleClick, kWheel, kKey, kQueued, kController, kDirect, kDirectController };
 
 struct Row {
   const char* name;
@@ -88,6 +88,12 @@ TEST_F(Deletion, ACallbackRemovingWhatItRunsInFromEveryPath) {
       {"queued, everything", kQueued, kEverything},
       {"release, shutdown", kRelease, kShutdown},
       {"key, shutdown", kKey, kShutdown},
+      // The game calls a button's callback itself (outside the toolkit's
+      // input and tick): what it releases still waits for the call's end.
+      {"called directly", kDirect, kCollection},
+      {"called directly, reload", kDirect, kReAdd},
+      {"called directly, controller", kDirectController, kCollection},
+      {"called directly, controller, everything", kDirectController, kEverything},
   };
   mwintest::RecordingController controller;
   controller.on_event = RemoveSomething;
@@ -97,7 +103,7 @@ TEST_F(Deletion, ACallbackRemovingWhatItRunsInFromEveryPath) {
     removal = r.removal;
     calls = 0;
     MWinButton* b = BuildScreen(mw, RemoveSomething);
-    if (r.path == kController) b->GetWindow()->SetController(&controller);
+    if (r.path == kController || r.path == kDirectController) b->GetWindow()->SetController(&controller);
     if (r.path == kPress) b->SetCallbackOnPress(1);
     if (r.path == kWheel) b->SetMouseWheelCallback(RemoveOnWheel);
     if (r.path == kQueued) b->SetDefaultButtonForParentWindow();
@@ -126,6 +132,11 @@ TEST_F(Deletion, ACallbackRemovingWhatItRunsInFromEveryPath) {
       case kQueued:
         in.Key(MWIN_KEY_RETURN);
         result = in.Tick();
+        break;
+      case kDirect:
+      case kDirectController:
+        // The button is gone when the call returns: no answer of its own.
+        result = b->CallCallback() == 0;
         break;
     }
     EXPECT_EQ(result, 1) << r.name;
