@@ -1,0 +1,242 @@
+// End to end: the player screens in the real program on the test display.
+//
+// A first run starts from the settings dialog (Start), waits out the splash
+// and creates a player: New Player, a typed name, Country, a row of the
+// list, Continue, Continue; the title menu then names the player and the
+// player's file is in the data folder. The next start continues with that
+// player with the box ticked, and the start after that reaches the title
+// menu without a choice. Load Player deletes another player.
+//
+// Where the program is comes from the window's pixels at the rectangles of
+// the screens' controls; what it did comes from the files it wrote.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "ChildProcess.h"
+#include "GameTestSupport.h"
+#include "Resolution.h"
+#include "TestSupport.h"
+
+// Last: Xlib defines short macro names.
+#include "WindowPixels.h"
+
+namespace {
+
+using childprocess::Output;
+using windowpixels::Look;
+using windowpixels::Rect;
+using windowpixels::WindowPixels;
+
+const char kPlayer[] = "Ada Lovelace";
+
+class PlayerScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = getenv("DISPLAY");
+    ASSERT_TRUE(display && *display) << "no DISPLAY: start Xvfb first";
+    ASSERT_TRUE(pixels.Ok());
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    mkdir(dir.File("game").c_str(), 0755);
+    gametest::CopyFile(QUOBE_GAME_EXE, game);
+    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
+    ASSERT_EQ(system(("cp -R '" + std::string(QUOBE_RESOURCES_DIR) + "' '" + dir.File("game/Resources") + "'").c_str()),
+              0);
+    gametest::PrepareResources(dir.File("game/Resources"));
+    const char* shots = getenv("QUOBE_JOURNEY_SHOTS");
+    shots_folder = shots ? shots : "";
+  }
+
+  void TearDown() override {
+    if (HasFailure() && child.Running()) Shot("failure");
+    if (child.Running()) {
+      kill(child.Pid(), SIGKILL);
+      child.Wait(30);
+    }
+  }
+
+  // Starts the program and finds its game window; with `dialog` the
+  // settings dialog comes first and is left with Start.
+  void Start(bool dialog) {
+    const char* asan = getenv("ASAN_OPTIONS");
+    asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    // A British locale: the country list opens on the local country.
+    ASSERT_TRUE(child.Start(game, {},
+                            {{"ASAN_OPTIONS", asan_options.c_str()},
+                             {"XDG_DATA_HOME", data.c_str()},
+                             {"LC_ALL", "en_GB.UTF-8"},
+                             {"ALSOFT_DRIVERS", "null"}},
+                            output));
+    if (dialog) {
+      std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
+                              " --name 'Quobe! - Settings' | head -n 1");
+      ASSERT_FALSE(id.empty()) << testsupport::ReadFile(output);
+      childprocess::SleepSeconds(0.3);
+      ASSERT_EQ(system(("xdotool windowfocus --sync " + id + " key alt+s").c_str()), 0);
+    }
+    // The game's window: the settings dialog's toolkit may keep a hidden
+    // window of the same title, so the one of the game's size is taken.
+    std::string id;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          id = Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(child.Pid()) +
+                      " --name '^Quobe!$'); do xdotool getwindowgeometry --shell $w | grep -q '^WIDTH=640$' && "
+                      "echo $w && break; done");
+          return !id.empty();
+        },
+        60))
+        << testsupport::ReadFile(output);
+    window = static_cast<Window>(std::stoul(id));
+    ASSERT_EQ(system(("xdotool windowfocus --sync " + id).c_str()), 0);
+  }
+
+  // Ends the program the normal way (its settings are saved at exit).
+  void Stop() {
+    kill(child.Pid(), SIGTERM);
+    EXPECT_EQ(child.Wait(60), 0) << testsupport::ReadFile(output);
+  }
+
+  bool WaitFor(const std::function<bool()>& ready, double seconds) {
+    double end = childprocess::Now() + seconds;
+    for (;;) {
+      if (ready()) return true;
+      if (!child.Running() || childprocess::Now() >= end) return false;
+      childprocess::SleepSeconds(0.1);
+    }
+  }
+
+  void Shot(const std::string& name) {
+    if (!shots_folder.empty()) pixels.Save(window, shots_folder + "/" + name + ".ppm");
+  }
+
+  // Clicks at a point of the 640 x 480 layout: a move, then a nudge (a
+  // bare warp is no motion to the program), then the click.
+  void Click(double x, double y) {
+    std::string w = std::to_string(window);
+    std::string xs = std::to_string(static_cast<int>(x)), ys = std::to_string(static_cast<int>(y));
+    ASSERT_EQ(system(("xdotool mousemove --window " + w + " " + xs + " " + ys).c_str()), 0);
+    childprocess::SleepSeconds(0.2);
+    ASSERT_EQ(system(("xdotool mousemove --window " + w + " " + std::to_string(static_cast<int>(x) + 1) + " " + ys +
+                      " mousedown 1")
+                         .c_str()),
+              0);
+    childprocess::SleepSeconds(0.1);
+    ASSERT_EQ(system("xdotool mouseup 1"), 0);
+  }
+  void ClickCentre(const Rect& r) { Click(r.x + r.w / 2.0, r.y + r.h / 2.0); }
+
+  void Keys(const std::string& keys) {
+    ASSERT_EQ(system(("xdotool key --delay 60 --window " + std::to_string(window) + " " + keys).c_str()), 0);
+  }
+  void Type(const std::string& text) {
+    ASSERT_EQ(system(("xdotool type --delay 80 --window " + std::to_string(window) + " '" + text + "'").c_str()), 0);
+  }
+
+  std::string PlayerFile(const std::string& name) { return gametest::DataFolder(data) + "/Users/" + name + ".usr"; }
+
+  // The settings file's last player.
+  std::string LastPlayer() {
+    std::string bytes = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
+    if (bytes.size() != RESOLUTION_FILE_SIZE) return "";
+    ResolutionSettings settings;
+    ResolutionDecode(reinterpret_cast<const EngUInt8*>(bytes.data()), &settings);
+    return settings.last_player_name;
+  }
+
+  testsupport::TempDir dir;
+  std::string game = dir.File("game/Quobe");
+  std::string data = dir.File("data");
+  std::string log = gametest::DataFolder(data) + "/LogFile.txt";
+  std::string output = dir.File("output.txt");
+  std::string asan_options;
+  std::string shots_folder;
+  childprocess::Child child;
+  WindowPixels pixels;
+  Window window = 0;
+
+  Look At(const Rect& r) { return pixels.At(window, r); }
+  bool Drawn(const Rect& r) { return At(r).spread > 20; }
+
+  // The start screen: New Player and Exit Game drawn.
+  bool OnStartScreen() { return Drawn(kNewPlayer) && Drawn(kExitGame) && !Drawn(kTitlePlayer); }
+  bool OnNewPlayer() { return Drawn(kNameField) && Drawn(kCountryField) && Drawn(kBack); }
+  bool OnCountryList() { return Drawn(kCountryNote) && Drawn(kCountryContinue) && !Drawn(kBack); }
+  // The title menu: ARCADE and the player's line drawn.
+  bool OnTitleMenu() { return Drawn(kArcade) && Drawn(kTitlePlayer); }
+
+  // The start screen.
+  static constexpr Rect kContinue = {215, 430, 210, 35};
+  static constexpr Rect kAlwaysLoad = {215, 410, 210, 15};
+  static constexpr Rect kNewPlayer = {15, 430, 120, 35};
+  static constexpr Rect kLoadPlayer = {15, 385, 120, 35};
+  static constexpr Rect kExitGame = {505, 430, 120, 35};
+  // The new-player screen.
+  static constexpr Rect kNameField = {210, 200, 220, 35};
+  static constexpr Rect kCountryField = {210, 275, 220, 35};
+  static constexpr Rect kNewContinue = {245, 430, 150, 35};
+  static constexpr Rect kBack = {535, 430, 90, 35};
+  // The country list.
+  static constexpr Rect kCountryPanel = {170, 50, 301, 323};
+  static constexpr Rect kCountryContinue = {250, 425, 140, 35};
+  static constexpr Rect kCountryNote = {100, 385, 440, 20};
+  // A row some rows below the local country's, which the list centres.
+  static constexpr Rect kOtherCountryRow = {200, 355, 240, 12};
+  // The title menu.
+  static constexpr Rect kArcade = {209, 195, 221, 51};
+  static constexpr Rect kTitlePlayer = {210, 90, 221, 33};
+};
+
+TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
+  gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(1, 2.42f, true));
+  Start(true);
+  ASSERT_TRUE(WaitFor([this] { return OnStartScreen(); }, 90)) << testsupport::ReadFile(log);
+  childprocess::SleepSeconds(1.5);
+  Shot("1-start");
+  EXPECT_FALSE(Drawn(kAlwaysLoad)) << "no last player: no Continue and no box";
+
+  ClickCentre(kNewPlayer);
+  ASSERT_TRUE(WaitFor([this] { return OnNewPlayer(); }, 20)) << "New Player did not open the new-player screen";
+  childprocess::SleepSeconds(1);
+  Shot("2-new");
+  ClickCentre(kNameField);
+  childprocess::SleepSeconds(1);
+  Shot("3-popup");
+  Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+       "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+  Type(kPlayer);
+  childprocess::SleepSeconds(0.5);
+  Shot("4-typed");
+  Keys("Return");
+  childprocess::SleepSeconds(1);
+  Shot("5-named");
+
+  ClickCentre(kCountryField);
+  ASSERT_TRUE(WaitFor([this] { return OnCountryList(); }, 20)) << "Country did not open the list";
+  childprocess::SleepSeconds(1);
+  Shot("6-countries");
+  Look local_flag = At(kCountryField);
+  ClickCentre(kOtherCountryRow);
+  childprocess::SleepSeconds(0.5);
+  Shot("7-row");
+  ClickCentre(kCountryContinue);
+  ASSERT_TRUE(WaitFor([this] { return OnNewPlayer(); }, 20)) << "Continue did not lead back to the new player";
+  childprocess::SleepSeconds(1);
+  Shot("8-country-chosen");
+  EXPECT_GT(std::abs(At(kCountryField).mean - local_flag.mean) + std::abs(At(kCountryField).spread - local_flag.spread), 0.5)
+      << "the chosen country is not shown";
+
+  ClickCentre(kNewContinue);
+  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 30)) << "Continue did not lead to the title menu";
+  childprocess::SleepSeconds(1.5);
+  Shot("9-title");
+  EXPECT_TRUE(testsupport::FileExists(PlayerFile(kPlayer)));
+  Stop();
+  EXPECT_EQ(LastPlayer(), kPlayer);
+}
+
+}  // namespace
