@@ -19,9 +19,14 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "EngEncryption.h"
 #include "GameTestSupport.h"
+#include "Modules.h"
+#include "PrefFolder.h"
+#include "QuobeSecrets.h"
 #include "Resolution.h"
 #include "TestSupport.h"
+#include "User.h"
 
 // Last: Xlib defines short macro names.
 #include "WindowPixels.h"
@@ -34,6 +39,7 @@ using windowpixels::Rect;
 using windowpixels::WindowPixels;
 
 const char kPlayer[] = "Ada Lovelace";
+const char kOtherPlayer[] = "Bob Smith";
 
 class PlayerScreens : public ::testing::Test {
  protected:
@@ -139,6 +145,22 @@ class PlayerScreens : public ::testing::Test {
 
   std::string PlayerFile(const std::string& name) { return gametest::DataFolder(data) + "/Users/" + name + ".usr"; }
 
+  // A player's file written as the game writes it.
+  void WritePlayer(const char* name, const char* country) {
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
+    PrefFolderSetup("Quobe", 0, nullptr, 1);
+    UserModule user_module;
+    memset(&user_module, 0, sizeof(user_module));
+    user_module.file_mode = 1;
+    user_module.device_choice = 1;
+    ASSERT_EQ(ModulesSetup(&user_module, nullptr), 1);
+    UserClass user(nullptr, "Quobe", 0);
+    ASSERT_EQ(user.CreateNewUser(name, country), 1);
+    ASSERT_EQ(user.Save(1), 1);
+    ASSERT_TRUE(testsupport::FileExists(PlayerFile(name)));
+  }
+
   // The settings file's last player.
   std::string LastPlayer() {
     std::string bytes = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
@@ -166,12 +188,15 @@ class PlayerScreens : public ::testing::Test {
   bool OnStartScreen() { return Drawn(kNewPlayer) && Drawn(kExitGame) && !Drawn(kTitlePlayer); }
   bool OnNewPlayer() { return Drawn(kNameField) && Drawn(kCountryField) && Drawn(kBack); }
   bool OnCountryList() { return Drawn(kCountryNote) && Drawn(kCountryContinue) && !Drawn(kBack); }
-  // The title menu: ARCADE and the player's line drawn.
-  bool OnTitleMenu() { return Drawn(kArcade) && Drawn(kTitlePlayer); }
+  bool OnLoadPlayer() { return Drawn(kLoadButton) && Drawn(kDelete) && Drawn(kBack); }
+  // The title menu: ARCADE, EXIT and the player's line drawn (the splash
+  // has its picture where ARCADE and the player's line are).
+  bool OnTitleMenu() { return Drawn(kArcade) && Drawn(kTitlePlayer) && At(kTitleExit).mean > 50 && Drawn(kTitleExit); }
 
   // The start screen.
   static constexpr Rect kContinue = {215, 430, 210, 35};
   static constexpr Rect kAlwaysLoad = {215, 410, 210, 15};
+  static constexpr Rect kAlwaysLoadBox = {405, 410, 20, 15};
   static constexpr Rect kNewPlayer = {15, 430, 120, 35};
   static constexpr Rect kLoadPlayer = {15, 385, 120, 35};
   static constexpr Rect kExitGame = {505, 430, 120, 35};
@@ -180,6 +205,11 @@ class PlayerScreens : public ::testing::Test {
   static constexpr Rect kCountryField = {210, 275, 220, 35};
   static constexpr Rect kNewContinue = {245, 430, 150, 35};
   static constexpr Rect kBack = {535, 430, 90, 35};
+  // The load-player screen.
+  static constexpr Rect kLoadButton = {455, 145, 100, 35};
+  static constexpr Rect kDelete = {100, 145, 85, 30};
+  static constexpr Rect kSecondPlayerRow = {210, 185, 220, 16};
+  static constexpr Rect kDeleteYes = {272, 245, 30, 16};
   // The country list.
   static constexpr Rect kCountryPanel = {170, 50, 301, 323};
   static constexpr Rect kCountryContinue = {250, 425, 140, 35};
@@ -189,6 +219,7 @@ class PlayerScreens : public ::testing::Test {
   // The title menu.
   static constexpr Rect kArcade = {209, 195, 221, 51};
   static constexpr Rect kTitlePlayer = {210, 90, 221, 33};
+  static constexpr Rect kTitleExit = {5, 430, 110, 45};
 };
 
 TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
@@ -237,6 +268,65 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   EXPECT_TRUE(testsupport::FileExists(PlayerFile(kPlayer)));
   Stop();
   EXPECT_EQ(LastPlayer(), kPlayer);
+
+  // The next start offers to continue with that player; the box is ticked.
+  Start(false);
+  ASSERT_TRUE(WaitFor([this] { return OnStartScreen() && Drawn(kAlwaysLoad); }, 90))
+      << "no Continue for the last player";
+  childprocess::SleepSeconds(1.5);
+  Shot("10-continue");
+  Look unticked = At(kAlwaysLoadBox);
+  ClickCentre(kAlwaysLoadBox);
+  ASSERT_TRUE(WaitFor([&] { return std::abs(At(kAlwaysLoadBox).mean - unticked.mean) > 2; }, 5))
+      << "the box did not change";
+  Shot("11-ticked");
+  ClickCentre(kContinue);
+  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 30)) << "Continue did not lead to the title menu";
+  childprocess::SleepSeconds(1);
+  Stop();
+
+  // The start after that comes to the title menu without a choice; a
+  // second player is in the folder meanwhile.
+  WritePlayer(kOtherPlayer, "DE");
+  Start(false);
+  bool chose = false;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        chose = chose || OnStartScreen();
+        return OnTitleMenu();
+      },
+      90))
+      << "the player was not loaded without a choice";
+  childprocess::SleepSeconds(1.5);
+  Shot("12-always");
+  EXPECT_FALSE(chose) << "the start screen's buttons were shown";
+
+  // The player's line leads to the start screen; Load Player lists both
+  // players, sorted; the second is deleted.
+  ClickCentre(kTitlePlayer);
+  ASSERT_TRUE(WaitFor([this] { return OnStartScreen(); }, 20)) << "the player's line did not lead to the start screen";
+  childprocess::SleepSeconds(1);
+  Shot("13-start-again");
+  ClickCentre(kLoadPlayer);
+  ASSERT_TRUE(WaitFor([this] { return OnLoadPlayer(); }, 20)) << "Load Player did not open the list";
+  childprocess::SleepSeconds(1);
+  Shot("14-list");
+  ASSERT_TRUE(Drawn(kSecondPlayerRow)) << "the second player is not listed";
+  ClickCentre(kSecondPlayerRow);
+  childprocess::SleepSeconds(0.5);
+  ClickCentre(kDelete);
+  ASSERT_TRUE(WaitFor([this] { return Drawn(kDeleteYes); }, 10)) << "Delete asked nothing";
+  childprocess::SleepSeconds(0.5);
+  Shot("15-delete");
+  ClickCentre(kDeleteYes);
+  ASSERT_TRUE(WaitFor([this] { return !testsupport::FileExists(PlayerFile(kOtherPlayer)); }, 10))
+      << "the second player's file is still there";
+  EXPECT_TRUE(testsupport::FileExists(PlayerFile(kPlayer)));
+  // The list is built again with the one player left.
+  EXPECT_TRUE(WaitFor([this] { return OnLoadPlayer() && !Drawn(kSecondPlayerRow); }, 10))
+      << "the deleted player is still listed";
+  Shot("16-deleted");
+  Stop();
 }
 
 }  // namespace
