@@ -265,6 +265,7 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 30)) << "Continue did not lead to the title menu";
   childprocess::SleepSeconds(1.5);
   Shot("9-title");
+  Look player_line = At(kTitlePlayer);
   EXPECT_TRUE(testsupport::FileExists(PlayerFile(kPlayer)));
   Stop();
   EXPECT_EQ(LastPlayer(), kPlayer);
@@ -300,6 +301,9 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   childprocess::SleepSeconds(1.5);
   Shot("12-always");
   EXPECT_FALSE(chose) << "the start screen's buttons were shown";
+  // The same player's line as after the player was created.
+  EXPECT_NEAR(At(kTitlePlayer).mean, player_line.mean, 1.0);
+  EXPECT_NEAR(At(kTitlePlayer).spread, player_line.spread, 1.0);
 
   // The player's line leads to the start screen; Load Player lists both
   // players, sorted; the second is deleted.
@@ -327,6 +331,10 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
       << "the deleted player is still listed";
   Shot("16-deleted");
   Stop();
+  for (const std::string& line : childprocess::Lines(log)) {
+    if (testsupport::Has(line, "Could not register for sleep and wake notifications")) continue;
+    EXPECT_FALSE(testsupport::Has(line, "<ERROR>") || testsupport::Has(line, "EXITING")) << line;
+  }
 }
 
 }  // namespace
