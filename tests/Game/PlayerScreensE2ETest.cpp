@@ -196,6 +196,7 @@ class PlayerScreens : public ::testing::Test {
   // The start screen.
   static constexpr Rect kContinue = {215, 430, 210, 35};
   static constexpr Rect kAlwaysLoad = {215, 410, 210, 15};
+  static constexpr Rect kContinueFlag = {431, 436, 22, 23};
   static constexpr Rect kAlwaysLoadBox = {405, 410, 20, 15};
   static constexpr Rect kNewPlayer = {15, 430, 120, 35};
   static constexpr Rect kLoadPlayer = {15, 385, 120, 35};
@@ -276,6 +277,7 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
       << "no Continue for the last player";
   childprocess::SleepSeconds(1.5);
   Shot("10-continue");
+  EXPECT_TRUE(Drawn(kContinueFlag)) << "no flag beside Continue";
   Look unticked = At(kAlwaysLoadBox);
   ClickCentre(kAlwaysLoadBox);
   ASSERT_TRUE(WaitFor([&] { return std::abs(At(kAlwaysLoadBox).mean - unticked.mean) > 2; }, 5))
