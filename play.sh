@@ -32,9 +32,5 @@ if has_game_target; then
   exit 1
 fi
 
-# No game yet: the engine alone (already built when the folder is test.sh's).
-if [ "$dir" = build-play ]; then
-  cmake --build "$dir" -j "$(nproc)"
-fi
-echo "play.sh: the engine is built, but the game itself does not exist yet, so there is nothing to start."
-exit 0
+echo "play.sh: the build folder $dir has no target for the game (Quobe); remove it and run again." >&2
+exit 1

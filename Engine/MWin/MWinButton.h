@@ -759,6 +759,8 @@ class MWinButton {
   void DropLanguageToken();
   void PanelFreeArrays();
   char PanelCreateSelFlags();
+  // The rest of every PanelSetStrings... form once its item source is set.
+  char PanelTakeItems(int n, int rows);
   char PanelItemIsSelected(int item) const;
   void ChoiceArrowsDraw(MWinTextureState state);
   void ChoiceBoxesDraw(MWinTextureState state);

@@ -44,11 +44,17 @@ char MWinButton::PanelCreateSelFlags() {
 }
 
 // The items of every PanelSetStrings... form, after their checks.
-static void PanelTakeItems(MWinButton* b, _MWinPanelState* p, int n, int rows) {
-  p->count = n;
-  p->pos = p->allow_no_pos ? -1 : 0;
-  p->anchor = p->pos;
-  b->PanelUpdateNumPerPageVar(rows);
+char MWinButton::PanelTakeItems(int n, int rows) {
+  panel.count = n;
+  panel.pos = panel.allow_no_pos ? -1 : 0;
+  panel.anchor = panel.pos;
+  PanelUpdateNumPerPageVar(rows);
+  if (!PanelCreateSelFlags()) return 0;
+  panel.display = 0;
+  PanelGetSidebarDimensions();
+  set_up = 1;
+  RenderNeeded();
+  return 1;
 }
 
 char MWinButton::PanelSetStrings(int n, int rows, const ENG_CHAR** strings) {
@@ -62,13 +68,7 @@ char MWinButton::PanelSetStrings(int n, int rows, const ENG_CHAR** strings) {
   }
   PanelFreeArrays();
   SetItemSource(&panel.str_cb, &panel.strings, &panel.token_mode, nullptr, strings, nullptr, nullptr);
-  PanelTakeItems(this, &panel, n, rows);
-  if (!PanelCreateSelFlags()) return 0;
-  panel.display = 0;
-  PanelGetSidebarDimensions();
-  set_up = 1;
-  RenderNeeded();
-  return 1;
+  return PanelTakeItems(n, rows);
 }
 
 char MWinButton::PanelSetStringsCallback(int n, int rows, MWIN_STR_CB cb, void* context) {
@@ -82,13 +82,7 @@ char MWinButton::PanelSetStringsCallback(int n, int rows, MWIN_STR_CB cb, void* 
   }
   PanelFreeArrays();
   SetItemSource(&panel.str_cb, &panel.strings, &panel.token_mode, cb, nullptr, context, nullptr);
-  PanelTakeItems(this, &panel, n, rows);
-  if (!PanelCreateSelFlags()) return 0;
-  panel.display = 0;
-  PanelGetSidebarDimensions();
-  set_up = 1;
-  RenderNeeded();
-  return 1;
+  return PanelTakeItems(n, rows);
 }
 
 char MWinButton::PanelSetStringsLanguageToken(int n, int rows, const char* token) {
@@ -102,13 +96,7 @@ char MWinButton::PanelSetStringsLanguageToken(int n, int rows, const char* token
   }
   PanelFreeArrays();
   SetItemSource(&panel.str_cb, &panel.strings, &panel.token_mode, nullptr, nullptr, nullptr, token);
-  PanelTakeItems(this, &panel, n, rows);
-  if (!PanelCreateSelFlags()) return 0;
-  panel.display = 0;
-  PanelGetSidebarDimensions();
-  set_up = 1;
-  RenderNeeded();
-  return 1;
+  return PanelTakeItems(n, rows);
 }
 
 void MWinButton::PanelEmpty() {

@@ -19,6 +19,7 @@
 #include "PauseCC.h"
 #include "QuobeMWin.h"
 #include "SelectCC.h"
+#include "SendPuzzleCC.h"
 #include "UserScreens.h"
 
 euint MAIN_SCREEN_ID = 'MAIN';
@@ -40,6 +41,7 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
       controls_cc(nullptr),
       level_done_cc(nullptr),
       cp_props_cc(nullptr),
+      send_puzzle_cc(nullptr),
       credits_cc(nullptr),
       help_cc(nullptr),
       pause_cc(nullptr),
@@ -51,6 +53,7 @@ QuobeScreens::QuobeScreens(MWin* mw) : MWinScreens(mw, 0),
   controls_cc = new ControlsCC(this);
   level_done_cc = new LevelDoneCC(this);
   cp_props_cc = new CpPropsCC(this);
+  send_puzzle_cc = new SendPuzzleCC(this);
   credits_cc = new CreditsCC(this);
   help_cc = new HelpCC(this);
   pause_cc = new PauseCC(this);
@@ -76,6 +79,8 @@ QuobeScreens::~QuobeScreens() {
   select_cc = nullptr;
   delete cp_props_cc;
   cp_props_cc = nullptr;
+  delete send_puzzle_cc;
+  send_puzzle_cc = nullptr;
   delete credits_cc;
   credits_cc = nullptr;
   delete help_cc;
@@ -89,8 +94,7 @@ QuobeScreens::~QuobeScreens() {
 
 char QuobeScreens::SetupProgramScreens() {
   // Registration order: 'MAIN', 'OPTN', 'SLCT', 'CTRL', 'LVDN', 'CPPR',
-  // 'SPUZ', 'CRED', 'HELP', 'PAUS', 'LOGS', 'GADS', then the player screens;
-  // each screen takes its place here once it exists.
+  // 'SPUZ', 'CRED', 'HELP', 'PAUS', 'LOGS', 'GADS', then the player screens.
   char ok = 1;
   if (!AddScreen(MAIN_SCREEN_ID, main_cc)) ok = 0;
   if (!AddScreen(OPTIONS_SCREEN_ID, options_cc)) ok = 0;
@@ -98,6 +102,7 @@ char QuobeScreens::SetupProgramScreens() {
   if (!AddScreen(CONTROLS_SCREEN_ID, controls_cc)) ok = 0;
   if (!AddScreen(LEVEL_DONE_SCREEN_ID, level_done_cc)) ok = 0;
   if (!AddScreen(CP_PROPS_SCREEN_ID, cp_props_cc)) ok = 0;
+  if (!AddScreen(SEND_PUZZLE_SCREEN_ID, send_puzzle_cc)) ok = 0;
   if (!AddScreen(CREDITS_SCREEN_ID, credits_cc)) ok = 0;
   if (!AddScreen(HELP_SCREEN_ID, help_cc)) ok = 0;
   if (!AddScreen(PAUSE_SCREEN_ID, pause_cc)) ok = 0;
@@ -115,6 +120,7 @@ void QuobeScreens::ResetExtraVars() {
   if (controls_cc) controls_cc->RemoveVars();
   if (level_done_cc) level_done_cc->RemoveVars();
   if (cp_props_cc) cp_props_cc->RemoveVars();
+  if (send_puzzle_cc) send_puzzle_cc->RemoveVars();
   if (credits_cc) credits_cc->RemoveVars();
   if (help_cc) help_cc->RemoveVars();
   if (pause_cc) pause_cc->RemoveVars();

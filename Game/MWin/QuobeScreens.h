@@ -17,6 +17,7 @@ class OptionsCC;
 class ControlsCC;
 class LevelDoneCC;
 class CpPropsCC;
+class SendPuzzleCC;
 class CreditsCC;
 class HelpCC;
 class PauseCC;
@@ -64,6 +65,7 @@ class QuobeScreens : public MWinScreens {
   ControlsCC* GetControlsCC() const { return controls_cc; }
   LevelDoneCC* GetLevelDoneCC() const { return level_done_cc; }
   CpPropsCC* GetCpPropsCC() const { return cp_props_cc; }
+  SendPuzzleCC* GetSendPuzzleCC() const { return send_puzzle_cc; }
   CreditsCC* GetCreditsCC() const { return credits_cc; }
   HelpCC* GetHelpCC() const { return help_cc; }
   PauseCC* GetPauseCC() const { return pause_cc; }
@@ -78,6 +80,7 @@ class QuobeScreens : public MWinScreens {
   ControlsCC* controls_cc;
   LevelDoneCC* level_done_cc;
   CpPropsCC* cp_props_cc;
+  SendPuzzleCC* send_puzzle_cc;
   CreditsCC* credits_cc;
   HelpCC* help_cc;
   PauseCC* pause_cc;

@@ -142,7 +142,13 @@ void GameDoEnteringMenus() {
   if (screen == GAME_SCREEN_REGISTRY) {
     game_seams.MWinScreensStart(screens, -1, 1, 1);
   } else if (screen != GAME_SCREEN_NONE && screen != 0) {
-    game_seams.MWinScreensStartScreen(screens, static_cast<euint>(screen), -1);
+    // Already in the menus (a saved game taken up from a screen's start):
+    // the screens change over; starting them again would only rename the
+    // current screen and leave the old one showing.
+    if (game_seams.MWinScreensAreOn(screens))
+      game_seams.MWinScreensGotoScreen(screens, static_cast<euint>(screen), nullptr);
+    else
+      game_seams.MWinScreensStartScreen(screens, static_cast<euint>(screen), -1);
   }
   effects.StopSpecialBallEffects();
   effects.StartMenuEffects();

@@ -215,6 +215,7 @@ struct Vector3d;
   SEAM_VOID(MWinScreensEnd, (MWinScreens * screens, char turn_off_mode), (screens, turn_off_mode), 26) \
   SEAM_VOID(MWinScreensGotoScreen, (MWinScreens * screens, euint id, void* param), (screens, id, param), 26) \
   SEAM(euint, MWinScreensGetCurrentScreen, (MWinScreens * screens), (screens), 0, 26) \
+  SEAM(char, MWinScreensAreOn, (MWinScreens * screens), (screens), 0, 26) \
   /* 28: the player's place in the online lists during play (the game's one place object; none: no place) */ \
   SEAM(ScoresInGameScores*, QuobeGetInGameScores, (), (), nullptr, 28) \
   SEAM_VOID(ScoresInGameScoresClear, (ScoresInGameScores * place), (place), 28) \

@@ -147,6 +147,7 @@ static void MainMWinScreensGotoScreen(MWinScreens* screens, euint id, void* para
   if (screens) screens->GotoScreen(id, parameter);
 }
 static euint MainMWinScreensGetCurrentScreen(MWinScreens* screens) { return screens ? screens->GetCurrentScreen() : 0; }
+static char MainMWinScreensAreOn(MWinScreens* screens) { return screens ? screens->AreOn() : 0; }
 
 // The online scores' messages, on the toolkit's popups.
 static char MainScoresPopupMessage(MWin* toolkit, const char* title, const char* text) {
@@ -258,6 +259,7 @@ void MainInstallSeams() {
   game_seams.MWinScreensEnd = MainMWinScreensEnd;
   game_seams.MWinScreensGotoScreen = MainMWinScreensGotoScreen;
   game_seams.MWinScreensGetCurrentScreen = MainMWinScreensGetCurrentScreen;
+  game_seams.MWinScreensAreOn = MainMWinScreensAreOn;
 }
 
 void MainSetupMainSettings() {

@@ -107,6 +107,17 @@ TEST_F(GameFlow, AtOnceEntersAndLeavesWithoutAFade) {
   EXPECT_GE(Index("MWinScreensEnd(p,-1)"), 0);
 }
 
+// A saved game taken up while the menus show (from a screen's start) must
+// change the screens over: starting them again only renamed the current
+// screen and left the old one showing.
+TEST_F(GameFlow, EnteringWhileTheMenusShowChangesTheScreenOver) {
+  PretendToolkit(1);
+  seamrec::answers["MWinScreensAreOn"] = 1;
+  GameEnterMenus('PAUS', nullptr, 1);
+  EXPECT_GE(Index("MWinScreensGotoScreen(p," + Id('PAUS') + ",null)"), 0);
+  EXPECT_EQ(Index("MWinScreensStartScreen", true), -1);
+}
+
 TEST_F(GameFlow, NoPressAndNoSpaceLaunchesWhileFadingInEitherHalf) {
   PretendToolkit(0);
   GameEnterMenus('PAUS', nullptr, 0);

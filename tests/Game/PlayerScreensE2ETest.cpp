@@ -29,55 +29,24 @@
 #include "User.h"
 
 // Last: Xlib defines short macro names.
-#include "WindowPixels.h"
+#include "JourneyFixture.h"
 
 namespace {
 
 using childprocess::Output;
-using windowpixels::Look;
-using windowpixels::Rect;
-using windowpixels::WindowPixels;
+using gametest::Look;
+using gametest::Rect;
 
-const char kPlayer[] = "Ada Lovelace";
-const char kOtherPlayer[] = "Bob Smith";
+const char kAda[] = "Ada Lovelace";
+const char kBob[] = "Bob Smith";
 
-class PlayerScreens : public ::testing::Test {
+class PlayerScreens : public gametest::JourneyFixture {
  protected:
-  void SetUp() override {
-    const char* display = getenv("DISPLAY");
-    ASSERT_TRUE(display && *display) << "no DISPLAY: start Xvfb first";
-    ASSERT_TRUE(pixels.Ok());
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    mkdir(dir.File("game").c_str(), 0755);
-    gametest::CopyFile(QUOBE_GAME_EXE, game);
-    ASSERT_EQ(chmod(game.c_str(), 0755), 0);
-    ASSERT_EQ(system(("cp -R '" + std::string(QUOBE_RESOURCES_DIR) + "' '" + dir.File("game/Resources") + "'").c_str()),
-              0);
-    gametest::PrepareResources(dir.File("game/Resources"));
-    const char* shots = getenv("QUOBE_JOURNEY_SHOTS");
-    shots_folder = shots ? shots : "";
-  }
-
-  void TearDown() override {
-    if (HasFailure() && child.Running()) Shot("failure");
-    if (child.Running()) {
-      kill(child.Pid(), SIGKILL);
-      child.Wait(30);
-    }
-  }
-
-  // Starts the program and finds its game window; with `dialog` the
-  // settings dialog comes first and is left with Start.
+  // Starts the program in a British locale (the country list opens on the
+  // local country) and finds its game window; with `dialog` the settings
+  // dialog comes first and is left with Start.
   void Start(bool dialog) {
-    const char* asan = getenv("ASAN_OPTIONS");
-    asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    // A British locale: the country list opens on the local country.
-    ASSERT_TRUE(child.Start(game, {},
-                            {{"ASAN_OPTIONS", asan_options.c_str()},
-                             {"XDG_DATA_HOME", data.c_str()},
-                             {"LC_ALL", "en_GB.UTF-8"},
-                             {"ALSOFT_DRIVERS", "null"}},
-                            output));
+    JourneyFixture::Start({{"LC_ALL", "en_GB.UTF-8"}});
     if (dialog) {
       std::string id = Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
                               " --name 'Quobe! - Settings' | head -n 1");
@@ -85,62 +54,7 @@ class PlayerScreens : public ::testing::Test {
       childprocess::SleepSeconds(0.3);
       ASSERT_EQ(system(("xdotool windowfocus --sync " + id + " key alt+s").c_str()), 0);
     }
-    // The game's window: the settings dialog's toolkit may keep a hidden
-    // window of the same title, so the one of the game's size is taken.
-    std::string id;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          id = Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(child.Pid()) +
-                      " --name '^Quobe!$'); do xdotool getwindowgeometry --shell $w | grep -q '^WIDTH=640$' && "
-                      "echo $w && break; done");
-          return !id.empty();
-        },
-        60))
-        << testsupport::ReadFile(output);
-    window = static_cast<Window>(std::stoul(id));
-    ASSERT_EQ(system(("xdotool windowfocus --sync " + id).c_str()), 0);
-  }
-
-  // Ends the program the normal way (its settings are saved at exit).
-  void Stop() {
-    kill(child.Pid(), SIGTERM);
-    EXPECT_EQ(child.Wait(60), 0) << testsupport::ReadFile(output);
-  }
-
-  bool WaitFor(const std::function<bool()>& ready, double seconds) {
-    double end = childprocess::Now() + seconds;
-    for (;;) {
-      if (ready()) return true;
-      if (!child.Running() || childprocess::Now() >= end) return false;
-      childprocess::SleepSeconds(0.1);
-    }
-  }
-
-  void Shot(const std::string& name) {
-    if (!shots_folder.empty()) pixels.Save(window, shots_folder + "/" + name + ".ppm");
-  }
-
-  // Clicks at a point of the 640 x 480 layout: a move, then a nudge (a
-  // bare warp is no motion to the program), then the click.
-  void Click(double x, double y) {
-    std::string w = std::to_string(window);
-    std::string xs = std::to_string(static_cast<int>(x)), ys = std::to_string(static_cast<int>(y));
-    ASSERT_EQ(system(("xdotool mousemove --window " + w + " " + xs + " " + ys).c_str()), 0);
-    childprocess::SleepSeconds(0.2);
-    ASSERT_EQ(system(("xdotool mousemove --window " + w + " " + std::to_string(static_cast<int>(x) + 1) + " " + ys +
-                      " mousedown 1")
-                         .c_str()),
-              0);
-    childprocess::SleepSeconds(0.1);
-    ASSERT_EQ(system("xdotool mouseup 1"), 0);
-  }
-  void ClickCentre(const Rect& r) { Click(r.x + r.w / 2.0, r.y + r.h / 2.0); }
-
-  void Keys(const std::string& keys) {
-    ASSERT_EQ(system(("xdotool key --delay 60 --window " + std::to_string(window) + " " + keys).c_str()), 0);
-  }
-  void Type(const std::string& text) {
-    ASSERT_EQ(system(("xdotool type --delay 80 --window " + std::to_string(window) + " '" + text + "'").c_str()), 0);
+    FindWindow();
   }
 
   std::string PlayerFile(const std::string& name) { return gametest::DataFolder(data) + "/Users/" + name + ".usr"; }
@@ -170,18 +84,6 @@ class PlayerScreens : public ::testing::Test {
     return settings.last_player_name;
   }
 
-  testsupport::TempDir dir;
-  std::string game = dir.File("game/Quobe");
-  std::string data = dir.File("data");
-  std::string log = gametest::DataFolder(data) + "/LogFile.txt";
-  std::string output = dir.File("output.txt");
-  std::string asan_options;
-  std::string shots_folder;
-  childprocess::Child child;
-  WindowPixels pixels;
-  Window window = 0;
-
-  Look At(const Rect& r) { return pixels.At(window, r); }
   bool Drawn(const Rect& r) { return At(r).spread > 20; }
 
   // The start screen: New Player and Exit Game drawn.
@@ -240,7 +142,7 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   Shot("3-popup");
   Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
        "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
-  Type(kPlayer);
+  Type(kAda);
   childprocess::SleepSeconds(0.5);
   Shot("4-typed");
   Keys("Return");
@@ -266,9 +168,9 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 30)) << "Continue did not lead to the title menu";
   childprocess::SleepSeconds(1.5);
   Shot("9-title");
-  EXPECT_TRUE(testsupport::FileExists(PlayerFile(kPlayer)));
+  EXPECT_TRUE(testsupport::FileExists(PlayerFile(kAda)));
   Stop();
-  EXPECT_EQ(LastPlayer(), kPlayer);
+  EXPECT_EQ(LastPlayer(), kAda);
 
   // The next start offers to continue with that player; the box is ticked.
   Start(false);
@@ -289,7 +191,7 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
 
   // The start after that comes to the title menu without a choice; a
   // second player is in the folder meanwhile.
-  WritePlayer(kOtherPlayer, "DE");
+  WritePlayer(kBob, "DE");
   Start(false);
   bool chose = false;
   ASSERT_TRUE(WaitFor(
@@ -322,18 +224,14 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   childprocess::SleepSeconds(0.5);
   Shot("15-delete");
   ClickCentre(kDeleteYes);
-  ASSERT_TRUE(WaitFor([this] { return !testsupport::FileExists(PlayerFile(kOtherPlayer)); }, 10))
+  ASSERT_TRUE(WaitFor([this] { return !testsupport::FileExists(PlayerFile(kBob)); }, 10))
       << "the second player's file is still there";
-  EXPECT_TRUE(testsupport::FileExists(PlayerFile(kPlayer)));
+  EXPECT_TRUE(testsupport::FileExists(PlayerFile(kAda)));
   // The list is built again with the one player left.
   EXPECT_TRUE(WaitFor([this] { return OnLoadPlayer() && !Drawn(kSecondPlayerRow); }, 10))
       << "the deleted player is still listed";
   Shot("16-deleted");
-  Stop();
-  for (const std::string& line : childprocess::Lines(log)) {
-    if (testsupport::Has(line, "Could not register for sleep and wake notifications")) continue;
-    EXPECT_FALSE(testsupport::Has(line, "<ERROR>") || testsupport::Has(line, "EXITING")) << line;
-  }
+  EndAndCheckLog();
 }
 
 }  // namespace

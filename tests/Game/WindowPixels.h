@@ -1,6 +1,7 @@
 // Reading the real program's window on the test display: the mean
-// brightness and its spread inside a rectangle, and the whole window saved
-// as a picture for a person looking into a failure.
+// brightness and its spread inside a rectangle, the columns holding bright
+// pixels, and the whole window saved as a picture for a person looking into
+// a failure.
 #ifndef GAME_WINDOW_PIXELS_H
 #define GAME_WINDOW_PIXELS_H
 
@@ -14,7 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace windowpixels {
+namespace gametest {
 
 // A rectangle of the 640 x 480 menu layout (the window's size here).
 struct Rect {
@@ -27,6 +28,15 @@ struct Rect {
 struct Look {
   double mean = 0;
   double spread = 0;
+};
+
+// The columns of a rectangle holding a pixel brighter than a threshold:
+// the first and the last (both -1 when there is none), relative to the
+// window.
+struct Span {
+  int first = -1;
+  int last = -1;
+  int Width() const { return first < 0 ? 0 : last - first + 1; }
 };
 
 // Reads the window's pixels through Xlib.
@@ -45,16 +55,8 @@ class WindowPixels {
 
   Look At(Window window, const Rect& r) {
     Look look;
-    XImage* image = XGetImage(display, window, r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
-    if (!image) return look;
-    std::vector<double> values;
-    values.reserve(static_cast<size_t>(r.w) * r.h);
-    for (int y = 0; y < r.h; y++)
-      for (int x = 0; x < r.w; x++) {
-        unsigned long p = XGetPixel(image, x, y);
-        values.push_back((((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3.0);
-      }
-    XDestroyImage(image);
+    std::vector<double> values = Brightness(window, r);
+    if (values.empty()) return look;
     double sum = 0;
     for (double v : values) sum += v;
     look.mean = sum / values.size();
@@ -62,6 +64,20 @@ class WindowPixels {
     for (double v : values) squares += (v - look.mean) * (v - look.mean);
     look.spread = std::sqrt(squares / values.size());
     return look;
+  }
+
+  Span Bright(Window window, const Rect& r, double threshold) {
+    Span span;
+    std::vector<double> values = Brightness(window, r);
+    if (values.empty()) return span;
+    for (int x = 0; x < r.w; x++)
+      for (int y = 0; y < r.h; y++)
+        if (values[static_cast<size_t>(y) * r.w + x] > threshold) {
+          if (span.first < 0) span.first = r.x + x;
+          span.last = r.x + x;
+          break;
+        }
+    return span;
   }
 
   // The whole window as a binary PPM, for a person looking into a failure.
@@ -83,9 +99,25 @@ class WindowPixels {
  private:
   static int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+  // The brightness of each pixel of `r`, row by row (empty when the
+  // window cannot be read).
+  std::vector<double> Brightness(Window window, const Rect& r) {
+    std::vector<double> values;
+    XImage* image = XGetImage(display, window, r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
+    if (!image) return values;
+    values.reserve(static_cast<size_t>(r.w) * r.h);
+    for (int y = 0; y < r.h; y++)
+      for (int x = 0; x < r.w; x++) {
+        unsigned long p = XGetPixel(image, x, y);
+        values.push_back((((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3.0);
+      }
+    XDestroyImage(image);
+    return values;
+  }
+
   Display* display;
 };
 
-}  // namespace windowpixels
+}  // namespace gametest
 
 #endif

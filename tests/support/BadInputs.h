@@ -99,6 +99,15 @@ inline std::string PngHugeChunk() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A 54-byte 24-bit BMP header of 8000 x 8000 whose compression field is
+// no kind the decoder knows (-6 as a signed number).
+inline std::string BmpUnknownCompression() {
+  std::string s = BmpHeaderOnly(8000, 8000);
+  s[30] = '\xfa';
+  s[31] = s[32] = s[33] = '\xff';
+  return s;
+}
+
 // Every image input, with the channels it is loaded with.
 struct ImageInput {
   const char* name;
@@ -117,6 +126,7 @@ inline std::vector<ImageInput> Images() {
       {"18-byte TGA of 8000 x 8000", TgaHeaderOnly(8000, 8000), 4},
       {"35-byte GIF of 8000 x 8000", GifHeaderOnly(8000, 8000), 4},
       {"84-byte PNG with a chunk of 1.5 GB", PngHugeChunk(), 4},
+      {"54-byte BMP of an unknown compression", BmpUnknownCompression(), 4},
   };
 }
 

@@ -155,7 +155,10 @@ static bool EngImageLoaderFileCanHold(const unsigned char* bytes, size_t size, i
     if (bits == 0) return false;
     unsigned long compression = header >= 40 && size >= 34 ? EilLE32(bytes + 30) : 0;
     // Plain pixels (or pixels with bit-field masks): rows padded to 4 bytes.
-    if (compression != 0 && compression != 3) return true;
+    // The decoder takes no other kind (it refuses run-length and embedded
+    // pictures, but reads an unknown kind as plain pixels from bytes that
+    // are not there: tens of millions of them for a 54-byte file).
+    if (compression != 0 && compression != 3) return false;
     unsigned long long row = (static_cast<unsigned long long>(w) * bits + 31) / 32 * 4;
     return 14 + row * static_cast<unsigned long long>(h) <= have;
   }

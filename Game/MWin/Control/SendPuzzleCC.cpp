@@ -12,10 +12,15 @@
 #include "EngMisc.h"
 #include "EngWindow.h"
 #include "MWin.h"
+#include "MWinButton.h"
+#include "MWinScreens.h"
+#include "Main.h"
 #include "OnlineSettings.h"
 #include "Platform.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "User.h"
+#include "UserInfo.h"
 
 // Capitals, digits, what the puzzle writer emits (':', '_', '-', '.',
 // blank, CR, LF) and the characters of e-mail addresses.
@@ -273,4 +278,70 @@ void SendPuzzleSendCB(MWin* mw, const char* name, const char* email, const char*
   EngSafeStrcpy(sp_pending.note, note ? note : "", sizeof(sp_pending.note));
   sp_pending.status = status;
   mw->PopupYesNo(SEND_PUZZLE_CONSENT_TITLE, SEND_PUZZLE_CONSENT_TEXT, SendPuzzleAfterSendPopupCB, nullptr);
+}
+
+// ---- The screen ---------------------------------------------------------------------------
+
+SendPuzzleCC::SendPuzzleCC(MWinScreens* screens) { SetScreensVar(screens); }
+
+void SendPuzzleCC::StartingCB(void*) {
+  if (!options.send_name[0]) {
+    const UserInfo* player = g_user && g_user->IsLoaded() ? g_user->GetInfo() : nullptr;
+    if (player) EngSafeStrcpy(options.send_name, player->name, sizeof(options.send_name));
+  }
+  if (mwinSendPuzzleMainWinNameTextEdit) {
+    mwinSendPuzzleMainWinNameTextEdit->TextEditSetLength(SEND_PUZZLE_NAME_EDIT_MAX);
+    mwinSendPuzzleMainWinNameTextEdit->TextEditSetText(options.send_name);
+  }
+  if (mwinSendPuzzleMainWinEmailTextEdit) {
+    mwinSendPuzzleMainWinEmailTextEdit->TextEditSetLength(SEND_PUZZLE_EMAIL_EDIT_MAX);
+    mwinSendPuzzleMainWinEmailTextEdit->TextEditSetText(options.send_email);
+  }
+  sp_note_str[0] = 0;
+  if (mwinSendPuzzleMainWinNoteTextEdit) {
+    mwinSendPuzzleMainWinNoteTextEdit->TextEditSetLength(SEND_PUZZLE_NOTE_EDIT_MAX);
+    mwinSendPuzzleMainWinNoteTextEdit->TextEditSetText(sp_note_str);
+  }
+  if (mwinSendPuzzleMainWinStatusButton) mwinSendPuzzleMainWinStatusButton->Hide();
+  if (mwinSendPuzzleMainWinBackButton) mwinSendPuzzleMainWinBackButton->SetEscapeButtonForParentWindow();
+}
+
+// An edit's text; "" without the edit.
+static const char* EditText(MWinButton* edit) {
+  const char* text = edit ? edit->TextEditGetTextP() : nullptr;
+  return text ? text : "";
+}
+
+void SendPuzzleCC::BackCB() {
+  // The edits take at most 49 characters, so both fit their 50 bytes.
+  EngSafeStrcpy(options.send_name, EditText(mwinSendPuzzleMainWinNameTextEdit), sizeof(options.send_name));
+  EngSafeStrcpy(options.send_email, EditText(mwinSendPuzzleMainWinEmailTextEdit), sizeof(options.send_email));
+  if (GetScreensVar()) GetScreensVar()->GoBack();
+}
+
+void SendPuzzleCC::ShowStatus(char on) {
+  MWinButton* status = mwinSendPuzzleMainWinStatusButton;
+  if (!status) return;
+  if (!on) {
+    // It stays on the screen until the next frame is drawn.
+    status->Hide();
+    return;
+  }
+  status->SetText(SEND_PUZZLE_CONNECTING_TEXT);
+  status->SetVisibleFlag(1);
+  for (int i = 0; i < SEND_PUZZLE_STATUS_FRAMES; i++) EngMiscRenderAndSwapBuffers(1, 0, 0);
+}
+
+char SendPuzzleCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
+  if (!button) return 0;
+  if (button == mwinSendPuzzleMainWinBackButton) {
+    BackCB();
+  } else if (button == mwinSendPuzzleMainWinSendButton) {
+    SendPuzzleSendCB(GetMWinVar(), EditText(mwinSendPuzzleMainWinNameTextEdit),
+                     EditText(mwinSendPuzzleMainWinEmailTextEdit), EditText(mwinSendPuzzleMainWinNoteTextEdit),
+                     ShowStatus);
+  } else {
+    return 0;
+  }
+  return 1;
 }

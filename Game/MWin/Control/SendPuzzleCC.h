@@ -4,15 +4,45 @@
 // out as one blocking GET whose fields are rewritten character by character
 // into letters and digits with a pair of 60-character tables.
 //
-// This module holds the sending itself, the tables (with the decoder the
-// puzzle server uses) and the reply's meanings; the screen's behaviour
-// class drives it from its SEND and BACK buttons.
+// This module holds the screen's behaviour class, the sending itself, the
+// tables (with the decoder the puzzle server uses) and the reply's
+// meanings.
+//
+// Main thread only.
 #ifndef SEND_PUZZLE_CC_H
 #define SEND_PUZZLE_CC_H
 
 #include "EngTypes.h"
+#include "SendPuzzleCollectionController.h"
 
 class MWin;
+
+// The screen 'SPUZ': the name and e-mail edits start from the player's
+// kept sender name (the player's own name when none is kept) and address,
+// the note starts empty, the status line is hidden and BACK is the Escape
+// button. BACK keeps the name and address in the player's options and goes
+// back; SEND asks for consent and sends the edits' texts.
+class SendPuzzleCC : public SendPuzzleCollectionController {
+ public:
+  explicit SendPuzzleCC(MWinScreens* screens);
+
+  void StartingCB(void* parameter) override;
+  void TickCB() override {}
+  void RenderCB(MWinRenderStage) override {}
+  char ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo* info) override;
+
+  void BackCB();
+  // The status line while a request is out: 1 shows the connecting text
+  // and draws four frames so that it stands on the screen; 0 hides it.
+  static void ShowStatus(char on);
+};
+
+// The longest texts the screen's edits take.
+#define SEND_PUZZLE_NAME_EDIT_MAX 49
+#define SEND_PUZZLE_EMAIL_EDIT_MAX 49
+#define SEND_PUZZLE_NOTE_EDIT_MAX 63
+// Frames drawn with the status line shown before the request goes out.
+#define SEND_PUZZLE_STATUS_FRAMES 4
 
 #define SEND_PUZZLE_TABLE_SIZE 60
 // The protocol version of the sending.

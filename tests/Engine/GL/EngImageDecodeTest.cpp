@@ -448,6 +448,7 @@ TEST_F(ImageDecode, BadInputsAreRefusedWithAReason) {
       {badinputs::TgaHeaderOnly(8000, 8000), "Image data ends early (truncated file)"},
       {badinputs::GifHeaderOnly(8000, 8000), "Image data ends early (truncated file)"},
       {badinputs::PngHugeChunk(), "Image data ends early (truncated file)"},
+      {badinputs::BmpUnknownCompression(), "Image data ends early (truncated file)"},
   };
   for (const Reason& r : reasons) {
     int w, h, ch;

@@ -216,7 +216,7 @@ TEST_F(CpPropsScreen, SendWritesUnderTheCurrentNameAndRefusesAnEmptyOne) {
   EXPECT_EQ(Press("Send"), 1);
   EXPECT_FALSE(Exists(MyPuzzle("NEWNAME")));
   EXPECT_NE(testsupport::ReadFile(MyPuzzle("FIRST")).find("WIDTH: 9\r\n"), std::string::npos);
-  EXPECT_TRUE(LogHas("Screen [SPUZ] not found.")) << LogText();
+  EXPECT_EQ(Screen(), SEND_PUZZLE_SCREEN_ID);
   EndMenus();
 
   puzzle.name[0] = 0;
