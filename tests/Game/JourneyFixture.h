@@ -167,16 +167,6 @@ class JourneyFixture : public ::testing::Test {
     ASSERT_EQ(system(("xdotool type --delay 80 --window " + std::to_string(window) + " '" + text + "'").c_str()), 0);
   }
 
-  // Presses a key and holds it a moment: the game reads some keys (Escape
-  // in play) as held down on its frame, and a tap that begins and ends
-  // between two frames leaves nothing to read.
-  void HoldKey(const std::string& key) {
-    std::string w = std::to_string(window);
-    ASSERT_EQ(system(("xdotool keydown --window " + w + " " + key).c_str()), 0);
-    childprocess::SleepSeconds(0.3);
-    ASSERT_EQ(system(("xdotool keyup --window " + w + " " + key).c_str()), 0);
-  }
-
   // The one way into the game: the returning player's data folder, the
   // program started, its window found, the splash waited out and the
   // player taken over, until the title menu shows.
