@@ -81,7 +81,15 @@ class JourneyFixture : public ::testing::Test {
     ResolutionEncode(&settings, encoded);
     WriteSettings(folder, std::string(reinterpret_cast<const char*>(encoded), sizeof(encoded)));
 
-    // The player's file, written as the game writes it.
+    WritePlayer(kPlayer, "GB", true);
+  }
+
+  std::string PlayerFile(const std::string& name) { return DataFolder(data) + "/Users/" + name + ".usr"; }
+
+  // A player's file written as the game writes it; with `always_load` the
+  // player asks to be loaded without a choice.
+  void WritePlayer(const char* name, const char* country, bool always_load) {
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
     PrefFolderSetup("Quobe", 0, nullptr, 1);
     UserModule user_module;
@@ -90,10 +98,10 @@ class JourneyFixture : public ::testing::Test {
     user_module.device_choice = 1;
     ASSERT_EQ(ModulesSetup(&user_module, nullptr), 1);
     UserClass user(nullptr, "Quobe", 0);
-    ASSERT_EQ(user.CreateNewUser(kPlayer, "GB"), 1);
-    user.AlwaysLoadThisUser(1);
+    ASSERT_EQ(user.CreateNewUser(name, country), 1);
+    if (always_load) user.AlwaysLoadThisUser(1);
     ASSERT_EQ(user.Save(1), 1);
-    ASSERT_TRUE(testsupport::FileExists(folder + "/Users/" + kPlayer + ".usr"));
+    ASSERT_TRUE(testsupport::FileExists(PlayerFile(name)));
   }
 
   // Starts the program with the test's data folder, no sound device and,
