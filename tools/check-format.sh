@@ -59,7 +59,7 @@ else
       what="the commit before the last one"
     else
       base=$head
-      what="the last commit (no history to compare it with)"
+      what="the last commit (edits not yet committed only: there is no earlier commit to compare with)"
     fi
   fi
 fi
