@@ -30,7 +30,7 @@ if ! command -v git-clang-format >/dev/null 2>&1; then
   exit 0
 fi
 if ! git rev-parse --verify --quiet HEAD >/dev/null 2>&1; then
-  note "not a git checkout with a commit: skipped"
+  note "no git history here (not a git checkout, or git does not trust the folder): skipped"
   exit 0
 fi
 
