@@ -122,8 +122,9 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   ClickCentre(kNameField);
   childprocess::SleepSeconds(1);
   Shot("3-popup");
-  Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
-       "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+  Keys(
+      "End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+      "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
   Type(kAda);
   childprocess::SleepSeconds(0.5);
   Shot("4-typed");
@@ -143,7 +144,8 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
   ASSERT_TRUE(WaitFor([this] { return OnNewPlayer(); }, 20)) << "Continue did not lead back to the new player";
   childprocess::SleepSeconds(1);
   Shot("8-country-chosen");
-  EXPECT_GT(std::abs(At(kCountryField).mean - local_flag.mean) + std::abs(At(kCountryField).spread - local_flag.spread), 0.5)
+  EXPECT_GT(std::abs(At(kCountryField).mean - local_flag.mean) + std::abs(At(kCountryField).spread - local_flag.spread),
+            0.5)
       << "the chosen country is not shown";
 
   ClickCentre(kNewContinue);
