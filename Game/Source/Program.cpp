@@ -13,6 +13,7 @@
 #include "EngWindow.h"
 #include "EngFile.h"
 #include "GameSeams.h"
+#include "GameSeamsCheck.h"
 #include "Main.h"
 #include "QuobeMWin.h"
 #include "Quobe.h"
@@ -158,6 +159,8 @@ char GamePost3dInitCB() {
   game_seams.MWinScreensSetupAllScreens(GameGetScreens());
   if (!game_seams.SoundInit()) DebugErrorAlt(ENG_FUNC, "Problem loading sounds");
   GamePostResolutionChangeCB();
+  // Everything is set up: nothing may be left unconnected.
+  GameCheckSeamsAtStartup();
   game_seams.SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr,
                          "LogoMono.wav", &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
   if (!game_seams.SplashStart()) game_seams.GameStartupEnterMenus();
