@@ -108,8 +108,6 @@ struct Vector3d;
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
   SEAM_VOID(PuzzlesTick, (), (), 22) \
-  SEAM_VOID(PuzzlesRender, (), (), 22) \
-  SEAM(EngInt8, PuzzlesGetNextBallTypeAt, (int index), (index), -1, 22) \
   SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
   SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
   SEAM(char, PuzzlesLoadBottomTexture, (), (), 1, 22) \
@@ -177,7 +175,6 @@ struct Vector3d;
   SEAM(char, ProgressGetNumbersFromRangeOfZeroToOneHundred, (int value, EngInt8* a, EngInt8* b, float* pitch, char top), \
        (value, a, b, pitch, top), 0, 24) \
   SEAM_VOID(SaveGameUserBeingSaved, (), (), 24) \
-  SEAM(EngUInt32, ScoresGetSetNum, (int type, int difficulty), (type, difficulty), 0, 24) \
   SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
        nullptr, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
@@ -234,7 +231,6 @@ struct Vector3d;
   SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
-  SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
   SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
   SEAM_VOID(MainGameTypeCB, (), (), 29) \
@@ -244,7 +240,6 @@ struct Vector3d;
   SEAM_VOID(UserLoadCleanup, (), (), 30) \
   /* 31: the pause and options screens */ \
   SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
-  SEAM_VOID(PauseResumeCB, (), (), 31) \
   SEAM_VOID(PauseGameBeingResumed, (), (), 31)
 
 // The table of installed calls.

@@ -315,7 +315,7 @@ UserClass* GameGetUser() {
   DebugAssertAlt(g_user != nullptr, ENG_FUNC, "No user object");
   return g_user;
 }
-MWinScreens* GameGetScreens() { return game_seams.GameGetScreens(); }
+MWinScreens* GameGetScreens() { return &screens; }
 EngFont* GameGetFont() { return &ft_font; }
 UserOptions* GameGetUserOptions() { return &options; }
 MWin* GameGetMWin() { return game_seams.GameGetMWin(); }

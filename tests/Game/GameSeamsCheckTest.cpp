@@ -143,10 +143,10 @@ TEST_F(SeamCheck, EachGapIsNamedAndLogged) {
 }
 
 TEST_F(SeamCheck, TheShippedBuildLogsAndGoesOn) {
-  game_seams.PauseResumeCB = game_seams_defaults.PauseResumeCB;
+  game_seams.PauseGameBeingResumed = game_seams_defaults.PauseGameBeingResumed;
   GameSetStrictSeams(0);
   GameCheckSeamsAtStartup();  // returns
-  EXPECT_EQ(LogCount("Seam not connected: PauseResumeCB"), 1) << LogText();
+  EXPECT_EQ(LogCount("Seam not connected: PauseGameBeingResumed"), 1) << LogText();
 }
 
 // ---- A strict program, as the game is built for tests ----------------------------------

@@ -140,7 +140,6 @@ class GameProgram : public ::testing::Test {
   // The toolkit as its module will have it: there and on.
   static void PretendToolkitIsOn() {
     seamrec::pointers["GameGetMWin"] = &fake_object;
-    seamrec::pointers["GameGetScreens"] = &fake_object;
     EngToolkitHooks hooks = {};
     hooks.is_on = ToolkitOn;
     hooks.popup_is_on = PopupOn;
