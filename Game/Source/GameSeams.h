@@ -1,11 +1,21 @@
-// The game's calls into modules that are connected later, in one registry.
+// The game's calls across its library boundaries, in one registry.
+//
+// The play rules (game_rules, on the engine core alone) and their drawing
+// halves (game_render) cannot link the program, its drawing, its sounds or
+// its menus (game), and the shared player modules cannot link the game
+// either: their calls up into those go through here. So, for now, do calls
+// that tests replace with recording fakes (tests/Game/SeamRecorder.h): the
+// program object's and the game flow's calls into the toolkit, the screen
+// map, the splash, the sounds and the play field's graphics, and the rules'
+// calls between their own modules (landing, levels, puzzles, saved games).
+// Any other call is made directly.
 //
 // Every entry is a function pointer with a default that does nothing and
 // answers neutrally (success, "not consumed", "nothing there"). The module
 // that provides the real call installs it at start-up (see
-// GameSeamsInstall... in that module); tests install recording fakes.
-// GameSeamsListDefaults names every entry still at its default, so a start-up
-// check can prove that nothing is left unconnected.
+// ...InstallSeams in that module); tests install recording fakes.
+// GameSeamsListDefaults names every entry still at its default; the game's
+// start-up check (GameSeamsCheck.h) proves that none is left.
 //
 // One line per entry:
 //   SEAM(return type, name, (parameters), (argument names), neutral answer, issue)
