@@ -130,13 +130,8 @@ struct Vector3d;
   SEAM_VOID(PuzzlesTurnOff, (), (), 22) \
   SEAM(int, PuzzlesMyListCount, (), (), 0, 22) /* num_my_puzzles */ \
   SEAM(const char*, PuzzlesMyListName, (int index), (index), nullptr, 22) /* my_puzzle_files[index].name */ \
-  /* 23: player files and countries */ \
+  /* 23: player files */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
-  SEAM(char, CountrySetupModule, \
-       (char high_res, char free_when_done, void* on_continue_cb, void* context, float border_y1, float border_y2), \
-       (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
-  SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
-  SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
   /* 24: sounds, saving to be resumed and undo, scores, splash, platform letters */ \
   SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
   SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \

@@ -205,7 +205,6 @@ void MainInstallSeams() {
   EffectsInstallSeams();
   QuobeScreensInstallSeams();
   UserInstallSeams();
-  CountryInstallSeams();
   SoundInstallSeams();
   SaveGameInstallSeams();
   ScoresInstallSeams();

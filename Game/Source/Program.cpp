@@ -10,6 +10,7 @@
 #include "EngMain.h"
 #include "EngSystem_LINUX.h"
 #include "EngToolkitHooks.h"
+#include "Country.h"
 #include "EngWindow.h"
 #include "EngFile.h"
 #include "GameSeams.h"
@@ -65,7 +66,7 @@ char GameSetupAll_Both() {
   user_module.delete_user_files_context = nullptr;
   if (!ModulesSetup(&user_module, GameGetModulesItemFilenameCB)) return 0;
 
-  game_seams.CountrySetupModule(0, 0, nullptr, nullptr, 0.0f, 0.0f);
+  CountrySetupModule(0, 0, nullptr, nullptr, 0.0f, 0.0f);
   UserInfoGameBeingInitialised();
   return 1;
 }
@@ -181,7 +182,7 @@ static char GameCreateFreeTypeFont() {
 char GameCreateMenuGraphics() {
   if (!game_seams.RenderCreateGraphics()) return 0;
   game_seams.PlatformCreateGraphics();
-  game_seams.CountryCreateGraphics();
+  CountryCreateGraphics();
   if (eng_main_window_windowed) {
     if (!mac_win_corner_tex.IsOk()) mac_win_corner_tex.LoadFromFile("WinCorner.tga", 1, 0);
     // 14 window pixels each way in the lower right corner, placed again
@@ -222,7 +223,7 @@ void GameDestroyGraphicsCB() {
   game_seams.QuobeScreensDestroyGraphics();
   game_seams.MWinDestroyGraphicsObjects(GameGetMWin());
   game_seams.PlatformDestroyGraphics();
-  game_seams.CountryDestroyGraphics();
+  CountryDestroyGraphics();
   game_seams.SplashDestroyGraphics();
 }
 

@@ -78,7 +78,7 @@ const std::vector<std::string> kResized = {"BordersInitSizes", "LevelsResolution
 const std::vector<std::string> kDestroy = {
     "EffectsDestroyGraphics",    "QuobeDeleteGraphics",        "RenderDestroyGraphics",
     "QuobeScreensDestroyGraphics", "MWinDestroyGraphicsObjects", "PlatformDestroyGraphics",
-    "CountryDestroyGraphics",    "SplashDestroyGraphics"};
+    "SplashDestroyGraphics"};
 const std::vector<std::string> kExit = {"GameSaveUser",          "PuzzlesDestroyGraphics", "ScoresExit",
                                         "MWinScreensRemoveAllScreens", "MWinDestroy", "SoundExit"};
 
@@ -241,9 +241,6 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_EQ(game_seams.LevelsGameOverTextClear, &LevelsGameOverTextClear);
   EXPECT_EQ(game_seams.GameGetFont(), &ft_font);
   EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
-  EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
-  EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
-  EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
   // Sounds, the splash and the platform icons.
   EXPECT_NE(game_seams.SoundPlay, game_seams_defaults.SoundPlay);
   EXPECT_NE(game_seams.SoundPlayLooped, game_seams_defaults.SoundPlayLooped);
@@ -427,10 +424,19 @@ void RecordFontAtRenderDestroy() {
 
 TEST_F(GameProgram, CallsInOrderFromStartToExit) {
   NormalSettings();
+  country_want_high_res_tex = -1;
+  cc_border_y2 = 99;
   int exit_code = 0;
   ASSERT_EQ(CreateProgram(&exit_code), 1) << LogText();
-  EXPECT_EQ(calls, (std::vector<std::string>{"CountrySetupModule(0,0,null,null,0,0)",
-                                             "UserInfoTakeOverLastPlayersOptions()"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"UserInfoTakeOverLastPlayersOptions()"}));
+  // The country module: the small flag atlas, the country screen without a
+  // callback of its own.
+  EXPECT_EQ(country_want_high_res_tex, 0);
+  EXPECT_EQ(cc_destroy_tex_when_done, 0);
+  EXPECT_EQ(cc_on_continue_cb, nullptr);
+  EXPECT_EQ(cc_on_continue_cb_context, nullptr);
+  EXPECT_EQ(cc_border_y1, 0.0f);
+  EXPECT_EQ(cc_border_y2, 0.0f);
   EXPECT_STREQ(GameGetUser()->GetLabel(), "Quobe");
   EXPECT_EQ(GameGetUser()->RemembersLastPlayer(), 1);
   EXPECT_EQ(options.sensitivity, 4) << "the options have their defaults";
@@ -496,17 +502,20 @@ TEST_F(GameProgram, CallsInOrderFromStartToExit) {
 }
 
 TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
+  const std::string flags = resources + "/" COUNTRY_FLAGS_FILE_512;
+  gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" COUNTRY_FLAGS_FILE_512, flags);
   PretendToolkitIsOn();
   StartNormally();
   EXPECT_EQ(eng_main_window->IsCursorShown(), 1);
   ASSERT_EQ(mac_win_corner_tex.IsOk(), 1);
+  EXPECT_TRUE(CountryGetFlagsTexture()->IsOk()) << "the flags belong to the menus' graphics";
 
   // A resize while a popup is open closes it and reloads the screen.
   answers["MWinAreScreensOn"] = 1;
   popup_on = 1;
   GamePostResolutionChangeCB();
   EXPECT_EQ(Names(calls),
-            (std::vector<std::string>{"RenderCreateGraphics", "PlatformCreateGraphics", "CountryCreateGraphics",
+            (std::vector<std::string>{"RenderCreateGraphics", "PlatformCreateGraphics",
                                       "BordersInitSizes", "LevelsResolutionChanged", "RenderResolutionChanged",
                                       "MWinAreScreensOn", "MWinPopupCloseCollection",
                                       "MWinScreensReloadCurrentScreen"}));
@@ -529,6 +538,11 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   EXPECT_GT(inside[0], 100);
   EXPECT_LT(diagonal_above[0], 40);
   EXPECT_EQ(outside[0], 0);
+
+  // The graphics go, the flags with them.
+  GameDestroyGraphicsCB();
+  EXPECT_FALSE(CountryGetFlagsTexture()->IsOk());
+  gametest::Remove(flags);
 }
 
 TEST_F(GameProgram, GraphicsFailures) {
