@@ -169,8 +169,6 @@ struct Vector3d;
   SEAM(char, SplashStart, (), (), 0, 24) \
   SEAM_VOID(SplashCreateGraphics, (), (), 24) \
   SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
-  SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
-  SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
   SEAM(char, SplashTick, (), (), 0, 24) \
   SEAM(char, SplashRender, (char clear), (clear), 0, 24) \
   SEAM(char, SplashIsOn, (), (), 0, 24) \

@@ -215,8 +215,6 @@ void MainInstallSeams() {
   game_seams.SplashTick = SplashTick;
   game_seams.SplashRender = SplashRender;
   game_seams.SplashIsOn = SplashIsOn;
-  game_seams.PlatformCreateGraphics = PlatformCreateGraphics;
-  game_seams.PlatformDestroyGraphics = PlatformDestroyGraphics;
   // The online scores: the countries of list entries, the platform
   // letters, the submission's messages.
   ScoresHooks scores_hooks = {};

@@ -16,6 +16,7 @@
 #include "GameSeams.h"
 #include "GameSeamsCheck.h"
 #include "Main.h"
+#include "Platform.h"
 #include "QuobeMWin.h"
 #include "Quobe.h"
 #include "Resolution.h"
@@ -181,7 +182,7 @@ static char GameCreateFreeTypeFont() {
 
 char GameCreateMenuGraphics() {
   if (!game_seams.RenderCreateGraphics()) return 0;
-  game_seams.PlatformCreateGraphics();
+  PlatformCreateGraphics();
   CountryCreateGraphics();
   if (eng_main_window_windowed) {
     if (!mac_win_corner_tex.IsOk()) mac_win_corner_tex.LoadFromFile("WinCorner.tga", 1, 0);
@@ -222,7 +223,7 @@ void GameDestroyGraphicsCB() {
   mac_win_corner_tex.Destroy();
   game_seams.QuobeScreensDestroyGraphics();
   game_seams.MWinDestroyGraphicsObjects(GameGetMWin());
-  game_seams.PlatformDestroyGraphics();
+  PlatformDestroyGraphics();
   CountryDestroyGraphics();
   game_seams.SplashDestroyGraphics();
 }

@@ -30,6 +30,7 @@
 #include "Levels.h"
 #include "MWinFonts.h"
 #include "Main.h"
+#include "Platform.h"
 #include "Program.h"
 #include "QuobeMWin.h"
 #include "Resolution.h"
@@ -77,8 +78,7 @@ const std::vector<std::string> kResized = {"BordersInitSizes", "LevelsResolution
                                            "MWinAreScreensOn"};
 const std::vector<std::string> kDestroy = {
     "EffectsDestroyGraphics",    "QuobeDeleteGraphics",        "RenderDestroyGraphics",
-    "QuobeScreensDestroyGraphics", "MWinDestroyGraphicsObjects", "PlatformDestroyGraphics",
-    "SplashDestroyGraphics"};
+    "QuobeScreensDestroyGraphics", "MWinDestroyGraphicsObjects", "SplashDestroyGraphics"};
 const std::vector<std::string> kExit = {"GameSaveUser",          "PuzzlesDestroyGraphics", "ScoresExit",
                                         "MWinScreensRemoveAllScreens", "MWinDestroy", "SoundExit"};
 
@@ -189,6 +189,25 @@ class GameProgram : public ::testing::Test {
     return -1;
   }
 
+  // How many pixels Linux's platform icon lights in a 32 x 32 square on a
+  // black frame.
+  static int LitPixelsOfPlatformIcon() {
+    if (eng_main_device->BeginRendering() != 1) return -1;
+    eng_main_device->SetClearColour(0, 0, 0);
+    eng_main_device->ClearScreenBuffer();
+    eng_main_device->PrepareFor2DIfNeeded(1);
+    Dimension rect = {100, 100, 32, 32};
+    PlatformDrawIcon('L', &rect, 1.0f);
+    std::vector<unsigned char> pixels(4 * 32 * 32);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(100, 479 - 131, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    eng_main_device->EndRendering();
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
+    return lit;
+  }
+
   std::string resources;
   bool installed = false;
 };
@@ -271,8 +290,6 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
   EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
   EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
-  EXPECT_NE(game_seams.PlatformCreateGraphics, game_seams_defaults.PlatformCreateGraphics);
-  EXPECT_NE(game_seams.PlatformDestroyGraphics, game_seams_defaults.PlatformDestroyGraphics);
   // The online score lists look countries up in the country table.
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
@@ -504,6 +521,8 @@ TEST_F(GameProgram, CallsInOrderFromStartToExit) {
 TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   const std::string flags = resources + "/" COUNTRY_FLAGS_FILE_512;
   gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" COUNTRY_FLAGS_FILE_512, flags);
+  const std::string icons = resources + "/" PLATFORM_ATLAS_FILE;
+  gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" PLATFORM_ATLAS_FILE, icons);
   PretendToolkitIsOn();
   StartNormally();
   EXPECT_EQ(eng_main_window->IsCursorShown(), 1);
@@ -515,7 +534,7 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   popup_on = 1;
   GamePostResolutionChangeCB();
   EXPECT_EQ(Names(calls),
-            (std::vector<std::string>{"RenderCreateGraphics", "PlatformCreateGraphics",
+            (std::vector<std::string>{"RenderCreateGraphics",
                                       "BordersInitSizes", "LevelsResolutionChanged", "RenderResolutionChanged",
                                       "MWinAreScreensOn", "MWinPopupCloseCollection",
                                       "MWinScreensReloadCurrentScreen"}));
@@ -539,10 +558,15 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   EXPECT_LT(diagonal_above[0], 40);
   EXPECT_EQ(outside[0], 0);
 
-  // The graphics go, the flags with them.
+  // The platform icons are part of the menus' graphics too.
+  EXPECT_GT(LitPixelsOfPlatformIcon(), 0);
+
+  // The graphics go, the flags and the icons with them.
   GameDestroyGraphicsCB();
   EXPECT_FALSE(CountryGetFlagsTexture()->IsOk());
+  EXPECT_EQ(LitPixelsOfPlatformIcon(), 0);
   gametest::Remove(flags);
+  gametest::Remove(icons);
 }
 
 TEST_F(GameProgram, GraphicsFailures) {
