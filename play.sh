@@ -11,9 +11,13 @@ tools/install-deps.sh
 
 if [ -f build/CMakeCache.txt ] && [ -f build/build.ninja ]; then
   dir=build
+  # The game played is the shipped one: an unconnected seam is logged, not
+  # fatal (./test.sh turns the strict check on again; one file depends on it).
+  cmake -S . -B "$dir" -DQUOBE_STRICT_SEAMS=OFF >/dev/null
 else
   dir=build-play
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF \
+    -DQUOBE_STRICT_SEAMS=OFF
 fi
 
 # Whether the build folder has the game's target (both scripts build with

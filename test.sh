@@ -14,7 +14,7 @@ echo "== layout of the changed lines (.clang-format) =="
 tools/check-format.sh
 
 JOBS=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_STRICT_SEAMS=ON
 cmake --build build -j "$JOBS"
 
 . tools/xvfb.sh
@@ -24,14 +24,14 @@ echo "== all tests =="
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== unit and audio tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_SANITIZE=ON -DQUOBE_STRICT_SEAMS=ON
 cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan -L '^(unit|audio)$' --output-on-failure -j "$JOBS"
 
 echo "== threads, mutexes, the log and the background reader under ThreadSanitizer =="
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON -DQUOBE_STRICT_SEAMS=ON
 cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread test_eng_internet_thread
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread|test_eng_internet_thread)$' --output-on-failure -j "$JOBS"

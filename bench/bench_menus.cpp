@@ -56,7 +56,7 @@ int rows_shown = 0;
 int frames_in_stage = 0;
 double last_thread = 0, last_process = 0;
 
-euint Current() { return game_seams.MWinScreensGetCurrentScreen(game_seams.GameGetScreens()); }
+euint Current() { return game_seams.MWinScreensGetCurrentScreen(GameGetScreens()); }
 
 void FillOnlineList() {
   std::vector<ScoresScore> rows;
@@ -93,7 +93,7 @@ void AfterSwap(EngDevice* device) {
       change_started = bench::Wall();
       {
         double cpu = bench::ThreadCpu();
-        game_seams.MWinScreensGotoScreen(game_seams.GameGetScreens(), 'MAIN', nullptr);
+        game_seams.MWinScreensGotoScreen(GameGetScreens(), 'MAIN', nullptr);
         change_cpu = bench::ThreadCpu() - cpu;
       }
       change_wall = bench::Wall() - change_started;

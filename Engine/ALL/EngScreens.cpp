@@ -31,6 +31,11 @@ _EngScreen* EngScreens::Record(int index) {
   return static_cast<_EngScreen*>(screens.GetEntryData(index, nullptr));
 }
 
+euint EngScreens::GetScreenIDAt(int index) {
+  _EngScreen* s = Record(index);
+  return s ? s->id : 0;
+}
+
 char EngScreens::Add(euint id, MWinCollectionController* controller) {
   if (FindIndex(id) >= 0) {
     DebugErrorAlt(ENG_FUNC, "Screen [%s] already exists.", EngGetFourCharIDAsString(id));

@@ -35,6 +35,8 @@ class EngScreens {
   // The record and its index; unknown: "Screen [%s] not found." and null.
   _EngScreen* GetScreenFromID(euint id, int* index);
   int GetNumScreens() const { return screens.GetNumEntries(); }
+  // The ID registered at `index` (0 for a removed one or past the end).
+  euint GetScreenIDAt(int index);
   // The controller forgets its pointers; the record is cleared.
   void RemoveScreen(int index);
   void RemoveAll();

@@ -24,15 +24,19 @@ char EngPlatformInstall_LINUX() {
     DebugErrorAlt(ENG_FUNC, "SDL_Init failed: %s", SDL_GetError());
     return 0;
   }
-  EngWindowInstallBackend_LINUX();
+  EngPlatformInstallTables_LINUX();
   EngEvents_Install_LINUX();
+  return 1;
+}
+
+void EngPlatformInstallTables_LINUX() {
+  EngWindowInstallBackend_LINUX();
   EngDeviceGLInstallHooks();
   // Every reset of the device puts the light records to their defaults and
   // applies the local-viewer setting.
   EngLightsInstallDeviceHooks_GL();
   eng_platform_hooks.main_window_created = eng_platform_main_window_created;
   EngSystemInstall_LINUX();
-  return 1;
 }
 
 void EngPlatformUninstall_LINUX() {

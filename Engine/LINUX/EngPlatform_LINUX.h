@@ -7,6 +7,10 @@
 
 // 1 ok; 0 when SDL's video could not start (logged).
 char EngPlatformInstall_LINUX();
+// The table part of the install alone (no SDL call): the window back end,
+// the OpenGL device with its light calls and the platform's hooks; the
+// event pump's own entries come with EngPlatformInstall_LINUX.
+void EngPlatformInstallTables_LINUX();
 // Stops SDL's video again.
 void EngPlatformUninstall_LINUX();
 

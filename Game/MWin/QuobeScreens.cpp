@@ -159,7 +159,6 @@ void QuobeScreensInstallSeams() {
   game_seams.QuobeMWinSetMWinSettings = QuobeMWinSetMWinSettings;
   game_seams.QuobeMWinSetupTexturesAndTexButs = QuobeMWinSetupTexturesAndTexButs;
   game_seams.QuobeMWinAddFirstUserFontsStylesToFont = QuobeMWinAddFirstUserFontsStylesToFont;
-  game_seams.GameGetScreens = [] { return static_cast<MWinScreens*>(&screens); };
   game_seams.QuobeScreensCreateGraphics = [] { screens.CreateGraphics(); };
   game_seams.QuobeScreensDestroyGraphics = [] { screens.DestroyGraphics(); };
   MainCCInstallSeams();

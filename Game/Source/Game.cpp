@@ -11,6 +11,7 @@
 #include "Levels.h"
 #include "Main.h"
 #include "Program.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 #include "Render.h"
 #include "Resolution.h"
@@ -203,7 +204,7 @@ void GameRenderMWinOffCB() {
   RenderUpdateTextures();
   if (eng_main_device) eng_main_device->ClearScreenBuffer();
   if (game_seams.PuzzlesCreatingPuzzle()) {
-    game_seams.PuzzlesRender();
+    PuzzlesRender();
   } else {
     QuobeRender();
   }

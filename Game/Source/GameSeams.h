@@ -1,11 +1,21 @@
-// The game's calls into modules that are connected later, in one registry.
+// The game's calls across its library boundaries, in one registry.
+//
+// The play rules (game_rules, on the engine core alone) and their drawing
+// halves (game_render) cannot link the program, its drawing, its sounds or
+// its menus (game), and the shared player modules cannot link the game
+// either: their calls up into those go through here. So, for now, do calls
+// that tests replace with recording fakes (tests/Game/SeamRecorder.h): the
+// program object's and the game flow's calls into the toolkit, the screen
+// map, the splash, the sounds and the play field's graphics, and the rules'
+// calls between their own modules (landing, levels, puzzles, saved games).
+// Any other call is made directly.
 //
 // Every entry is a function pointer with a default that does nothing and
 // answers neutrally (success, "not consumed", "nothing there"). The module
 // that provides the real call installs it at start-up (see
-// GameSeamsInstall... in that module); tests install recording fakes.
-// GameSeamsListDefaults names every entry still at its default, so a start-up
-// check can prove that nothing is left unconnected.
+// ...InstallSeams in that module); tests install recording fakes.
+// GameSeamsListDefaults names every entry still at its default; the game's
+// start-up check (GameSeamsCheck.h) proves that none is left.
 //
 // One line per entry:
 //   SEAM(return type, name, (parameters), (argument names), neutral answer, issue)
@@ -108,8 +118,6 @@ struct Vector3d;
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
   SEAM_VOID(PuzzlesTick, (), (), 22) \
-  SEAM_VOID(PuzzlesRender, (), (), 22) \
-  SEAM(EngInt8, PuzzlesGetNextBallTypeAt, (int index), (index), -1, 22) \
   SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
   SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
   SEAM(char, PuzzlesLoadBottomTexture, (), (), 1, 22) \
@@ -122,13 +130,8 @@ struct Vector3d;
   SEAM_VOID(PuzzlesTurnOff, (), (), 22) \
   SEAM(int, PuzzlesMyListCount, (), (), 0, 22) /* num_my_puzzles */ \
   SEAM(const char*, PuzzlesMyListName, (int index), (index), nullptr, 22) /* my_puzzle_files[index].name */ \
-  /* 23: player files and countries */ \
+  /* 23: player files */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
-  SEAM(char, CountrySetupModule, \
-       (char high_res, char free_when_done, void* on_continue_cb, void* context, float border_y1, float border_y2), \
-       (high_res, free_when_done, on_continue_cb, context, border_y1, border_y2), 1, 23) \
-  SEAM(char, CountryCreateGraphics, (), (), 1, 23) \
-  SEAM_VOID(CountryDestroyGraphics, (), (), 23) \
   /* 24: sounds, saving to be resumed and undo, scores, splash, platform letters */ \
   SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
   SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \
@@ -166,8 +169,6 @@ struct Vector3d;
   SEAM(char, SplashStart, (), (), 0, 24) \
   SEAM_VOID(SplashCreateGraphics, (), (), 24) \
   SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
-  SEAM(char, PlatformCreateGraphics, (), (), 1, 24) \
-  SEAM_VOID(PlatformDestroyGraphics, (), (), 24) \
   SEAM(char, SplashTick, (), (), 0, 24) \
   SEAM(char, SplashRender, (char clear), (clear), 0, 24) \
   SEAM(char, SplashIsOn, (), (), 0, 24) \
@@ -177,7 +178,6 @@ struct Vector3d;
   SEAM(char, ProgressGetNumbersFromRangeOfZeroToOneHundred, (int value, EngInt8* a, EngInt8* b, float* pitch, char top), \
        (value, a, b, pitch, top), 0, 24) \
   SEAM_VOID(SaveGameUserBeingSaved, (), (), 24) \
-  SEAM(EngUInt32, ScoresGetSetNum, (int type, int difficulty), (type, difficulty), 0, 24) \
   SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
        nullptr, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
@@ -234,7 +234,6 @@ struct Vector3d;
   SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
   SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
-  SEAM(MWinScreens*, GameGetScreens, (), (), nullptr, 29) \
   SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
   SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
   SEAM_VOID(MainGameTypeCB, (), (), 29) \
@@ -244,7 +243,6 @@ struct Vector3d;
   SEAM_VOID(UserLoadCleanup, (), (), 30) \
   /* 31: the pause and options screens */ \
   SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
-  SEAM_VOID(PauseResumeCB, (), (), 31) \
   SEAM_VOID(PauseGameBeingResumed, (), (), 31)
 
 // The table of installed calls.

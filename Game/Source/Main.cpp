@@ -205,7 +205,6 @@ void MainInstallSeams() {
   EffectsInstallSeams();
   QuobeScreensInstallSeams();
   UserInstallSeams();
-  CountryInstallSeams();
   SoundInstallSeams();
   SaveGameInstallSeams();
   ScoresInstallSeams();
@@ -216,8 +215,6 @@ void MainInstallSeams() {
   game_seams.SplashTick = SplashTick;
   game_seams.SplashRender = SplashRender;
   game_seams.SplashIsOn = SplashIsOn;
-  game_seams.PlatformCreateGraphics = PlatformCreateGraphics;
-  game_seams.PlatformDestroyGraphics = PlatformDestroyGraphics;
   // The online scores: the countries of list entries, the platform
   // letters, the submission's messages.
   ScoresHooks scores_hooks = {};
@@ -315,7 +312,7 @@ UserClass* GameGetUser() {
   DebugAssertAlt(g_user != nullptr, ENG_FUNC, "No user object");
   return g_user;
 }
-MWinScreens* GameGetScreens() { return game_seams.GameGetScreens(); }
+MWinScreens* GameGetScreens() { return &screens; }
 EngFont* GameGetFont() { return &ft_font; }
 UserOptions* GameGetUserOptions() { return &options; }
 MWin* GameGetMWin() { return game_seams.GameGetMWin(); }

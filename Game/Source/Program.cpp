@@ -10,10 +10,13 @@
 #include "EngMain.h"
 #include "EngSystem_LINUX.h"
 #include "EngToolkitHooks.h"
+#include "Country.h"
 #include "EngWindow.h"
 #include "EngFile.h"
 #include "GameSeams.h"
+#include "GameSeamsCheck.h"
 #include "Main.h"
+#include "Platform.h"
 #include "QuobeMWin.h"
 #include "Quobe.h"
 #include "Resolution.h"
@@ -64,7 +67,7 @@ char GameSetupAll_Both() {
   user_module.delete_user_files_context = nullptr;
   if (!ModulesSetup(&user_module, GameGetModulesItemFilenameCB)) return 0;
 
-  game_seams.CountrySetupModule(0, 0, nullptr, nullptr, 0.0f, 0.0f);
+  CountrySetupModule(0, 0, nullptr, nullptr, 0.0f, 0.0f);
   UserInfoGameBeingInitialised();
   return 1;
 }
@@ -158,6 +161,8 @@ char GamePost3dInitCB() {
   game_seams.MWinScreensSetupAllScreens(GameGetScreens());
   if (!game_seams.SoundInit()) DebugErrorAlt(ENG_FUNC, "Problem loading sounds");
   GamePostResolutionChangeCB();
+  // Everything is set up: nothing may be left unconnected.
+  GameCheckSeamsAtStartup();
   game_seams.SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr,
                          "LogoMono.wav", &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
   if (!game_seams.SplashStart()) game_seams.GameStartupEnterMenus();
@@ -177,8 +182,8 @@ static char GameCreateFreeTypeFont() {
 
 char GameCreateMenuGraphics() {
   if (!game_seams.RenderCreateGraphics()) return 0;
-  game_seams.PlatformCreateGraphics();
-  game_seams.CountryCreateGraphics();
+  PlatformCreateGraphics();
+  CountryCreateGraphics();
   if (eng_main_window_windowed) {
     if (!mac_win_corner_tex.IsOk()) mac_win_corner_tex.LoadFromFile("WinCorner.tga", 1, 0);
     // 14 window pixels each way in the lower right corner, placed again
@@ -218,8 +223,8 @@ void GameDestroyGraphicsCB() {
   mac_win_corner_tex.Destroy();
   game_seams.QuobeScreensDestroyGraphics();
   game_seams.MWinDestroyGraphicsObjects(GameGetMWin());
-  game_seams.PlatformDestroyGraphics();
-  game_seams.CountryDestroyGraphics();
+  PlatformDestroyGraphics();
+  CountryDestroyGraphics();
   game_seams.SplashDestroyGraphics();
 }
 

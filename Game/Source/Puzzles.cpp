@@ -1079,7 +1079,6 @@ void PuzzlesInstallSeams() {
   game_seams.PuzzlesMyListName = [](int index) -> const char* {
     return index >= 0 && index < num_my_puzzles ? my_puzzle_files[index].name : nullptr;
   };
-  game_seams.PuzzlesGetNextBallTypeAt = PuzzlesGetNextBallTypeAt;
   game_seams.PuzzlesCreatingPuzzle = PuzzlesCreatingPuzzle;
   game_seams.PuzzlesTestingMode = PuzzlesTestingMode;
   game_seams.PuzzlesUsingNextBalls = PuzzlesUsingNextBalls;

@@ -134,7 +134,6 @@ void PuzzlesRender() {
 }
 
 void PuzzlesRenderInstallSeams() {
-  game_seams.PuzzlesRender = PuzzlesRender;
   game_seams.PuzzlesLoadBottomTexture = PuzzlesLoadBottomTexture;
   game_seams.PuzzlesDestroyGraphics = PuzzlesDestroyGraphics;
 }

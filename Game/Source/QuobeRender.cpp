@@ -13,8 +13,10 @@
 #include "GameSeams.h"
 #include "Levels.h"
 #include "Main.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 #include "Render.h"
+#include "Scores.h"
 #include "TexGen.h"
 #include "UserInfo.h"
 
@@ -129,7 +131,7 @@ void DrawComingBalls() {
     float scale = 0.45f;
     const float into_end = x - next_balls_list_xpos;
     if (into_end < b / 2.0f) scale *= into_end / (b / 2.0f);
-    RenderDrawBall(x, y, scale, game_seams.PuzzlesGetNextBallTypeAt(i), 0.0f, i == 0 ? ENG_MATH_PI / 2.0f : 0.0f,
+    RenderDrawBall(x, y, scale, PuzzlesGetNextBallTypeAt(i), 0.0f, i == 0 ? ENG_MATH_PI / 2.0f : 0.0f,
                    1);
   }
 }
@@ -199,7 +201,7 @@ void QuobeGameStartedOrResumed() {
   b_show_scores_place = 0;
   game_seams.ScoresExit();
   if (!place) return;
-  const EngUInt32 set = game_seams.ScoresGetSetNum(options.chosen_type, ChosenDifficulty());
+  const EngUInt32 set = ScoresGetSetNum(options.chosen_type, ChosenDifficulty());
   game_seams.ScoresInGameScoresSetup(place, kScoresProgram, kScoresGameVersion, kScoresMax, set,
                                      kScoresRefreshMinutes, 1, options.online_position == 0 ? 1 : 0);
   game_seams.ScoresInGameScoresSetupUpdateTime(place, eng_main_current_time.load() + 1.0, 0);

@@ -149,7 +149,7 @@ void ScoresCheckGameOverScore() {
     if (&other != table) ClearLastScore(other);
   });
 
-  if (game_seams.MWinScreensGetCurrentScreen(game_seams.GameGetScreens()) == kMainScreen)
+  if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen)
     game_seams.MainGameTypeCB();
   if (!options.auto_submit_asked) {
     options.auto_submit_asked = 1;
@@ -324,5 +324,4 @@ void ScoresExit() {
 
 void ScoresInstallSeams() {
   game_seams.ScoresExit = ScoresExit;
-  game_seams.ScoresGetSetNum = ScoresGetSetNum;
 }

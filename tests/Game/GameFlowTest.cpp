@@ -16,6 +16,7 @@
 #include "PrefFolder.h"
 #include "Quobe.h"
 #include "Resolution.h"
+#include "Scores.h"
 #include "TestSupport.h"
 #include "User.h"
 #include "UserInfo.h"
@@ -192,7 +193,6 @@ TEST_F(GameFlow, LeavingEndsTheScreensAndSetsThePlaceUp) {
   window_->TurnOnCursor();
   game_side_cursor_events.clear();
   seamrec::pointers["QuobeGetInGameScores"] = &game_side_fake_object;
-  seamrec::answers["ScoresGetSetNum"] = 6300;
   options.chosen_type = GT_STRATEGIC;
   options.difficulty[GT_STRATEGIC] = 2;
   options.online_position = 1;
@@ -214,8 +214,8 @@ TEST_F(GameFlow, LeavingEndsTheScreensAndSetsThePlaceUp) {
       "QuobeGetInGameScores()",
       "ScoresInGameScoresClear(p)",
       "ScoresExit()",
-      "ScoresGetSetNum(1,2)",
-      "ScoresInGameScoresSetup(p,50,240,100,6300,15,1,0)",
+      // The place follows the list of the chosen game type and difficulty.
+      "ScoresInGameScoresSetup(p,50,240,100," + std::to_string(ScoresGetSetNum(GT_STRATEGIC, 2)) + ",15,1,0)",
       "ScoresInGameScoresSetupUpdateTime(p," + seamrec::Fmt(eng_main_current_time.load() + 1.0) + ",0)",
       "callback"};
   int at = Index(expected[0]);

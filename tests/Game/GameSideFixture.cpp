@@ -133,7 +133,6 @@ void GameSideTest::SetFrameTime(float seconds) {
 
 void GameSideTest::PretendToolkit(char on) {
   seamrec::pointers["GameGetMWin"] = &game_side_fake_object;
-  seamrec::pointers["GameGetScreens"] = &game_side_fake_object;
   game_side_toolkit_on = on;
 }
 

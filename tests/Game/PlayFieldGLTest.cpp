@@ -137,7 +137,6 @@ class PlayField : public ::testing::Test {
     QuobeRenderInstallSeams();
     EffectsInstallSeams();
     seamrec::pointers["GameGetMWin"] = &fake_object;
-    seamrec::pointers["GameGetScreens"] = &fake_object;
     EngToolkitHooks hooks = {};
     hooks.is_on = FakeToolkitIsOn;
     EngToolkitInstallHooks(&hooks);

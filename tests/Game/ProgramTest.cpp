@@ -30,6 +30,7 @@
 #include "Levels.h"
 #include "MWinFonts.h"
 #include "Main.h"
+#include "Platform.h"
 #include "Program.h"
 #include "QuobeMWin.h"
 #include "Resolution.h"
@@ -77,8 +78,7 @@ const std::vector<std::string> kResized = {"BordersInitSizes", "LevelsResolution
                                            "MWinAreScreensOn"};
 const std::vector<std::string> kDestroy = {
     "EffectsDestroyGraphics",    "QuobeDeleteGraphics",        "RenderDestroyGraphics",
-    "QuobeScreensDestroyGraphics", "MWinDestroyGraphicsObjects", "PlatformDestroyGraphics",
-    "CountryDestroyGraphics",    "SplashDestroyGraphics"};
+    "QuobeScreensDestroyGraphics", "MWinDestroyGraphicsObjects", "SplashDestroyGraphics"};
 const std::vector<std::string> kExit = {"GameSaveUser",          "PuzzlesDestroyGraphics", "ScoresExit",
                                         "MWinScreensRemoveAllScreens", "MWinDestroy", "SoundExit"};
 
@@ -140,7 +140,6 @@ class GameProgram : public ::testing::Test {
   // The toolkit as its module will have it: there and on.
   static void PretendToolkitIsOn() {
     seamrec::pointers["GameGetMWin"] = &fake_object;
-    seamrec::pointers["GameGetScreens"] = &fake_object;
     EngToolkitHooks hooks = {};
     hooks.is_on = ToolkitOn;
     hooks.popup_is_on = PopupOn;
@@ -188,6 +187,25 @@ class GameProgram : public ::testing::Test {
       if (m && testsupport::Has(m, text)) return i;
     }
     return -1;
+  }
+
+  // How many pixels Linux's platform icon lights in a 32 x 32 square on a
+  // black frame.
+  static int LitPixelsOfPlatformIcon() {
+    if (eng_main_device->BeginRendering() != 1) return -1;
+    eng_main_device->SetClearColour(0, 0, 0);
+    eng_main_device->ClearScreenBuffer();
+    eng_main_device->PrepareFor2DIfNeeded(1);
+    Dimension rect = {100, 100, 32, 32};
+    PlatformDrawIcon('L', &rect, 1.0f);
+    std::vector<unsigned char> pixels(4 * 32 * 32);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(100, 479 - 131, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    eng_main_device->EndRendering();
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
+    return lit;
   }
 
   std::string resources;
@@ -242,9 +260,6 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_EQ(game_seams.LevelsGameOverTextClear, &LevelsGameOverTextClear);
   EXPECT_EQ(game_seams.GameGetFont(), &ft_font);
   EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
-  EXPECT_NE(game_seams.CountrySetupModule, game_seams_defaults.CountrySetupModule);
-  EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
-  EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
   // Sounds, the splash and the platform icons.
   EXPECT_NE(game_seams.SoundPlay, game_seams_defaults.SoundPlay);
   EXPECT_NE(game_seams.SoundPlayLooped, game_seams_defaults.SoundPlayLooped);
@@ -275,8 +290,6 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
   EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
   EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
-  EXPECT_NE(game_seams.PlatformCreateGraphics, game_seams_defaults.PlatformCreateGraphics);
-  EXPECT_NE(game_seams.PlatformDestroyGraphics, game_seams_defaults.PlatformDestroyGraphics);
   // The online score lists look countries up in the country table.
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
@@ -428,10 +441,19 @@ void RecordFontAtRenderDestroy() {
 
 TEST_F(GameProgram, CallsInOrderFromStartToExit) {
   NormalSettings();
+  country_want_high_res_tex = -1;
+  cc_border_y2 = 99;
   int exit_code = 0;
   ASSERT_EQ(CreateProgram(&exit_code), 1) << LogText();
-  EXPECT_EQ(calls, (std::vector<std::string>{"CountrySetupModule(0,0,null,null,0,0)",
-                                             "UserInfoTakeOverLastPlayersOptions()"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"UserInfoTakeOverLastPlayersOptions()"}));
+  // The country module: the small flag atlas, the country screen without a
+  // callback of its own.
+  EXPECT_EQ(country_want_high_res_tex, 0);
+  EXPECT_EQ(cc_destroy_tex_when_done, 0);
+  EXPECT_EQ(cc_on_continue_cb, nullptr);
+  EXPECT_EQ(cc_on_continue_cb_context, nullptr);
+  EXPECT_EQ(cc_border_y1, 0.0f);
+  EXPECT_EQ(cc_border_y2, 0.0f);
   EXPECT_STREQ(GameGetUser()->GetLabel(), "Quobe");
   EXPECT_EQ(GameGetUser()->RemembersLastPlayer(), 1);
   EXPECT_EQ(options.sensitivity, 4) << "the options have their defaults";
@@ -497,17 +519,22 @@ TEST_F(GameProgram, CallsInOrderFromStartToExit) {
 }
 
 TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
+  const std::string flags = resources + "/" COUNTRY_FLAGS_FILE_512;
+  gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" COUNTRY_FLAGS_FILE_512, flags);
+  const std::string icons = resources + "/" PLATFORM_ATLAS_FILE;
+  gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" PLATFORM_ATLAS_FILE, icons);
   PretendToolkitIsOn();
   StartNormally();
   EXPECT_EQ(eng_main_window->IsCursorShown(), 1);
   ASSERT_EQ(mac_win_corner_tex.IsOk(), 1);
+  EXPECT_TRUE(CountryGetFlagsTexture()->IsOk()) << "the flags belong to the menus' graphics";
 
   // A resize while a popup is open closes it and reloads the screen.
   answers["MWinAreScreensOn"] = 1;
   popup_on = 1;
   GamePostResolutionChangeCB();
   EXPECT_EQ(Names(calls),
-            (std::vector<std::string>{"RenderCreateGraphics", "PlatformCreateGraphics", "CountryCreateGraphics",
+            (std::vector<std::string>{"RenderCreateGraphics",
                                       "BordersInitSizes", "LevelsResolutionChanged", "RenderResolutionChanged",
                                       "MWinAreScreensOn", "MWinPopupCloseCollection",
                                       "MWinScreensReloadCurrentScreen"}));
@@ -530,6 +557,16 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   EXPECT_GT(inside[0], 100);
   EXPECT_LT(diagonal_above[0], 40);
   EXPECT_EQ(outside[0], 0);
+
+  // The platform icons are part of the menus' graphics too.
+  EXPECT_GT(LitPixelsOfPlatformIcon(), 0);
+
+  // The graphics go, the flags and the icons with them.
+  GameDestroyGraphicsCB();
+  EXPECT_FALSE(CountryGetFlagsTexture()->IsOk());
+  EXPECT_EQ(LitPixelsOfPlatformIcon(), 0);
+  gametest::Remove(flags);
+  gametest::Remove(icons);
 }
 
 TEST_F(GameProgram, GraphicsFailures) {

@@ -24,7 +24,7 @@ inline std::map<std::string, long> answers;
 // Answers of the entries that return a pointer, by name.
 inline std::map<std::string, void*> pointers;
 // Entries whose calls are answered but not recorded.
-inline std::set<std::string> quiet = {"GameGetMWin", "GameGetScreens"};
+inline std::set<std::string> quiet = {"GameGetMWin"};
 // Runs after each call is recorded, with its name (for tests that act on a
 // call, such as a fake that changes state).
 inline void (*on_call)(const std::string& name) = nullptr;

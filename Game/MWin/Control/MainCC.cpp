@@ -18,6 +18,7 @@
 #include "Game.h"
 #include "GameSeams.h"
 #include "Levels.h"
+#include "PauseCC.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinTabPanel.h"
@@ -353,7 +354,7 @@ void MainAfterPuzzleDeletePopupCB(MWin*, char result, void*) {
 void MainStartGameCB(char resume) {
   if (resume && DoesASavedGameExist(0)) {
     if (ResumeSavedGame(0)) {
-      game_seams.PauseResumeCB();
+      PauseResumeCB();
     } else {
       ShowMessage(nullptr, "ERROR TRYING TO RESUME GAME");
     }

@@ -57,5 +57,4 @@ char PauseCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
 
 void PauseCCInstallSeams() {
   game_seams.PauseGameBeingResumed = PauseGameBeingResumed;
-  game_seams.PauseResumeCB = PauseResumeCB;
 }

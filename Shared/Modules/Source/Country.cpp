@@ -8,7 +8,6 @@
 #include "EngMisc.h"
 #include "EngTexture.h"
 #include "EngWindow.h"
-#include "GameSeams.h"
 
 // ---- The table ------------------------------------------------------------------------
 
@@ -423,19 +422,4 @@ void CountryDrawFlagOnOutsideRightOfButton(int cnum, const Dimension* button_are
   Dimension flag;
   if (cnum < 0 || !CountryGetFlagAreaBesideButton(button_area, 1, &flag)) return;
   CountryDrawFlag(cnum, &flag);
-}
-
-// ---- Seams ----------------------------------------------------------------------------
-
-// The registry passes the screen's callback untyped.
-static char CountrySetupModuleSeam(char high_res, char free_when_done, void* on_continue_cb, void* context,
-                                   float border_y1, float border_y2) {
-  return CountrySetupModule(high_res, free_when_done, reinterpret_cast<CountryOnContinueCB>(on_continue_cb),
-                            context, border_y1, border_y2);
-}
-
-void CountryInstallSeams() {
-  game_seams.CountrySetupModule = CountrySetupModuleSeam;
-  game_seams.CountryCreateGraphics = CountryCreateGraphics;
-  game_seams.CountryDestroyGraphics = CountryDestroyGraphics;
 }

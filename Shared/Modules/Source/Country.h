@@ -122,6 +122,5 @@ void CountryGetFlagSizesForDrawingOnButtons(float* width, float* height_change, 
 // ---- Seams ----------------------------------------------------------------------------
 
 // Installs this module's functions into the game's seam registry.
-void CountryInstallSeams();
 
 #endif

@@ -63,7 +63,6 @@ class PauseScreen : public MenusTest {
 
 TEST_F(PauseScreen, TheSeamsAreConnected) {
   EXPECT_EQ(game_seams.PauseGameBeingResumed, &PauseGameBeingResumed);
-  EXPECT_EQ(game_seams.PauseResumeCB, &PauseResumeCB);
 }
 
 TEST_F(PauseScreen, AfterAResumeQuitReadsStartNewGameForOneVisitOnly) {

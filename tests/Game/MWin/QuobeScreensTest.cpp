@@ -276,7 +276,7 @@ TEST_F(MenusTest, ARefusedRegistrationFailsTheSetUpAndKeepsTheOthers) {
 TEST_F(MenusTest, TheSetUpRegistersTheScreensAndNamesTheStartScreen) {
   EXPECT_EQ(screens.GetCurrentScreen(), USERS_SCREEN_ID);
   EXPECT_EQ(screens.HasFades(), 0);
-  EXPECT_EQ(game_seams.GameGetScreens(), &screens);
+  EXPECT_EQ(GameGetScreens(), &screens);
   EXPECT_EQ(mwin.GetScreens(), &screens);
   // The menus open there, with the toolkit started.
   screens.Start(-1, 1, 1);

@@ -49,7 +49,7 @@ struct Capture {
 };
 Capture capture;
 
-euint Current() { return game_seams.MWinScreensGetCurrentScreen(game_seams.GameGetScreens()); }
+euint Current() { return game_seams.MWinScreensGetCurrentScreen(GameGetScreens()); }
 
 std::vector<unsigned char> ReadFrame() {
   std::vector<unsigned char> px(static_cast<size_t>(eng_main_window_width) * eng_main_window_height * 4);
@@ -83,7 +83,7 @@ void BeforeSwap(EngDevice* device) {
       if (QuobeToolkitIsOn() && (Current() == 'SLCT' || Current() == 'uUSR') && capture.frames > 200) {
         options.chosen_type = GT_ARCADE;
         options.online_scores = 1;
-        game_seams.MWinScreensGotoScreen(game_seams.GameGetScreens(), 'MAIN', nullptr);
+        game_seams.MWinScreensGotoScreen(GameGetScreens(), 'MAIN', nullptr);
         capture.stage = 1;
         capture.frames = 0;
       }

@@ -12,7 +12,6 @@
 #include "EngMain.h"
 #include "EngTexture.h"
 #include "EngWindow.h"
-#include "GameSeams.h"
 #include "TestLog.h"
 
 namespace {
@@ -288,19 +287,6 @@ TEST_F(Countries, SettingUpStoresTheSettingsAndAMissingAtlasIsReported) {
   CountryDrawFlag(67, &area);
   CountryDrawFlagWithTransparency(67, &area, 0.5f);
   CountryDestroyGraphics();
-}
-
-TEST_F(Countries, InstallingConnectsTheCountrySeams) {
-  GameSeamsResetAll();
-  CountryInstallSeams();
-  EXPECT_NE(game_seams.CountryCreateGraphics, game_seams_defaults.CountryCreateGraphics);
-  EXPECT_NE(game_seams.CountryDestroyGraphics, game_seams_defaults.CountryDestroyGraphics);
-  int context = 0;
-  EXPECT_EQ(game_seams.CountrySetupModule(0, 1, reinterpret_cast<void*>(OnContinue), &context, 3, 4), 1);
-  EXPECT_EQ(country_want_high_res_tex, 0);
-  EXPECT_EQ(cc_on_continue_cb, OnContinue);
-  EXPECT_EQ(cc_border_y2, 4);
-  GameSeamsResetAll();
 }
 
 }  // namespace

@@ -432,6 +432,8 @@ void ResolutionInstallUpdaterHooks(const ResolutionUpdaterHooks* hooks) {
   }
 }
 
+const ResolutionUpdaterHooks* ResolutionGetUpdaterHooks() { return &res_updater_hooks; }
+
 char ResolutionRunWeeklyVersionCheckHook(EngMiscDate* last_check, UpdaterProgramName program, float version,
                                          UpdaterProgramType edition) {
   if (!res_updater_hooks.weekly_version_check) return 0;

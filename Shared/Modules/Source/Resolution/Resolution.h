@@ -202,6 +202,8 @@ void ResolutionInstallUpdaterHooks(const ResolutionUpdaterHooks* hooks);
 char ResolutionRunWeeklyVersionCheckHook(EngMiscDate* last_check, UpdaterProgramName program, float version,
                                          UpdaterProgramType edition);
 char ResolutionRunUpdaterHook(UpdaterProgramName program, float version, UpdaterProgramType edition);
+// The installed hooks (both null until installed).
+const ResolutionUpdaterHooks* ResolutionGetUpdaterHooks();
 
 // Back to the state before ResolutionSetupModule (tests).
 void ResolutionResetModuleForTests();
