@@ -37,6 +37,8 @@ class ScoresInGameScores;
 struct SaveGamePuzzleState;
 struct Vector3d;
 
+// One entry a line, as the list above describes (left as laid out by hand).
+// clang-format off
 // Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
   /* 19: the play rules' entry points for the program object (QuobeInstallSeams) */ \
@@ -244,6 +246,7 @@ struct Vector3d;
   /* 31: the pause and options screens */ \
   SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
   SEAM_VOID(PauseGameBeingResumed, (), (), 31)
+// clang-format on
 
 // The table of installed calls.
 struct GameSeams {

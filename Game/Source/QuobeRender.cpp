@@ -131,8 +131,7 @@ void DrawComingBalls() {
     float scale = 0.45f;
     const float into_end = x - next_balls_list_xpos;
     if (into_end < b / 2.0f) scale *= into_end / (b / 2.0f);
-    RenderDrawBall(x, y, scale, PuzzlesGetNextBallTypeAt(i), 0.0f, i == 0 ? ENG_MATH_PI / 2.0f : 0.0f,
-                   1);
+    RenderDrawBall(x, y, scale, PuzzlesGetNextBallTypeAt(i), 0.0f, i == 0 ? ENG_MATH_PI / 2.0f : 0.0f, 1);
   }
 }
 

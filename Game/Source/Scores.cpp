@@ -149,8 +149,7 @@ void ScoresCheckGameOverScore() {
     if (&other != table) ClearLastScore(other);
   });
 
-  if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen)
-    game_seams.MainGameTypeCB();
+  if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen) game_seams.MainGameTypeCB();
   if (!options.auto_submit_asked) {
     options.auto_submit_asked = 1;
     game_seams.OptionsAutoSubmitCB();
@@ -322,6 +321,4 @@ void ScoresExit() {
   s_scores_main = nullptr;
 }
 
-void ScoresInstallSeams() {
-  game_seams.ScoresExit = ScoresExit;
-}
+void ScoresInstallSeams() { game_seams.ScoresExit = ScoresExit; }

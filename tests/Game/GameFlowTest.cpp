@@ -207,17 +207,11 @@ TEST_F(GameFlow, LeavingEndsTheScreensAndSetsThePlaceUp) {
   EXPECT_FALSE(effects.menu->IsActive());
   EXPECT_EQ(game_side_cursor_events, (std::vector<std::string>{"hide", "warp 400,300"}));
   const std::vector<std::string> expected = {
-      "MWinScreensEnd(p,-1)",
-      "SoundUpdateGameMusicVolume(3)",
-      "QuobeScreensDestroyGraphics()",
-      "MWinDestroyGraphicsObjects(p)",
-      "QuobeGetInGameScores()",
-      "ScoresInGameScoresClear(p)",
-      "ScoresExit()",
+      "MWinScreensEnd(p,-1)", "SoundUpdateGameMusicVolume(3)", "QuobeScreensDestroyGraphics()",
+      "MWinDestroyGraphicsObjects(p)", "QuobeGetInGameScores()", "ScoresInGameScoresClear(p)", "ScoresExit()",
       // The place follows the list of the chosen game type and difficulty.
       "ScoresInGameScoresSetup(p,50,240,100," + std::to_string(ScoresGetSetNum(GT_STRATEGIC, 2)) + ",15,1,0)",
-      "ScoresInGameScoresSetupUpdateTime(p," + seamrec::Fmt(eng_main_current_time.load() + 1.0) + ",0)",
-      "callback"};
+      "ScoresInGameScoresSetupUpdateTime(p," + seamrec::Fmt(eng_main_current_time.load() + 1.0) + ",0)", "callback"};
   int at = Index(expected[0]);
   ASSERT_GE(at, 0);
   std::vector<std::string> seen(calls.begin() + at, calls.begin() + std::min(calls.size(), at + expected.size()));

@@ -164,9 +164,7 @@ class StrictProgram : public ::testing::Test {
     return child.Wait(120);
   }
   std::string Output() const { return dir.File("output.txt"); }
-  std::string OutputText() const {
-    return testsupport::FileExists(Output()) ? testsupport::ReadFile(Output()) : "";
-  }
+  std::string OutputText() const { return testsupport::FileExists(Output()) ? testsupport::ReadFile(Output()) : ""; }
 
   testsupport::TempDir dir;
   std::string asan_options;

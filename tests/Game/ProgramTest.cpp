@@ -76,9 +76,9 @@ const std::vector<std::string> kCreate = {"SplashCreateGraphics", "EffectsCreate
                                           "MWinCreateGraphicsObjects", "QuobeScreensCreateGraphics"};
 const std::vector<std::string> kResized = {"BordersInitSizes", "LevelsResolutionChanged", "RenderResolutionChanged",
                                            "MWinAreScreensOn"};
-const std::vector<std::string> kDestroy = {
-    "EffectsDestroyGraphics",    "QuobeDeleteGraphics",        "RenderDestroyGraphics",
-    "QuobeScreensDestroyGraphics", "MWinDestroyGraphicsObjects", "SplashDestroyGraphics"};
+const std::vector<std::string> kDestroy = {"EffectsDestroyGraphics",     "QuobeDeleteGraphics",
+                                           "RenderDestroyGraphics",      "QuobeScreensDestroyGraphics",
+                                           "MWinDestroyGraphicsObjects", "SplashDestroyGraphics"};
 const std::vector<std::string> kExit = {"GameSaveUser",          "PuzzlesDestroyGraphics", "ScoresExit",
                                         "MWinScreensRemoveAllScreens", "MWinDestroy", "SoundExit"};
 
@@ -534,9 +534,8 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   popup_on = 1;
   GamePostResolutionChangeCB();
   EXPECT_EQ(Names(calls),
-            (std::vector<std::string>{"RenderCreateGraphics",
-                                      "BordersInitSizes", "LevelsResolutionChanged", "RenderResolutionChanged",
-                                      "MWinAreScreensOn", "MWinPopupCloseCollection",
+            (std::vector<std::string>{"RenderCreateGraphics", "BordersInitSizes", "LevelsResolutionChanged",
+                                      "RenderResolutionChanged", "MWinAreScreensOn", "MWinPopupCloseCollection",
                                       "MWinScreensReloadCurrentScreen"}));
 
   // The corner: 14 window pixels in the lower right corner of the 640 x 480

@@ -55,6 +55,4 @@ char PauseCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   return 1;
 }
 
-void PauseCCInstallSeams() {
-  game_seams.PauseGameBeingResumed = PauseGameBeingResumed;
-}
+void PauseCCInstallSeams() { game_seams.PauseGameBeingResumed = PauseGameBeingResumed; }

@@ -61,9 +61,7 @@ class PauseScreen : public MenusTest {
   Calls record;
 };
 
-TEST_F(PauseScreen, TheSeamsAreConnected) {
-  EXPECT_EQ(game_seams.PauseGameBeingResumed, &PauseGameBeingResumed);
-}
+TEST_F(PauseScreen, TheSeamsAreConnected) { EXPECT_EQ(game_seams.PauseGameBeingResumed, &PauseGameBeingResumed); }
 
 TEST_F(PauseScreen, AfterAResumeQuitReadsStartNewGameForOneVisitOnly) {
   game_seams.PauseGameBeingResumed();
