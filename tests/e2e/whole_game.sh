@@ -38,7 +38,9 @@ output="$artefacts/game-output.txt"
 mkdir -p "$home/Desktop" "$home/.config" "$home/.cache" "$data"
 printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\n' >"$home/.config/user-dirs.dirs"
 export HOME="$home" XDG_DATA_HOME="$data" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
-export ALSOFT_DRIVERS=null
+# A British player: the country list opens on the local country.
+export ALSOFT_DRIVERS=null LANG=en_GB.UTF-8
+unset LC_ALL LC_MESSAGES
 unset http_proxy https_proxy all_proxy no_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY NO_PROXY
 
 game_pid=""
@@ -135,7 +137,12 @@ R_RANGE=540,265,85,22
 R_SUBMIT=540,390,85,22
 R_SCORES_HEADER=20,246,500,12
 R_FIRST_ROW=20,262,500,14
-R_SECOND_ROW=20,276,500,14
+R_SECOND_ROW=20,282,500,14
+# The online rows' platform icons and flags.
+R_FIRST_ICON=205,262,18,15
+R_FIRST_FLAG=240,261,23,17
+R_SECOND_ICON=205,282,18,15
+R_SECOND_FLAG=240,281,23,17
 R_SETUP_BACK=0,430,130,45
 # Play.
 R_MENU=575,4,60,30
@@ -208,7 +215,8 @@ find_game_window() {
   local w end=$(($(date +%s) + 60))
   window=""
   while [ -z "$window" ]; do
-    for w in $(xdotool search --onlyvisible --pid "$game_pid" --name '^Quobe!$' 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --pid "$game_pid" --name "^Quobe!$" 2>/dev/null); do
+      xdotool getwindowgeometry --shell "$w" >>"$artefacts/windows.txt" 2>/dev/null
       if xdotool getwindowgeometry --shell "$w" | grep -q '^WIDTH=640$'; then window=$w; fi
     done
     [ -n "$window" ] && break
@@ -255,9 +263,23 @@ done
 grep -q '^GET /cgi-bin/common/updater/CheckVersionV2.cgi?platform=Linux&program=Quobe&.*version=2.420$' "$record" ||
   fail "the server saw no update check"
 
-dialog=$(timeout 60 xdotool search --sync --onlyvisible --pid "$game_pid" --name 'Quobe! - Settings' | head -n 1)
+# A first start asks to agree to the terms of use ("I Agree" is the
+# default button), over the settings dialog, which Alt+S leaves with Start.
+agreement=$(timeout 60 xdotool search --sync --onlyvisible --name '^None$' | head -n 1)
+[ -n "$agreement" ] || fail "no terms of use to agree to"
+sleep 0.5
+"$probe" shot "$agreement" "$artefacts/1-terms.ppm"
+xdotool windowfocus --sync "$agreement" key Return || fail "agreeing"
+dialog=""
+end=$(($(date +%s) + 30))
+while [ -z "$dialog" ] && [ "$(date +%s)" -lt "$end" ]; do
+  dialog=$(xdotool search --onlyvisible --name '^Quobe! - Settings$' 2>/dev/null | head -n 1)
+  xdotool search --onlyvisible --name '^None$' >/dev/null 2>&1 && dialog=""
+  sleep 0.2
+done
 [ -n "$dialog" ] || fail "no settings dialog"
-sleep 0.3
+sleep 0.5
+"$probe" shot "$dialog" "$artefacts/1-settings-dialog.ppm"
 xdotool windowfocus --sync "$dialog" key alt+s || fail "Alt+S"
 find_game_window
 shot "1-splash"
@@ -304,6 +326,8 @@ shows 30 "${SET_UP[@]}" || fail "ARCADE did not lead to the set-up screen"
 # The box opens on the online list: the server's rows, each with a flag
 # and a platform icon.
 shows 20 "drawn:$R_FIRST_ROW" "drawn:$R_SECOND_ROW" || fail "the online list shows no rows"
+shows 5 "drawn:$R_FIRST_ICON" "drawn:$R_FIRST_FLAG" "drawn:$R_SECOND_ICON" "drawn:$R_SECOND_FLAG" ||
+  fail "the online rows have no flags or platform icons"
 sleep 1
 shot "3-online"
 grep -q '^GET /cgi-bin/common/scores/Scores.fcgi?zz=1&gv=240&pr=50&st=5' "$record" ||
