@@ -131,7 +131,7 @@ R_TITLE_EXIT=5,430,110,45
 # Set-up screen.
 R_START=520,125,100,78
 R_CREATE=170,185,95,25
-R_MY_PUZZLE_CHOICE=215,5,210,20
+R_MY_PUZZLE_CHOICE=215,152,210,20
 R_ONLINE=540,240,85,22
 R_RANGE=540,265,85,22
 R_SUBMIT=540,390,85,22
@@ -161,6 +161,8 @@ R_TEST=0,430,130,45
 R_QUIT=510,430,130,45
 R_PUZZLE_NAME=420,72,181,22
 R_FIELD_TOP=60,0,520,80
+# Black on the properties, the field's border in the editor and in play.
+R_PROPS_BLACK=10,100,90,20
 # Options and controls.
 R_GAME_SOUNDS_VOL=339,267,97,13
 R_CONTROLS=335,330,160,24
@@ -176,7 +178,8 @@ SET_UP=("mean>80:$R_START" "spread>40:$R_START" "spread>20:$R_SCORES_HEADER" "me
 PLAYING=("mean>60:$R_MENU_FRAME")
 GAME_OVER=("mean>180:$R_MENU_FRAME" "spread<5:$R_MENU_INSIDE")
 PAUSE=("drawn:$R_SAVE" "drawn:$R_PAUSE_OPTIONS" "spread<10:$R_TITLE_EXIT" "mean<60:$R_MENU_FRAME")
-PUZZLE_PROPS=("drawn:$R_DESIGN" "drawn:$R_TEST" "drawn:$R_QUIT" "drawn:$R_PUZZLE_NAME")
+PUZZLE_PROPS=("drawn:$R_DESIGN" "drawn:$R_TEST" "drawn:$R_QUIT" "drawn:$R_PUZZLE_NAME" "mean<10:$R_PROPS_BLACK")
+MY_PUZZLES_SET_UP=("spread>30:$R_START" "drawn:$R_CREATE" "drawn:$R_SETUP_BACK" "mean<60:$R_MENU_FRAME")
 OPTIONS=("drawn:$R_GAME_SOUNDS_VOL" "drawn:$R_CONTROLS" "drawn:$R_OPTIONS_BACK")
 CONTROLS=("drawn:$R_SENSITIVITY" "drawn:$R_CONTROLS_BACK" "spread<20:$R_CONTROLS")
 
@@ -344,13 +347,14 @@ while [ -z "$over" ] && [ $launches -lt 400 ] && game_running; do
   dx=${swings[$((launches % ${#swings[@]}))]}
   for step in 1 2 3 4; do
     xdotool mousemove_relative -- $((dx / 4)) 0
-    sleep 0.04
+    sleep 0.02
   done
   key space
   launches=$((launches + 1))
-  shows 0.6 "${GAME_OVER[@]}" && over=1
+  shows 0.3 "${GAME_OVER[@]}" && over=1
 done
 [ -n "$over" ] || fail "$launches launches and the game is not over"
+note "game over after $launches launches"
 shot "3-game-over"
 click_rect "$R_MENU"
 # A first high score asks whether scores go online by themselves: No;
@@ -432,7 +436,7 @@ sleep 1.5
 # ======== 5. A puzzle of one's own.
 note "5. my puzzle"
 click_rect "$R_MY_PUZZLES"
-shows 30 "${SET_UP[@]}" "drawn:$R_CREATE" || fail "MY PUZZLES did not lead to the set-up screen"
+shows 30 "${MY_PUZZLES_SET_UP[@]}" || fail "MY PUZZLES did not lead to the set-up screen"
 sleep 1
 shot "5-my-puzzles"
 click_rect "$R_CREATE"
@@ -445,7 +449,7 @@ shows 20 "${PUZZLE_PROPS[@]}" || fail "CREATE did not lead to the puzzle's prope
 sleep 1
 shot "5-properties"
 click_rect "$R_DESIGN"
-shows 20 "spread<10:$R_DESIGN" || fail "PUZZLE DESIGN did not open the editor"
+shows 20 "mean>60:$R_PROPS_BLACK" "mean>60:$R_MENU_FRAME" || fail "PUZZLE DESIGN did not open the editor"
 sleep 1.5
 shot "5-editor"
 field_before=$(sign "$R_FIELD_TOP" 100)
@@ -467,21 +471,21 @@ bpz=$(find "$folder" -name 'E2E.bpz' | head -n 1)
 [ -n "$bpz" ] || fail "no E2E.bpz written"
 grep -q . "$bpz" || fail "E2E.bpz is empty"
 click_rect "$R_TEST"
-shows 20 "spread<10:$R_TEST" || fail "TEST did not start the test"
+shows 20 "mean>60:$R_PROPS_BLACK" "mean>60:$R_MENU_FRAME" || fail "TEST did not start the test"
 sleep 2
 shot "5-test"
+# One shot, then Escape ends the test.
+field_before=$(sign "$R_FIELD_TOP" 100)
 key space
-# The puzzle's balls launched, the test ends and the properties show again.
-if ! shows 20 "${PUZZLE_PROPS[@]}"; then
-  key space
-  sleep 2
-  hold_key Escape
-  shows 20 "${PUZZLE_PROPS[@]}" || fail "the test did not lead back to the puzzle's properties"
-fi
+sleep 2
+[ "$(sign "$R_FIELD_TOP" 100)" != "$field_before" ] || fail "the test launched no ball"
+shot "5-shot"
+hold_key Escape
+shows 20 "${PUZZLE_PROPS[@]}" || fail "Escape did not end the test at the puzzle's properties"
 sleep 1
 shot "5-tested"
 click_rect "$R_QUIT"
-shows 20 "${SET_UP[@]}" "drawn:$R_MY_PUZZLE_CHOICE" || fail "QUIT did not lead back to the list of puzzles"
+shows 20 "${MY_PUZZLES_SET_UP[@]}" "drawn:$R_MY_PUZZLE_CHOICE" || fail "QUIT did not lead back to the list of puzzles"
 sleep 1
 shot "5-listed"
 # The list shows E2E, not "-".
