@@ -131,7 +131,7 @@ R_TITLE_EXIT=5,430,110,45
 # Set-up screen.
 R_START=520,125,100,78
 R_CREATE=170,185,95,25
-R_MY_PUZZLE_CHOICE=215,152,210,20
+R_MY_PUZZLE_CHOICE=280,152,80,22
 R_ONLINE=540,240,85,22
 R_RANGE=540,265,85,22
 R_SUBMIT=540,390,85,22
@@ -165,9 +165,13 @@ R_FIELD_TOP=60,0,520,80
 R_PROPS_BLACK=10,100,90,20
 # Options and controls.
 R_GAME_SOUNDS_VOL=339,267,97,13
+R_GAME_SOUNDS_VALUE=370,266,30,14
+R_GAME_SOUNDS_LESS=340,267,12,12
 R_CONTROLS=335,330,160,24
 R_OPTIONS_BACK=505,430,130,45
 R_SENSITIVITY=330,155,80,20
+R_SENSITIVITY_VALUE=355,156,30,17
+R_SENSITIVITY_MORE=396,158,12,14
 R_CONTROLS_BACK=510,430,130,45
 
 START_SCREEN=("drawn:$R_NEW_PLAYER" "drawn:$R_EXIT_GAME" "spread<20:$R_TITLE_PLAYER")
@@ -220,7 +224,7 @@ find_game_window() {
   while [ -z "$window" ]; do
     for w in $(xdotool search --onlyvisible --pid "$game_pid" --name "^Quobe!$" 2>/dev/null); do
       xdotool getwindowgeometry --shell "$w" >>"$artefacts/windows.txt" 2>/dev/null
-      if xdotool getwindowgeometry --shell "$w" | grep -q '^WIDTH=640$'; then window=$w; fi
+      if xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -q "^WIDTH=640$"; then window=$w; fi
     done
     [ -n "$window" ] && break
     game_running || fail "the game ended before its window showed"
@@ -322,6 +326,7 @@ shot "2-title-menu"
 player_file="$folder/Users/$player.usr"
 [ -f "$player_file" ] || fail "no player file $player_file"
 
+step3() {
 # ======== 3. An arcade game, the score lists, SUBMIT.
 note "3. arcade game and scores"
 click_rect "$R_ARCADE"
@@ -398,6 +403,9 @@ echo "$submission" | grep -q '"plat":"L"' || fail "the submission names another 
 # The popup goes after 3 s.
 sleep 3.5
 
+}
+
+step4() {
 # ======== 4. A game kept for later.
 note "4. pause, continue later, resume"
 click_rect "$R_START"
@@ -433,6 +441,9 @@ click_rect "$R_SAVE"
 shows 30 "${TITLE_MENU[@]}" || fail "CONTINUE GAME LATER did not lead to the title menu"
 sleep 1.5
 
+}
+
+step5() {
 # ======== 5. A puzzle of one's own.
 note "5. my puzzle"
 click_rect "$R_MY_PUZZLES"
@@ -489,30 +500,34 @@ shows 20 "${MY_PUZZLES_SET_UP[@]}" "drawn:$R_MY_PUZZLE_CHOICE" || fail "QUIT did
 sleep 1
 shot "5-listed"
 # The list shows E2E, not "-".
-[ "$(bright_width "$R_MY_PUZZLE_CHOICE" 150)" -gt 20 ] || fail "the list does not show E2E"
+[ "$(bright_width "$R_MY_PUZZLE_CHOICE" 120)" -gt 20 ] || fail "the list does not show E2E"
 
+}
+
+step6() {
 # ======== 6. Options and controls, kept over a restart.
 note "6. options, controls, restart"
 click_rect "$R_SETUP_BACK"
 shows 20 "${TITLE_MENU[@]}" || fail "MAIN MENU did not lead to the title menu"
 sleep 1.5
+player_before=$(md5sum <"$player_file")
 click_rect "$R_TITLE_OPTIONS"
 shows 20 "${OPTIONS[@]}" || fail "OPTIONS did not open the options"
 sleep 1.5
 shot "6-options"
-volume_before=$(sign "$R_GAME_SOUNDS_VOL" 200)
-click_rect "$R_GAME_SOUNDS_VOL"
+volume_before=$(sign "$R_GAME_SOUNDS_VALUE" 140)
+click_rect "$R_GAME_SOUNDS_LESS"
 sleep 1
-volume_after=$(sign "$R_GAME_SOUNDS_VOL" 200)
+volume_after=$(sign "$R_GAME_SOUNDS_VALUE" 140)
 [ "$volume_after" != "$volume_before" ] || fail "the game sounds' volume did not change"
 shot "6-volume"
 click_rect "$R_CONTROLS"
 shows 20 "${CONTROLS[@]}" || fail "CONTROLS did not open the controls"
 sleep 1.5
-sensitivity_before=$(sign "$R_SENSITIVITY" 200)
-click_rect "$R_SENSITIVITY"
+sensitivity_before=$(sign "$R_SENSITIVITY_VALUE" 140)
+click_rect "$R_SENSITIVITY_MORE"
 sleep 1
-sensitivity_after=$(sign "$R_SENSITIVITY" 200)
+sensitivity_after=$(sign "$R_SENSITIVITY_VALUE" 140)
 [ "$sensitivity_after" != "$sensitivity_before" ] || fail "the mouse sensitivity did not change"
 shot "6-sensitivity"
 click_rect "$R_CONTROLS_BACK"
@@ -524,6 +539,9 @@ sleep 1.5
 click_rect "$R_TITLE_EXIT"
 wait_game_end || fail "EXIT ended the game with status $?"
 window=""
+# The options live in the player's file, the last player in the settings.
+[ "$(md5sum <"$player_file")" != "$player_before" ] || fail "the player's file was not written at the end"
+grep -aq "$player" "$folder/Resolution.dat" || fail "the settings do not name the last player"
 
 start_game
 find_game_window
@@ -537,14 +555,22 @@ click_rect "$R_TITLE_OPTIONS"
 shows 20 "${OPTIONS[@]}" || fail "OPTIONS did not open the options after the restart"
 sleep 1.5
 shot "6-options-kept"
-[ "$(sign "$R_GAME_SOUNDS_VOL" 200)" = "$volume_after" ] || fail "the volume was not kept"
+[ "$(sign "$R_GAME_SOUNDS_VALUE" 140)" = "$volume_after" ] || fail "the volume was not kept"
 click_rect "$R_CONTROLS"
 shows 20 "${CONTROLS[@]}" || fail "CONTROLS did not open the controls after the restart"
 sleep 1.5
 shot "6-controls-kept"
-[ "$(sign "$R_SENSITIVITY" 200)" = "$sensitivity_after" ] || fail "the mouse sensitivity was not kept"
+[ "$(sign "$R_SENSITIVITY_VALUE" 140)" = "$sensitivity_after" ] || fail "the mouse sensitivity was not kept"
 key ctrl+q
 wait_game_end || fail "Ctrl+Q ended the game with status $?"
+
+}
+
+# QUOBE_E2E_STEPS picks steps after the first two (for a person mending
+# one); the test runs them all.
+for step in ${QUOBE_E2E_STEPS:-3 4 5 6}; do
+  "step$step"
+done
 
 # ======== The log: no error, no seam left unconnected.
 [ -f "$log" ] || fail "no log"
