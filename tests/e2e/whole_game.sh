@@ -38,9 +38,7 @@ output="$artefacts/game-output.txt"
 mkdir -p "$home/Desktop" "$home/.config" "$home/.cache" "$data"
 printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\n' >"$home/.config/user-dirs.dirs"
 export HOME="$home" XDG_DATA_HOME="$data" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
-# A British player: the country list opens on the local country.
-export ALSOFT_DRIVERS=null LANG=en_GB.UTF-8
-unset LC_ALL LC_MESSAGES
+export ALSOFT_DRIVERS=null
 unset http_proxy https_proxy all_proxy no_proxy HTTP_PROXY HTTPS_PROXY ALL_PROXY NO_PROXY
 
 game_pid=""
@@ -213,7 +211,8 @@ game_dir="$e2e_build/Game"
 [ -x "$game_dir/Quobe" ] || fail "no game program in $game_dir"
 
 start_game() {
-  (cd "$game_dir" && exec ./Quobe) >>"$output" 2>&1 &
+  # A British player: the country list opens on the local country.
+  (cd "$game_dir" && unset LC_ALL LC_MESSAGES && LANG=en_GB.UTF-8 exec ./Quobe) >>"$output" 2>&1 &
   game_pid=$!
 }
 
@@ -501,15 +500,15 @@ sleep 1
 shot "5-listed"
 # The list shows E2E, not "-".
 [ "$(bright_width "$R_MY_PUZZLE_CHOICE" 120)" -gt 20 ] || fail "the list does not show E2E"
+click_rect "$R_SETUP_BACK"
+shows 20 "${TITLE_MENU[@]}" || fail "MAIN MENU did not lead to the title menu"
+sleep 1.5
 
 }
 
 step6() {
 # ======== 6. Options and controls, kept over a restart.
 note "6. options, controls, restart"
-click_rect "$R_SETUP_BACK"
-shows 20 "${TITLE_MENU[@]}" || fail "MAIN MENU did not lead to the title menu"
-sleep 1.5
 player_before=$(md5sum <"$player_file")
 click_rect "$R_TITLE_OPTIONS"
 shows 20 "${OPTIONS[@]}" || fail "OPTIONS did not open the options"
@@ -568,7 +567,8 @@ wait_game_end || fail "Ctrl+Q ended the game with status $?"
 
 # QUOBE_E2E_STEPS picks steps after the first two (for a person mending
 # one); the test runs them all.
-for step in ${QUOBE_E2E_STEPS:-3 4 5 6}; do
+steps=(${QUOBE_E2E_STEPS:-3 4 5 6})
+for step in "${steps[@]}"; do
   "step$step"
 done
 
@@ -578,5 +578,5 @@ if grep -n 'Seam not connected' "$log" "$output"; then fail "a seam is not conne
 errors=$(grep -n '<ERROR>' "$log" | grep -v 'Could not register for sleep and wake notifications')
 [ -z "$errors" ] || fail "the log holds errors: $errors"
 note "the whole game played through in $(($(date +%s) - started)) s"
-echo "whole_game: 6 steps passed, 0 failed"
+echo "whole_game: $((2 + ${#steps[@]})) passed, 0 failed"
 exit 0
