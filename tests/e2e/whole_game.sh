@@ -106,6 +106,18 @@ shows() {
 look() { "$probe" look "$window" ${1//,/ }; }
 bright_width() { "$probe" bright "$window" ${1//,/ } "$2"; }
 sign() { "$probe" sign "$window" ${1//,/ } "$2"; }
+# go RECT SECONDS MESSAGE TEST...: clicks the button at RECT until the
+# window shows every TEST; a click that comes while the screen is still
+# fading in is not taken, so it is given three times at most.
+go() {
+  local rect=$1 seconds=$2 message=$3 attempt
+  shift 3
+  for attempt in 1 2 3; do
+    click_rect "$rect"
+    shows "$(awk -v s="$seconds" 'BEGIN { print s / 3 }')" "$@" && return 0
+  done
+  fail "$message"
+}
 game_running() { kill -0 "$game_pid" 2>/dev/null; }
 
 # Rectangles of the screens' controls in the 640 x 480 layout.
@@ -296,8 +308,7 @@ shot "1-start-screen"
 
 # ======== 2. A new player.
 note "2. new player"
-click_rect "$R_NEW_PLAYER"
-shows 20 "${NEW_PLAYER[@]}" || fail "New Player did not open the new-player screen"
+go "$R_NEW_PLAYER" 20 "New Player did not open the new-player screen" "${NEW_PLAYER[@]}"
 sleep 1
 click_rect "$R_NAME_FIELD"
 sleep 1
@@ -307,17 +318,14 @@ sleep 0.5
 key Return
 sleep 1
 shot "2-named"
-click_rect "$R_COUNTRY_FIELD"
-shows 20 "${COUNTRY_LIST[@]}" || fail "Country did not open the list"
+go "$R_COUNTRY_FIELD" 20 "Country did not open the list" "${COUNTRY_LIST[@]}"
 sleep 1
 click_rect "$R_OTHER_COUNTRY_ROW"
 sleep 0.5
 shot "2-country"
-click_rect "$R_COUNTRY_CONTINUE"
-shows 20 "${NEW_PLAYER[@]}" || fail "Continue did not lead back to the new player"
+go "$R_COUNTRY_CONTINUE" 20 "Continue did not lead back to the new player" "${NEW_PLAYER[@]}"
 sleep 1
-click_rect "$R_NEW_CONTINUE"
-shows 30 "${TITLE_MENU[@]}" || fail "Continue did not lead to the title menu"
+go "$R_NEW_CONTINUE" 30 "Continue did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 shot "2-title-menu"
 # "Player: E2E PLAYER": the line is wider than "Player: " alone.
@@ -328,8 +336,7 @@ player_file="$folder/Users/$player.usr"
 step3() {
 # ======== 3. An arcade game, the score lists, SUBMIT.
 note "3. arcade game and scores"
-click_rect "$R_ARCADE"
-shows 30 "${SET_UP[@]}" || fail "ARCADE did not lead to the set-up screen"
+go "$R_ARCADE" 30 "ARCADE did not lead to the set-up screen" "${SET_UP[@]}"
 # The box opens on the online list: the server's rows, each with a flag
 # and a platform icon.
 shows 20 "drawn:$R_FIRST_ROW" "drawn:$R_SECOND_ROW" || fail "the online list shows no rows"
@@ -339,8 +346,7 @@ sleep 1
 shot "3-online"
 grep -q '^GET /cgi-bin/common/scores/Scores.fcgi?zz=1&gv=240&pr=50&st=5' "$record" ||
   fail "the server saw no score list request"
-click_rect "$R_START"
-shows 30 "${PLAYING[@]}" || fail "START did not leave the menus"
+go "$R_START" 30 "START did not leave the menus" "${PLAYING[@]}"
 sleep 2
 shot "3-play"
 xdotool mousemove --window "$window" 320 240
@@ -407,8 +413,7 @@ sleep 3.5
 step4() {
 # ======== 4. A game kept for later.
 note "4. pause, continue later, resume"
-click_rect "$R_START"
-shows 30 "${PLAYING[@]}" || fail "START did not start a game"
+go "$R_START" 30 "START did not start a game" "${PLAYING[@]}"
 sleep 2
 hold_key Escape
 shows 30 "${PAUSE[@]}" || fail "Escape did not open the pause screen"
@@ -416,18 +421,15 @@ sleep 1.5
 shot "4-pause"
 quit_width=$(bright_width "$R_QUIT_TEXT" 180)
 [ "$quit_width" -gt 40 ] && [ "$quit_width" -lt 110 ] || fail "the pause screen has no QUIT GAME ($quit_width)"
-click_rect "$R_SAVE"
-shows 30 "${TITLE_MENU[@]}" || fail "CONTINUE GAME LATER did not lead to the title menu"
+go "$R_SAVE" 30 "CONTINUE GAME LATER did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 ls "$folder"/Users/*SavedGame0_0.dat >/dev/null 2>&1 || find "$folder" -name '*SavedGame0_0.dat' | grep -q . ||
   fail "no saved game written"
-click_rect "$R_ARCADE"
-shows 30 "${PAUSE[@]}" || fail "ARCADE did not take the saved game up"
+go "$R_ARCADE" 30 "ARCADE did not take the saved game up" "${PAUSE[@]}"
 sleep 1.5
 shot "4-resumed-pause"
 [ "$(bright_width "$R_QUIT_TEXT" 180)" -gt $((quit_width * 13 / 10)) ] || fail "the button does not read START NEW GAME"
-click_rect "$R_RESUME"
-shows 30 "${PLAYING[@]}" || fail "RESUME did not go back to play"
+go "$R_RESUME" 30 "RESUME did not go back to play" "${PLAYING[@]}"
 sleep 1
 key space
 sleep 1
@@ -436,8 +438,7 @@ shot "4-playing-on"
 hold_key Escape
 shows 30 "${PAUSE[@]}" || fail "Escape did not pause the resumed game"
 sleep 1.5
-click_rect "$R_SAVE"
-shows 30 "${TITLE_MENU[@]}" || fail "CONTINUE GAME LATER did not lead to the title menu"
+go "$R_SAVE" 30 "CONTINUE GAME LATER did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 
 }
@@ -445,8 +446,7 @@ sleep 1.5
 step5() {
 # ======== 5. A puzzle of one's own.
 note "5. my puzzle"
-click_rect "$R_MY_PUZZLES"
-shows 30 "${MY_PUZZLES_SET_UP[@]}" || fail "MY PUZZLES did not lead to the set-up screen"
+go "$R_MY_PUZZLES" 30 "MY PUZZLES did not lead to the set-up screen" "${MY_PUZZLES_SET_UP[@]}"
 sleep 1
 shot "5-my-puzzles"
 click_rect "$R_CREATE"
@@ -458,8 +458,7 @@ key Return
 shows 20 "${PUZZLE_PROPS[@]}" || fail "CREATE did not lead to the puzzle's properties"
 sleep 1
 shot "5-properties"
-click_rect "$R_DESIGN"
-shows 20 "mean>60:$R_PROPS_BLACK" "mean>60:$R_MENU_FRAME" || fail "PUZZLE DESIGN did not open the editor"
+go "$R_DESIGN" 20 "PUZZLE DESIGN did not open the editor" "mean>60:$R_PROPS_BLACK" "mean>60:$R_MENU_FRAME"
 sleep 1.5
 shot "5-editor"
 field_before=$(sign "$R_FIELD_TOP" 100)
@@ -480,8 +479,7 @@ sleep 1
 bpz=$(find "$folder" -name 'E2E.bpz' | head -n 1)
 [ -n "$bpz" ] || fail "no E2E.bpz written"
 grep -q . "$bpz" || fail "E2E.bpz is empty"
-click_rect "$R_TEST"
-shows 20 "mean>60:$R_PROPS_BLACK" "mean>60:$R_MENU_FRAME" || fail "TEST did not start the test"
+go "$R_TEST" 20 "TEST did not start the test" "mean>60:$R_PROPS_BLACK" "mean>60:$R_MENU_FRAME"
 sleep 2
 shot "5-test"
 # One shot, then Escape ends the test.
@@ -494,14 +492,12 @@ hold_key Escape
 shows 20 "${PUZZLE_PROPS[@]}" || fail "Escape did not end the test at the puzzle's properties"
 sleep 1
 shot "5-tested"
-click_rect "$R_QUIT"
-shows 20 "${MY_PUZZLES_SET_UP[@]}" "drawn:$R_MY_PUZZLE_CHOICE" || fail "QUIT did not lead back to the list of puzzles"
+go "$R_QUIT" 20 "QUIT did not lead back to the list of puzzles" "${MY_PUZZLES_SET_UP[@]}" "drawn:$R_MY_PUZZLE_CHOICE"
 sleep 1
 shot "5-listed"
 # The list shows E2E, not "-".
 [ "$(bright_width "$R_MY_PUZZLE_CHOICE" 120)" -gt 20 ] || fail "the list does not show E2E"
-click_rect "$R_SETUP_BACK"
-shows 20 "${TITLE_MENU[@]}" || fail "MAIN MENU did not lead to the title menu"
+go "$R_SETUP_BACK" 20 "MAIN MENU did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 
 }
@@ -510,8 +506,7 @@ step6() {
 # ======== 6. Options and controls, kept over a restart.
 note "6. options, controls, restart"
 player_before=$(md5sum <"$player_file")
-click_rect "$R_TITLE_OPTIONS"
-shows 20 "${OPTIONS[@]}" || fail "OPTIONS did not open the options"
+go "$R_TITLE_OPTIONS" 20 "OPTIONS did not open the options" "${OPTIONS[@]}"
 sleep 1.5
 shot "6-options"
 volume_before=$(sign "$R_GAME_SOUNDS_VALUE" 140)
@@ -520,8 +515,7 @@ sleep 1
 volume_after=$(sign "$R_GAME_SOUNDS_VALUE" 140)
 [ "$volume_after" != "$volume_before" ] || fail "the game sounds' volume did not change"
 shot "6-volume"
-click_rect "$R_CONTROLS"
-shows 20 "${CONTROLS[@]}" || fail "CONTROLS did not open the controls"
+go "$R_CONTROLS" 20 "CONTROLS did not open the controls" "${CONTROLS[@]}"
 sleep 1.5
 sensitivity_before=$(sign "$R_SENSITIVITY_VALUE" 140)
 click_rect "$R_SENSITIVITY_MORE"
@@ -529,11 +523,9 @@ sleep 1
 sensitivity_after=$(sign "$R_SENSITIVITY_VALUE" 140)
 [ "$sensitivity_after" != "$sensitivity_before" ] || fail "the mouse sensitivity did not change"
 shot "6-sensitivity"
-click_rect "$R_CONTROLS_BACK"
-shows 20 "${OPTIONS[@]}" || fail "Back did not lead to the options"
+go "$R_CONTROLS_BACK" 20 "Back did not lead to the options" "${OPTIONS[@]}"
 sleep 1
-click_rect "$R_OPTIONS_BACK"
-shows 20 "${TITLE_MENU[@]}" || fail "Back did not lead to the title menu"
+go "$R_OPTIONS_BACK" 20 "Back did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 click_rect "$R_TITLE_EXIT"
 wait_game_end || fail "EXIT ended the game with status $?"
@@ -547,16 +539,13 @@ find_game_window
 shows 90 "${START_SCREEN[@]}" "drawn:$R_CONTINUE" || fail "the restart offers no Continue"
 sleep 1.5
 shot "6-restart"
-click_rect "$R_CONTINUE"
-shows 30 "${TITLE_MENU[@]}" || fail "Continue did not lead to the title menu"
+go "$R_CONTINUE" 30 "Continue did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
-click_rect "$R_TITLE_OPTIONS"
-shows 20 "${OPTIONS[@]}" || fail "OPTIONS did not open the options after the restart"
+go "$R_TITLE_OPTIONS" 20 "OPTIONS did not open the options after the restart" "${OPTIONS[@]}"
 sleep 1.5
 shot "6-options-kept"
 [ "$(sign "$R_GAME_SOUNDS_VALUE" 140)" = "$volume_after" ] || fail "the volume was not kept"
-click_rect "$R_CONTROLS"
-shows 20 "${CONTROLS[@]}" || fail "CONTROLS did not open the controls after the restart"
+go "$R_CONTROLS" 20 "CONTROLS did not open the controls after the restart" "${CONTROLS[@]}"
 sleep 1.5
 shot "6-controls-kept"
 [ "$(sign "$R_SENSITIVITY_VALUE" 140)" = "$sensitivity_after" ] || fail "the mouse sensitivity was not kept"
