@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,7 +90,13 @@ std::vector<unsigned long> Read(Window window, Rect* r) {
       XCloseDisplay(display);
       return out;
     }
-    *r = Rect{0, 0, attributes.width, attributes.height};
+    // The part on the screen (a dialog may be taller than a small one).
+    int root_x = 0, root_y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &root_x, &root_y, &child);
+    int w = std::min(attributes.width, WidthOfScreen(attributes.screen) - std::max(root_x, 0));
+    int h = std::min(attributes.height, HeightOfScreen(attributes.screen) - std::max(root_y, 0));
+    *r = Rect{0, 0, std::max(w, 0), std::max(h, 0)};
   }
   XImage* image = XGetImage(display, window, r->x, r->y, r->w, r->h, AllPlanes, ZPixmap);
   if (image) {
