@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite: every
+# Installs what is missing, checks the layout of the lines changed against
+# main (tools/check-format.sh), builds, and runs the whole test suite: every
 # label (unit, gl, audio, net, e2e), then the unit and audio tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, a few under
 # ThreadSanitizer, and last the loaders' fuzz harnesses (built with clang):
@@ -8,6 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 tools/install-deps.sh
+
+echo "== layout of the changed lines (.clang-format) =="
+tools/check-format.sh
 
 JOBS=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

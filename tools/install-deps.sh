@@ -30,6 +30,10 @@ PACKAGES+=(
 PACKAGES+=(
   lame sox
 )
+# The layout check of ./test.sh (clang-format and git-clang-format).
+PACKAGES+=(
+  clang-format
+)
 # The loaders' fuzz harnesses: clang with its libFuzzer and sanitizer runtimes.
 PACKAGES+=(
   clang libclang-rt-14-dev

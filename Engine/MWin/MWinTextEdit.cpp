@@ -567,6 +567,9 @@ char MWinButton::TextEditHandleKeyDownUChar(unsigned char c) {
     toolkit->PlaySound(MWIN_SOUND_KEY);
     return 1;
   }
+  // Other letters with Ctrl alone are the program's shortcuts, not text: the
+  // field leaves them to the system (Ctrl+Q quits while typing too).
+  if (command && plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return 0;
   // Control characters (a pasted line break, a tab) are never text.
   if (c < 32 || c == 127) return 0;
   toolkit->PlaySound(MWIN_SOUND_KEY);

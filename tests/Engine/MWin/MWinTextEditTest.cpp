@@ -201,6 +201,13 @@ TEST_F(TextEdit, PasteTakesWhatFitsThroughTheFilter) {
   eng_key_down[ENG_KEY_COMMAND] = eng_key_down[ENG_KEY_SHIFT] = 0;
   EXPECT_STREQ(f->TextEditGetText(), "abcdvv");
   EXPECT_EQ(clipboard.pastes, 2);
+  // Another letter with Command alone is a shortcut of the program (Ctrl+Q
+  // quits): not typed, and not taken, so it goes on to the system.
+  eng_key_down[ENG_KEY_COMMAND] = 2;
+  EXPECT_EQ(in.Char('q'), 0);
+  EXPECT_EQ(in.Char('Q'), 0);
+  eng_key_down[ENG_KEY_COMMAND] = 0;
+  EXPECT_STREQ(f->TextEditGetText(), "abcdvv");
 }
 
 TEST_F(TextEdit, CopyGivesTheWholeTextUnlessLettersAreHidden) {
