@@ -16,6 +16,10 @@ tools/check-format.sh
 JOBS=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_STRICT_SEAMS=ON
 cmake --build build -j "$JOBS"
+# The whole-game journey's own build of the game, with its online addresses
+# at a port of the test server; the journey builds it again for the port it
+# gets, which recompiles only the few files holding the addresses.
+tests/e2e/e2e_build.sh . build-e2e 1 "$JOBS"
 
 . tools/xvfb.sh
 start_xvfb

@@ -5,7 +5,7 @@
 
 #include "EngToolkitHooks.h"
 
-#include "QuobeOnlineSettings.h"
+#include "QuobeWebSite.h"
 
 // The makers' web site (no "/" at the end): the build setting
 // QUOBE_WEB_SITE; empty, no page of the site opens.

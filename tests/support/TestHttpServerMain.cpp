@@ -3,11 +3,16 @@
 // given on the command line, and runs until it is told to stop (SIGTERM,
 // SIGINT) or, when its standard input is a pipe, until that closes.
 //
-//   quobe_test_http_server [--reply PATH STATUS BODY]...
+//   quobe_test_http_server [--reply PATH STATUS BODY]... [--reply-post PATH STATUS BODY]...
+//                          [--submission-key KEY] [--record FILE]
 //
-// BODY may hold the escapes \n \r \t \\ and \xHH. Requests of other paths
-// get 404 " X unknown path". Each request is echoed to the standard error
-// stream as its request line.
+// BODY may hold the escapes \n \r \t \\ and \xHH. --reply answers every
+// request of PATH; --reply-post answers its POST requests instead. Requests
+// of other paths get 404 " X unknown path". Each request is echoed to the
+// standard error stream as its request line and, with --record, appended
+// to FILE as "METHOD TARGET". With --submission-key, the body of each POST
+// is decoded as a score submission with that key and its JSON recorded as
+// "SUBMISSION <json>" (or "SUBMISSION undecodable").
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,8 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 
+#include "EngMisc.h"
+#include "EngZlibUtils.h"
 #include "TestHttpServer.h"
 
 namespace {
@@ -52,18 +61,71 @@ std::string Unescape(const char* text) {
   return out;
 }
 
+// A submission body undone with `key`: the chain's text and one NUL, whose
+// plain data is the JSON text and one NUL. Empty when it is not that.
+std::string DecodeSubmission(const std::string& body, const std::string& key) {
+  if (body.empty() || body.back() != '\0') return "";
+  std::string text = body.substr(0, body.size() - 1);
+  if (text.find('\0') != std::string::npos) return "";
+  EngUInt32 length = 0;
+  char* plain = EngZlibDecodeDataFromBase64UncompressItAndDecrpytIt(key.c_str(), text.c_str(), &length);
+  if (!plain) return "";
+  std::string json;
+  if (length > 0 && plain[length - 1] == '\0' && strlen(plain) == length - 1) json.assign(plain, length - 1);
+  EngFree(plain, 1, "DecodeSubmission");
+  return json;
+}
+
+struct Reply {
+  int status;
+  std::string body;
+};
+
+void Usage(const char* program) {
+  fprintf(stderr,
+          "usage: %s [--reply PATH STATUS BODY]... [--reply-post PATH STATUS BODY]... [--submission-key KEY] "
+          "[--record FILE]\n",
+          program);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  testsupport::TestHttpServer server;
+  std::map<std::string, Reply> replies, post_replies;
+  std::string key, record;
   for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--reply") == 0 && i + 3 < argc) {
-      server.On(argv[i + 1], testsupport::ReplyPlan::Text(Unescape(argv[i + 3]), atoi(argv[i + 2])));
+    bool post = strcmp(argv[i], "--reply-post") == 0;
+    if ((post || strcmp(argv[i], "--reply") == 0) && i + 3 < argc) {
+      (post ? post_replies : replies)[argv[i + 1]] = Reply{atoi(argv[i + 2]), Unescape(argv[i + 3])};
       i += 3;
+    } else if (strcmp(argv[i], "--submission-key") == 0 && i + 1 < argc) {
+      key = argv[++i];
+    } else if (strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+      record = argv[++i];
     } else {
-      fprintf(stderr, "usage: %s [--reply PATH STATUS BODY]...\n", argv[0]);
+      Usage(argv[0]);
       return 2;
     }
+  }
+  FILE* recorded = nullptr;
+  if (!record.empty() && !(recorded = fopen(record.c_str(), "a"))) {
+    perror(record.c_str());
+    return 2;
+  }
+
+  testsupport::TestHttpServer server;
+  std::set<std::string> paths;
+  for (const auto& r : replies) paths.insert(r.first);
+  for (const auto& r : post_replies) paths.insert(r.first);
+  for (const std::string& path : paths) {
+    server.OnFn(path, [&replies, &post_replies, path](const testsupport::RecordedRequest& request) {
+      auto post = post_replies.find(path);
+      if (request.method == "POST" && post != post_replies.end())
+        return testsupport::ReplyPlan::Text(post->second.body, post->second.status);
+      auto any = replies.find(path);
+      if (any != replies.end()) return testsupport::ReplyPlan::Text(any->second.body, any->second.status);
+      return testsupport::ReplyPlan::Text(" X unknown path", 404);
+    });
   }
   struct sigaction sa = {};
   sa.sa_handler = OnSignal;
@@ -75,6 +137,20 @@ int main(int argc, char** argv) {
   struct stat input;
   bool watch_input = fstat(0, &input) == 0 && S_ISFIFO(input.st_mode);
   size_t reported = 0;
+  auto report = [&] {
+    std::vector<testsupport::RecordedRequest> requests = server.Requests();
+    for (; reported < requests.size(); reported++) {
+      const testsupport::RecordedRequest& request = requests[reported];
+      fprintf(stderr, "%s %s\n", request.method.c_str(), request.target.c_str());
+      if (!recorded) continue;
+      fprintf(recorded, "%s %s\n", request.method.c_str(), request.target.c_str());
+      if (!key.empty() && request.method == "POST") {
+        std::string json = DecodeSubmission(request.body, key);
+        fprintf(recorded, "SUBMISSION %s\n", json.empty() ? "undecodable" : json.c_str());
+      }
+      fflush(recorded);
+    }
+  };
   while (!stop_requested) {
     if (watch_input) {
       pollfd p = {0, POLLIN, 0};
@@ -85,10 +161,10 @@ int main(int argc, char** argv) {
     } else {
       usleep(50000);
     }
-    std::vector<testsupport::RecordedRequest> requests = server.Requests();
-    for (; reported < requests.size(); reported++)
-      fprintf(stderr, "%s %s\n", requests[reported].method.c_str(), requests[reported].target.c_str());
+    report();
   }
   server.Stop();
+  report();
+  if (recorded) fclose(recorded);
   return 0;
 }

@@ -690,7 +690,7 @@ void MainCC::RenderCB(MWinRenderStage stage) {
     return;
   if (!ScoresGetOnlineScoresList(0) || !eng_main_device) return;
   eng_main_device->EnableBlendingType(0);
-  panel->CropToTableRowsArea(0);
+  const char cropped = panel->CropToTableRowsArea(0);
   const int count = ScoresGetNumOnlineScores();
   const int last = panel->GetLastDisplayedRow();
   for (int row = panel->GetFirstDisplayedRow(); row >= 0 && row <= last && row < count; row++) {
@@ -711,7 +711,10 @@ void MainCC::RenderCB(MWinRenderStage stage) {
       PlatformDrawIcon(e->platform, &rect, 1);
     }
   }
-  panel->RestoreAfterCrop();
+  // Drawn after the toolkit, outside any button: the crop goes off (the
+  // panel's own restore would leave it on the panel, and the popups and
+  // the game's first frames after the menus would be cut to the box).
+  if (cropped) panel->RestoreAfterRenderAreaCrop();
   eng_main_device->DisableBlending();
 }
 

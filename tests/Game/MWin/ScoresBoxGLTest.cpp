@@ -46,6 +46,7 @@ struct Capture {
   int stage = 0;
   int frames = 0;
   bool listed = false;
+  bool crop_left_on = false;  // the frame with the icons ended cropped
 };
 Capture capture;
 
@@ -106,6 +107,7 @@ void BeforeSwap(EngDevice* device) {
         capture.cells[row][1] = CellOf(row, kCountryColumn);
       }
       capture.icons_on = ReadFrame();
+      capture.crop_left_on = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
       // The next frame is drawn without the icons (the panel unchanged).
       options.online_scores = 0;
       capture.stage = 3;
@@ -160,6 +162,9 @@ TEST(ScoresBoxIcons, UnknownCountriesAndTheUnknownPlatformDrawNothing) {
   for (int row = 0; row < 2; row++)
     for (int k = 0; k < 2; k++) ASSERT_GT(capture.cells[row][k].h, 0) << row << " " << k;
 
+  // Whatever is drawn next (popups, the game after the menus) is not cut
+  // to the score box.
+  EXPECT_FALSE(capture.crop_left_on) << "the icons' crop was left on";
   EXPECT_GT(Difference(capture.cells[0][0]), 40) << "the known platform's icon";
   EXPECT_GT(Difference(capture.cells[0][1]), 40) << "the known country's flag";
   // The menus' moving background shows faintly through the box between
