@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "BenchMarks.h"
 #include "Borders.h"
 #include "Country.h"
 #include "Effects.h"
@@ -290,6 +291,7 @@ char MainIsStartupDialogNeeded(const MainStartupSettings* found) {
 
 char MainCreateAndInitMainProgram(void* app, int argc, char** argv, int* exit_code) {
   MainSetupMainSettings();
+  BenchMarksInstall();
   main_program = new Program();
   char result = main_program->Init(app, argc, argv);
   if (result > 0) return 1;
@@ -304,6 +306,7 @@ char MainCreateAndInitMainProgram(void* app, int argc, char** argv, int* exit_co
 
 void MainExitAndDeleteMainProgram(char) {
   if (!main_program) return;
+  BenchMarksExit();
   main_program->Exit(1);
   delete main_program;
   main_program = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BenchMarks.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
@@ -95,7 +96,9 @@ char GameInitCB(EngProgram* program, int, char**) {
 
   if (MainIsStartupDialogNeeded(&main_startup_settings)) {
     resolution.show_startup_dialog = 1;
+    BenchMarksNote("dialog_shown");
     char result = ResolutionDoDialog();
+    BenchMarksNote("dialog_closed");
     if (result < 1) return result;
   }
 
@@ -150,7 +153,10 @@ char GamePre3dInitCB() {
   return 1;
 }
 
-void GameSplashDoneCB(void*) { game_seams.GameStartupEnterMenus(); }
+void GameSplashDoneCB(void*) {
+  BenchMarksNote("splash_done");
+  game_seams.GameStartupEnterMenus();
+}
 
 char GamePost3dInitCB() {
   GameAddResolutionToLogfile(2);

@@ -1,0 +1,58 @@
+// Time stamps for the benchmark build (CMake option QUOBE_BENCH_MARKS).
+//
+// Built with the option, the program writes lines beginning "MARK " to its
+// standard error stream, each with a CLOCK_MONOTONIC time in seconds:
+//   MARK main <t> start=<t>        main entered; the process's start, read
+//                                  from /proc/self/stat (10 ms steps)
+//   MARK dialog_shown <t>          the start-up dialog is about to show
+//   MARK dialog_closed <t>         ... and has closed
+//   MARK first_frame <t>           the first frame presented
+//   MARK splash_done <t>           the splash has ended
+//   MARK first_menu_frame <t> screen=<id>
+//                                  the first frame presented with the menus
+//                                  on (after the splash), and their screen
+//   MARK screen <t> id=<id>        a presented frame shows another menu
+//                                  screen than the one before, or play
+//                                  ("play": the toolkit off, as in the
+//                                  splash or a game)
+//   MARK second <t> frames=<n> cpu=<s> menus=<0|1> ticks=<n>
+//        tick_mean_us=<us> tick_worst_us=<us>
+//        tick_cpu_mean_us=<us> tick_cpu_worst_us=<us>
+//                                  about once a second, on a presented
+//                                  frame: frames presented so far, the
+//                                  process's CPU time so far, whether the
+//                                  menus show, and the play ticks so far
+//                                  with their mean and worst time (wall and
+//                                  thread CPU)
+//   MARK exit <t> ...              as "second", once, at exit
+// Without the option every call below is an empty inline function.
+#ifndef BENCH_MARKS_H
+#define BENCH_MARKS_H
+
+#if QUOBE_BENCH_MARKS
+
+// At the very top of main.
+void BenchMarksMain();
+// At the game's set-up, once the device hooks are installed: follows the
+// presented frames from then on.
+void BenchMarksInstall();
+// A named stamp.
+void BenchMarksNote(const char* what);
+// Around the play tick.
+void BenchMarksTickBegin();
+void BenchMarksTickEnd();
+// At exit.
+void BenchMarksExit();
+
+#else
+
+inline void BenchMarksMain() {}
+inline void BenchMarksInstall() {}
+inline void BenchMarksNote(const char*) {}
+inline void BenchMarksTickBegin() {}
+inline void BenchMarksTickEnd() {}
+inline void BenchMarksExit() {}
+
+#endif
+
+#endif
