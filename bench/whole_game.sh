@@ -82,11 +82,12 @@ stop() {
   GAME_PID=
 }
 
-# wait_mark <marks file> <extended regular expression> <seconds>
+# wait_mark <marks file> <extended regular expression> <seconds> [count]:
+# until that many lines match (default 1).
 wait_mark() {
   local i
   for i in $(seq 1 $(($3 * 20))); do
-    grep -Eq "$2" "$1" && return 0
+    [ "$(grep -Ec "$2" "$1")" -ge "${4:-1}" ] && return 0
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.05
   done
@@ -198,7 +199,11 @@ echo "== Play: ARCADE, START, ${PLAY_SECONDS} s of an Arcade game ($RUNS runs)"
 p_rss=() p_anon=() p_drss=() p_danon=() p_cpu=() p_fps=() p_tmean=() p_tworst=() p_tcmean=() p_tcworst=()
 for run in $(seq 1 "$RUNS"); do
   marks=$WORK/play-$run.txt
-  start "$WARM" "$marks"
+  # A game ended by the stop is kept for later, and ARCADE would then ask
+  # about it: each run plays from a copy of the warm folder.
+  home=$WORK/play-$run
+  cp -a "$WARM" "$home"
+  start "$home" "$marks"
   wait_mark "$marks" "screen .* id=SLCT" 60
   window=$(window_of '^Quobe!$')
   xdotool windowfocus --sync "$window"
@@ -207,7 +212,7 @@ for run in $(seq 1 "$RUNS"); do
   wait_mark "$marks" "screen .* id=MAIN" 20
   sleep 1.5
   click "$window" 570 164  # START
-  wait_mark "$marks" "screen .* id=play" 20
+  wait_mark "$marks" "screen .* id=play" 20 2  # the splash was the first
   sleep 2  # the fade into play
   began=$(awk '{ print $1 }' /proc/uptime)
   t0=$(awk '$2 == "second" { t = $3 } END { print t }' "$marks")

@@ -117,19 +117,25 @@ void BenchMarksNote(const char* what) {
   fflush(stderr);
 }
 
+// The wall clock is read inside the thread CPU clock: reading the latter
+// is a system call (a microsecond or two), the former is not.
 void BenchMarksTickBegin() {
-  ticks.began = Now();
   ticks.cpu_began = Clock(CLOCK_THREAD_CPUTIME_ID);
+  ticks.began = Now();
 }
 
 void BenchMarksTickEnd() {
-  const double cpu = Clock(CLOCK_THREAD_CPUTIME_ID) - ticks.cpu_began;
   const double wall = Now() - ticks.began;
+  const double cpu = Clock(CLOCK_THREAD_CPUTIME_ID) - ticks.cpu_began;
   ticks.count++;
   ticks.total += wall;
   ticks.cpu_total += cpu;
   if (wall > ticks.worst) ticks.worst = wall;
   if (cpu > ticks.cpu_worst) ticks.cpu_worst = cpu;
+  if (wall > 1e-3) {
+    fprintf(stderr, "MARK slow_tick %.6f n=%ld us=%.1f cpu_us=%.1f\n", ticks.began, ticks.count, wall * 1e6, cpu * 1e6);
+    fflush(stderr);
+  }
 }
 
 void BenchMarksExit() { Line("exit", Now()); }

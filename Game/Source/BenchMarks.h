@@ -4,8 +4,16 @@
 // standard error stream, each with a CLOCK_MONOTONIC time in seconds:
 //   MARK main <t> start=<t>        main entered; the process's start, read
 //                                  from /proc/self/stat (10 ms steps)
-//   MARK dialog_shown <t>          the start-up dialog is about to show
-//   MARK dialog_closed <t>         ... and has closed
+//   MARK <step> <t>                the start-up's steps, in the order
+//                                  the engine calls them: init, (dialog_shown,
+//                                  dialog_closed: the start-up dialog's wait
+//                                  for the player,) init_done, window,
+//                                  device_made, graphics, play_graphics,
+//                                  play_graphics_done, graphics_done,
+//                                  post_device, puzzles_loaded,
+//                                  screens_set_up, sounds_loaded,
+//                                  post_device_done (each where that
+//                                  step begins)
 //   MARK first_frame <t>           the first frame presented
 //   MARK splash_done <t>           the splash has ended
 //   MARK first_menu_frame <t> screen=<id>
@@ -24,6 +32,10 @@
 //                                  menus show, and the play ticks so far
 //                                  with their mean and worst time (wall and
 //                                  thread CPU)
+//   MARK slow_tick <t> n=<n> us=<us> cpu_us=<us>
+//                                  a play tick of over 1 ms: its start, its
+//                                  number (from 1), its wall and thread CPU
+//                                  time
 //   MARK exit <t> ...              as "second", once, at exit
 // Without the option every call below is an empty inline function.
 #ifndef BENCH_MARKS_H

@@ -306,7 +306,6 @@ char MainCreateAndInitMainProgram(void* app, int argc, char** argv, int* exit_co
 
 void MainExitAndDeleteMainProgram(char) {
   if (!main_program) return;
-  BenchMarksExit();
   main_program->Exit(1);
   delete main_program;
   main_program = nullptr;
