@@ -115,6 +115,10 @@ click() {
 # ms <from> <to>: milliseconds between two stamps.
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
 
+# first_frame_cpu <marks file>: the process's CPU time (every thread, from
+# the exec) at its first presented frame, in milliseconds.
+first_frame_cpu() { awk '$2 == "first_frame" { sub("cpu=", "", $4); printf "%.0f", $4 * 1000; exit }' "$1"; }
+
 # median <numbers...>
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -128,7 +132,7 @@ echo "== Warm starts ($RUNS runs; one start before them makes the rolling-ball f
 start "$WARM" "$WORK/warmup.txt"
 wait_mark "$WORK/warmup.txt" "screen .* id=SLCT" 60
 stop
-w_frame=() w_menu=() w_title=() w_main=() w_menu_nosplash=()
+w_frame=() w_menu=() w_title=() w_main=() w_menu_nosplash=() w_cpu=()
 for run in $(seq 1 "$RUNS"); do
   marks=$WORK/warm-$run.txt
   start "$WARM" "$marks"
@@ -137,12 +141,14 @@ for run in $(seq 1 "$RUNS"); do
   launch=$(stamp "$marks" launch)
   w_main+=("$(ms "$launch" "$(stamp "$marks" main)")")
   w_frame+=("$(ms "$launch" "$(stamp "$marks" first_frame)")")
+  w_cpu+=("$(first_frame_cpu "$marks")")
   w_menu+=("$(ms "$launch" "$(stamp "$marks" first_menu_frame)")")
   w_title+=("$(ms "$launch" "$(awk '$2 == "screen" && $4 == "id=SLCT" { print $3; exit }' "$marks")")")
   # The splash's own run (first frame to its end) taken out.
   w_menu_nosplash+=("$(awk -v l="$launch" -v f="$(stamp "$marks" first_frame)" -v s="$(stamp "$marks" splash_done)" \
     -v m="$(stamp "$marks" first_menu_frame)" 'BEGIN { printf "%.0f", ((f - l) + (m - s)) * 1000 }')")
-  echo "run $run: exec->main ${w_main[-1]} ms, first frame ${w_frame[-1]} ms, first menu frame ${w_menu[-1]} ms" \
+  echo "run $run: exec->main ${w_main[-1]} ms, first frame ${w_frame[-1]} ms (process CPU ${w_cpu[-1]} ms)," \
+    "first menu frame ${w_menu[-1]} ms" \
     "(${w_menu_nosplash[-1]} ms without the splash), title menu ${w_title[-1]} ms; load $(load)"
 done
 
@@ -150,7 +156,7 @@ done
 
 echo
 echo "== First starts, empty data folder ($RUNS runs; the dialogs' wait for the player taken out)"
-f_frame=() f_menu=() f_menu_nosplash=() f_dialog=()
+f_frame=() f_menu=() f_menu_nosplash=() f_dialog=() f_cpu=()
 for run in $(seq 1 "$RUNS"); do
   home=$WORK/first-$run
   mkdir -p "$home"
@@ -170,11 +176,13 @@ for run in $(seq 1 "$RUNS"); do
   menu=$(stamp "$marks" first_menu_frame)
   splash=$(stamp "$marks" splash_done)
   f_dialog+=("$(ms "$launch" "$shown")")
+  f_cpu+=("$(first_frame_cpu "$marks")")
   f_frame+=("$(awk -v l="$launch" -v a="$shown" -v b="$closed" -v f="$first" 'BEGIN { printf "%.0f", (f - l - (b - a)) * 1000 }')")
   f_menu+=("$(awk -v l="$launch" -v a="$shown" -v b="$closed" -v m="$menu" 'BEGIN { printf "%.0f", (m - l - (b - a)) * 1000 }')")
   f_menu_nosplash+=("$(awk -v l="$launch" -v a="$shown" -v b="$closed" -v f="$first" -v s="$splash" -v m="$menu" \
     'BEGIN { printf "%.0f", ((f - l - (b - a)) + (m - s)) * 1000 }')")
-  echo "run $run: dialog shown ${f_dialog[-1]} ms, first frame ${f_frame[-1]} ms, first menu frame ${f_menu[-1]} ms" \
+  echo "run $run: dialog shown ${f_dialog[-1]} ms, first frame ${f_frame[-1]} ms (process CPU ${f_cpu[-1]} ms)," \
+    "first menu frame ${f_menu[-1]} ms" \
     "(${f_menu_nosplash[-1]} ms without the splash); load $(load)"
 done
 
@@ -246,6 +254,7 @@ for run in $(seq 1 "$RUNS"); do
     "CPU ${p_cpu[-1]} ms/frame at ${p_fps[-1]} frames/s over ${wall} s;" \
     "tick $(field "$exit_line" ticks) ticks, mean ${p_tmean[-1]} us, worst ${p_tworst[-1]} us" \
     "(thread CPU: ${p_tcmean[-1]} us, ${p_tcworst[-1]} us); load $(load)"
+  awk '$2 == "slow_tick" { print "  play tick over 1 ms:", $4, $5, $6 }' "$marks"
 done
 
 # ---- 4. The rules benchmarks ----------------------------------------------------------
@@ -263,11 +272,13 @@ printf '%-58s %12s  %s\n' "figure" "median" "goal"
 row() { printf '%-58s %12s  %s\n' "$1" "$2" "$3"; }
 row "warm: exec to main (dynamic loading)" "$(median "${w_main[@]}") ms" "-"
 row "warm: exec to first presented frame" "$(median "${w_frame[@]}") ms" "<= 500 ms"
+row "warm: process CPU at the first presented frame" "$(median "${w_cpu[@]}") ms" "-"
 row "warm: exec to first menu frame (after the splash)" "$(median "${w_menu[@]}") ms" "<= 1000 ms"
 row "warm: the same without the splash's own run" "$(median "${w_menu_nosplash[@]}") ms" "<= 1000 ms"
 row "warm: exec to the title menu's first frame" "$(median "${w_title[@]}") ms" "-"
 row "first start: exec to the settings dialog" "$(median "${f_dialog[@]}") ms" "-"
 row "first start: exec to first presented frame (no dialog wait)" "$(median "${f_frame[@]}") ms" "<= 500 ms"
+row "first start: process CPU at the first presented frame" "$(median "${f_cpu[@]}") ms" "-"
 row "first start: exec to first menu frame (no dialog wait)" "$(median "${f_menu[@]}") ms" "<= 1000 ms"
 row "first start: the same without the splash's own run" "$(median "${f_menu_nosplash[@]}") ms" "<= 1000 ms"
 row "play ${PLAY_SECONDS} s: VmRSS" "$(median "${p_rss[@]}") kB" "-"

@@ -72,7 +72,7 @@ void AfterSwap(EngDevice* device) {
   frames++;
   if (!first_frame_seen) {
     first_frame_seen = true;
-    fprintf(stderr, "MARK first_frame %.6f\n", t);
+    fprintf(stderr, "MARK first_frame %.6f cpu=%.6f\n", t, Clock(CLOCK_PROCESS_CPUTIME_ID));
     fflush(stderr);
   }
   // What the frame shows: a menu screen, or play (the splash before the

@@ -14,7 +14,8 @@
 //                                  screens_set_up, sounds_loaded,
 //                                  post_device_done (each where that
 //                                  step begins)
-//   MARK first_frame <t>           the first frame presented
+//   MARK first_frame <t> cpu=<s>   the first frame presented, and the
+//                                  process's CPU time then (every thread)
 //   MARK splash_done <t>           the splash has ended
 //   MARK first_menu_frame <t> screen=<id>
 //                                  the first frame presented with the menus
