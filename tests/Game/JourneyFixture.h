@@ -33,107 +33,9 @@
 #include "UserInfo.h"
 
 // Last: Xlib defines short macro names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "WindowPixels.h"
 
 namespace gametest {
-
-// A rectangle of the 640 x 480 menu layout (the window's size here).
-struct Rect {
-  int x, y, w, h;
-};
-
-// What a rectangle of the window shows: its mean brightness (0..255) and
-// how much the brightness varies inside it (text and edges vary, a plain
-// background hardly does).
-struct Look {
-  double mean = 0;
-  double spread = 0;
-};
-
-// The columns of a rectangle holding a pixel brighter than a threshold:
-// the first and the last (both -1 when there is none), relative to the
-// window.
-struct Span {
-  int first = -1;
-  int last = -1;
-  int Width() const { return first < 0 ? 0 : last - first + 1; }
-};
-
-// Reads the window's pixels through Xlib.
-class WindowPixels {
- public:
-  WindowPixels() : display(XOpenDisplay(nullptr)) {}
-  ~WindowPixels() {
-    if (display) XCloseDisplay(display);
-  }
-  WindowPixels(const WindowPixels&) = delete;
-  WindowPixels& operator=(const WindowPixels&) = delete;
-
-  bool Ok() const { return display != nullptr; }
-
-  Look At(Window window, const Rect& r) {
-    Look look;
-    std::vector<double> values = Brightness(window, r);
-    if (values.empty()) return look;
-    double sum = 0;
-    for (double v : values) sum += v;
-    look.mean = sum / values.size();
-    double squares = 0;
-    for (double v : values) squares += (v - look.mean) * (v - look.mean);
-    look.spread = std::sqrt(squares / values.size());
-    return look;
-  }
-
-  Span Bright(Window window, const Rect& r, double threshold) {
-    Span span;
-    std::vector<double> values = Brightness(window, r);
-    if (values.empty()) return span;
-    for (int x = 0; x < r.w; x++)
-      for (int y = 0; y < r.h; y++)
-        if (values[static_cast<size_t>(y) * r.w + x] > threshold) {
-          if (span.first < 0) span.first = r.x + x;
-          span.last = r.x + x;
-          break;
-        }
-    return span;
-  }
-
-  // The whole window as a binary PPM, for a person looking into a failure.
-  void Save(Window window, const std::string& file) {
-    XImage* image = XGetImage(display, window, 0, 0, 640, 480, AllPlanes, ZPixmap);
-    if (!image) return;
-    std::string ppm = "P6\n640 480\n255\n";
-    for (int y = 0; y < 480; y++)
-      for (int x = 0; x < 640; x++) {
-        unsigned long p = XGetPixel(image, x, y);
-        ppm += static_cast<char>((p >> 16) & 0xff);
-        ppm += static_cast<char>((p >> 8) & 0xff);
-        ppm += static_cast<char>(p & 0xff);
-      }
-    XDestroyImage(image);
-    testsupport::WriteFile(file, ppm);
-  }
-
- private:
-  // The brightness of each pixel of `r`, row by row (empty when the
-  // window cannot be read).
-  std::vector<double> Brightness(Window window, const Rect& r) {
-    std::vector<double> values;
-    XImage* image = XGetImage(display, window, r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
-    if (!image) return values;
-    values.reserve(static_cast<size_t>(r.w) * r.h);
-    for (int y = 0; y < r.h; y++)
-      for (int x = 0; x < r.w; x++) {
-        unsigned long p = XGetPixel(image, x, y);
-        values.push_back((((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3.0);
-      }
-    XDestroyImage(image);
-    return values;
-  }
-
-  Display* display;
-};
 
 class JourneyFixture : public ::testing::Test {
  protected:
@@ -155,6 +57,7 @@ class JourneyFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (HasFailure() && child.Running()) Shot("failure");
     if (child.Running()) {
       kill(child.Pid(), SIGKILL);
       child.Wait(30);
@@ -193,14 +96,33 @@ class JourneyFixture : public ::testing::Test {
     ASSERT_TRUE(testsupport::FileExists(folder + "/Users/" + kPlayer + ".usr"));
   }
 
-  void Start() {
+  // Starts the program with the test's data folder, no sound device and,
+  // when given, further environment settings.
+  void Start(const childprocess::EnvChanges& extra = {}) {
     const char* asan = getenv("ASAN_OPTIONS");
     asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    ASSERT_TRUE(child.Start(game, {},
-                            {{"ASAN_OPTIONS", asan_options.c_str()},
-                             {"XDG_DATA_HOME", data.c_str()},
-                             {"ALSOFT_DRIVERS", "null"}},
-                            output));
+    childprocess::EnvChanges env = {
+        {"ASAN_OPTIONS", asan_options.c_str()}, {"XDG_DATA_HOME", data.c_str()}, {"ALSOFT_DRIVERS", "null"}};
+    for (const auto& change : extra) env[change.first] = change.second;
+    ASSERT_TRUE(child.Start(game, {}, env, output));
+  }
+
+  // Finds the game's window and gives it the keyboard. The settings
+  // dialog's toolkit may keep a hidden window of the same title, so the one
+  // of the game's size is taken.
+  void FindWindow() {
+    std::string id;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          id = childprocess::Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(child.Pid()) +
+                                    " --name '^Quobe!$'); do xdotool getwindowgeometry --shell $w | grep -q "
+                                    "'^WIDTH=640$' && echo $w && break; done");
+          return !id.empty();
+        },
+        60))
+        << testsupport::ReadFile(output);
+    window = static_cast<Window>(std::stoul(id));
+    ASSERT_EQ(system(("xdotool windowfocus --sync " + id).c_str()), 0);
   }
 
   // Waits until `ready` holds (true), or the child ended or `seconds`
@@ -237,6 +159,13 @@ class JourneyFixture : public ::testing::Test {
   void Key(const std::string& key) {
     ASSERT_EQ(system(("xdotool key --window " + std::to_string(window) + " " + key).c_str()), 0);
   }
+  // Several keys, a moment apart.
+  void Keys(const std::string& keys) {
+    ASSERT_EQ(system(("xdotool key --delay 60 --window " + std::to_string(window) + " " + keys).c_str()), 0);
+  }
+  void Type(const std::string& text) {
+    ASSERT_EQ(system(("xdotool type --delay 80 --window " + std::to_string(window) + " '" + text + "'").c_str()), 0);
+  }
 
   // Presses a key and holds it a moment: the game reads some keys (Escape
   // in play) as held down on its frame, and a tap that begins and ends
@@ -254,20 +183,21 @@ class JourneyFixture : public ::testing::Test {
   void StartAtTitleMenu() {
     PreparePlayer();
     Start();
-    std::string id = childprocess::Output("timeout 60 xdotool search --sync --onlyvisible --pid " +
-                                          std::to_string(child.Pid()) + " --name '^Quobe!$' | head -n 1");
-    ASSERT_FALSE(id.empty()) << testsupport::ReadFile(output);
-    window = static_cast<Window>(std::stoul(id));
-    ASSERT_EQ(system(("xdotool windowfocus --sync " + id).c_str()), 0);
+    FindWindow();
     ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
     // The menus' fade-in ends.
     childprocess::SleepSeconds(1.5);
   }
 
-  // SIGTERM ends the program with status 0, and its log holds no error.
-  void EndAndCheckLog() {
+  // Ends the program the normal way (its settings are saved at exit):
+  // SIGTERM, and status 0.
+  void Stop() {
     kill(child.Pid(), SIGTERM);
     EXPECT_EQ(child.Wait(60), 0) << testsupport::ReadFile(output);
+  }
+
+  // The log holds no error.
+  void CheckLog() {
     for (const std::string& line : childprocess::Lines(log)) {
       if (testsupport::Has(line, "Could not register for sleep and wake notifications")) continue;
       // While the menus open with no player taken over, the score's entry
@@ -275,6 +205,11 @@ class JourneyFixture : public ::testing::Test {
       if (testsupport::Has(line, "No player") || testsupport::Has(line, "No user id")) continue;
       EXPECT_FALSE(testsupport::Has(line, "<ERROR>") || testsupport::Has(line, "EXITING")) << line;
     }
+  }
+
+  void EndAndCheckLog() {
+    Stop();
+    CheckLog();
   }
 
   testsupport::TempDir dir;

@@ -29,7 +29,11 @@ void DrawLastPlayersFlag(MWinButton* button, MWinArea* area, MWinTextureState, i
   // "UK" is drawn as "GB"; an unknown code draws nothing.
   int cnum = CountryGetCountryNumFromCode(code, 1);
   if (cnum < 0) return;
+  // The flag lies outside the button: the button's crop is widened to the
+  // window while it is drawn, then set back for the rest of the button.
+  button->CropRenderAreaToWindow();
   CountryDrawFlagOnOutsideRightOfButton(cnum, area);
+  button->CropRenderAreaToButtonNew2();
 }
 
 void SetToken(MWinButton* button, const char* token) {
