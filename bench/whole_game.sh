@@ -238,8 +238,14 @@ for run in $(seq 1 "$RUNS"); do
   p_danon+=("$danon")
   sleep 1.1  # the next "second" line
   stop
+  # The CPU per frame of play itself: up to the game's end when it ends
+  # within the 30 s (the game-over screen is drawn differently).
   first_line=$(second_line "$marks" "$t0")
-  last_line=$(second_line "$marks" "$(awk -v t="$t0" -v s="$PLAY_SECONDS" 'BEGIN { print t + s }')")
+  over=$(stamp "$marks" game_over)
+  last_line=$(awk -v t="$t0" -v s="$PLAY_SECONDS" -v o="${over:-0}" '
+    BEGIN { end = (o > t && o < t + s) ? o : t + s + 1.5 }
+    $2 == "second" && $3 > t && $3 <= end { l = $0 }
+    END { print l }' "$marks")
   frames=$(($(field "$last_line" frames) - $(field "$first_line" frames)))
   cpu=$(awk -v a="$(field "$first_line" cpu)" -v b="$(field "$last_line" cpu)" 'BEGIN { print b - a }')
   wall=$(awk -v a="$(awk '{ print $3 }' <<<"$first_line")" -v b="$(awk '{ print $3 }' <<<"$last_line")" 'BEGIN { print b - a }')
@@ -255,6 +261,10 @@ for run in $(seq 1 "$RUNS"); do
     "tick $(field "$exit_line" ticks) ticks, mean ${p_tmean[-1]} us, worst ${p_tworst[-1]} us" \
     "(thread CPU: ${p_tcmean[-1]} us, ${p_tcworst[-1]} us); load $(load)"
   awk '$2 == "slow_tick" { print "  play tick over 1 ms:", $4, $5, $6 }' "$marks"
+  if [ -n "$over" ]; then
+    echo "  the game ended $(awk -v a="$t0" -v b="$over" 'BEGIN { printf "%.1f", b - a }') s into the measured time;" \
+      "the CPU per frame is taken up to then"
+  fi
 done
 
 # ---- 4. The rules benchmarks ----------------------------------------------------------
@@ -285,7 +295,7 @@ row "play ${PLAY_SECONDS} s: VmRSS" "$(median "${p_rss[@]}") kB" "-"
 row "play ${PLAY_SECONDS} s: RssAnon" "$(median "${p_anon[@]}") kB" "<= 40960 kB"
 row "play ${PLAY_SECONDS} s: GL driver mappings' Rss" "$(median "${p_drss[@]}") kB" "-"
 row "play ${PLAY_SECONDS} s: GL driver mappings' anonymous" "$(median "${p_danon[@]}") kB" "-"
-row "play: process CPU per presented frame" "$(median "${p_cpu[@]}") ms" "-"
+row "play: process CPU per presented frame (before game over)" "$(median "${p_cpu[@]}") ms" "-"
 row "play: frames presented per second" "$(median "${p_fps[@]}")" "-"
 row "play tick: mean (wall)" "$(median "${p_tmean[@]}") us" "<= 20 us"
 row "play tick: worst (wall)" "$(median "${p_tworst[@]}") us" "<= 1000 us"

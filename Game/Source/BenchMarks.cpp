@@ -48,7 +48,7 @@ struct TickTimes {
 
 TickTimes ticks;
 long frames = 0;
-bool first_frame_seen = false, first_menu_frame_seen = false;
+bool first_frame_seen = false, first_menu_frame_seen = false, game_over_seen = false;
 double last_second = 0;
 // What the last presented frame showed: a screen's id, or kNoScreen in
 // play (and in the splash).
@@ -91,6 +91,11 @@ void AfterSwap(EngDevice* device) {
     fprintf(stderr, "MARK screen %.6f id=%s\n", t, id);
     fflush(stderr);
   }
+  if (game_over && !game_over_seen) {
+    fprintf(stderr, "MARK game_over %.6f\n", t);
+    fflush(stderr);
+  }
+  game_over_seen = game_over != 0;
   if (t - last_second >= 1.0) {
     last_second = t;
     Line("second", t);

@@ -33,6 +33,7 @@
 //                                  menus show, and the play ticks so far
 //                                  with their mean and worst time (wall and
 //                                  thread CPU)
+//   MARK game_over <t>             the first frame after a game has ended
 //   MARK slow_tick <t> n=<n> us=<us> cpu_us=<us>
 //                                  a play tick of over 1 ms: its start, its
 //                                  number (from 1), its wall and thread CPU
