@@ -120,6 +120,8 @@ void EngProgram::PreDestroyGraphicsDeviceCB() {}
 void EngProgram::DestroyGraphicsObjectsCB() {}
 void EngProgram::PostDestroyGraphicsObjectsCB() {}
 char EngProgram::TickCB() { return 1; }
+
+EngUInt32 eng_program_ticks = 0;
 void EngProgram::RenderCB() {
   if (eng_main_device) EngDeviceHooksClear(eng_main_device, 0.2f, 0.4f, 0.3f);
 }
@@ -430,6 +432,7 @@ void EngProgram::DoTick() {
   if (exiting || computer_sleeping) return;
   if (DoMinimizedSleep(1, 0)) return;
   if (!eng_main_device || !EngDeviceHooksIsReady(eng_main_device)) return;
+  eng_program_ticks++;
   TickCB();
 }
 
@@ -447,6 +450,7 @@ void EngProgram::DoRender2() {
 void EngProgram::DoTickAndRender() {
   if (exiting || computer_sleeping) return;
   if (DoMinimizedSleep(1, 1)) return;
+  eng_program_ticks++;
   if (TickCB()) RenderCB();
   if (eng_main_device) {
     EngDeviceHooksSwapBuffers(eng_main_device);
@@ -457,6 +461,7 @@ void EngProgram::DoTickAndRender() {
 void EngProgram::DoTickNoRender() {
   if (exiting || computer_sleeping) return;
   if (DoMinimizedSleep(1, 0)) return;
+  eng_program_ticks++;
   TickCB();
   FullLoopCalcFrameRate();
 }

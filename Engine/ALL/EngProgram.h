@@ -19,6 +19,11 @@ enum EngDeviceType {
   ENG_DEVICE_TYPE_GL = 1,
 };
 
+// How many times the main loops have called the program's tick. The event
+// pump holds a key's release back until the tick after its press, so that a
+// quick tap is seen down once.
+extern EngUInt32 eng_program_ticks;
+
 class EngProgram {
  public:
   EngProgram();

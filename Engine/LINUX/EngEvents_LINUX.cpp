@@ -527,10 +527,44 @@ static void EngEventsDispatch(const SDL_Event* event) {
   }
 }
 
+// The last key press (not a modifier) the pump handed out: the program's
+// tick count and the engine time then.
+static char eng_events_press_noted = 0;
+static EngUInt32 eng_events_press_tick = 0;
+static double eng_events_press_time = 0;
+
+// The longest a release is held back for a tick that does not come (a
+// program that is not ticking, minimised or without a device).
+static const double ENG_EVENTS_MAX_RELEASE_HOLD = 0.1;
+
+// A key that goes down stays down until the program has ticked once: the
+// game reads some keys (Space, Escape) as held when it ticks, and a quick
+// tap whose press and release came between two ticks would leave nothing to
+// read. Until then the pass ends before the next key release, which waits
+// in the queue (the X event SDL posted ahead of it stays noted).
+static char EngEventsHoldRelease() {
+  if (!eng_events_press_noted) return 0;
+  if (eng_program_ticks == eng_events_press_tick &&
+      EngMainUpdateCurrentTime() - eng_events_press_time < ENG_EVENTS_MAX_RELEASE_HOLD) {
+    return 1;
+  }
+  eng_events_press_noted = 0;
+  return 0;
+}
+
 char EngWindow_EventsRunLoop_LINUX() {
   char had_window = eng_main_window ? 1 : 0;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  SDL_PumpEvents();
+  for (;;) {
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) break;
+    if (event.type == SDL_KEYUP && EngEventsHoldRelease()) break;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) break;
+    if (event.type == SDL_KEYDOWN && !EngEventsIsModifierKey(event.key.keysym.sym)) {
+      eng_events_press_noted = 1;
+      eng_events_press_tick = eng_program_ticks;
+      eng_events_press_time = EngMainUpdateCurrentTime();
+    }
     EngEventsDispatch(&event);
     // Closing the window ends the program inside the pass: the window and
     // everything of it are gone, the rest waits for the next pass.

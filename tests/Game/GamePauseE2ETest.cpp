@@ -73,8 +73,14 @@ TEST_F(GamePause, AGameKeptForLaterIsTakenUpAgainFromThePauseScreen) {
   childprocess::SleepSeconds(2);
   Shot("p1-play");
 
-  HoldKey("Escape");
-  bool paused = WaitFor([this] { return OnPauseScreen(); }, 30);
+  // A quick tap: press and release reach the program together. The game
+  // takes no Escape while the level's title is still showing, so the tap is
+  // made again a few times.
+  bool paused = false;
+  for (int tap = 0; tap < 5 && !paused; tap++) {
+    Key("Escape");
+    paused = WaitFor([this] { return OnPauseScreen(); }, 3);
+  }
   childprocess::SleepSeconds(1.5);
   Shot("p2-pause");
   ASSERT_TRUE(paused) << "Escape did not open the pause screen";

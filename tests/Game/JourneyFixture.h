@@ -81,7 +81,15 @@ class JourneyFixture : public ::testing::Test {
     ResolutionEncode(&settings, encoded);
     WriteSettings(folder, std::string(reinterpret_cast<const char*>(encoded), sizeof(encoded)));
 
-    // The player's file, written as the game writes it.
+    WritePlayer(kPlayer, "GB", true);
+  }
+
+  std::string PlayerFile(const std::string& name) { return DataFolder(data) + "/Users/" + name + ".usr"; }
+
+  // A player's file written as the game writes it; with `always_load` the
+  // player asks to be loaded without a choice.
+  void WritePlayer(const char* name, const char* country, bool always_load) {
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
     PrefFolderSetup("Quobe", 0, nullptr, 1);
     UserModule user_module;
@@ -90,10 +98,10 @@ class JourneyFixture : public ::testing::Test {
     user_module.device_choice = 1;
     ASSERT_EQ(ModulesSetup(&user_module, nullptr), 1);
     UserClass user(nullptr, "Quobe", 0);
-    ASSERT_EQ(user.CreateNewUser(kPlayer, "GB"), 1);
-    user.AlwaysLoadThisUser(1);
+    ASSERT_EQ(user.CreateNewUser(name, country), 1);
+    if (always_load) user.AlwaysLoadThisUser(1);
     ASSERT_EQ(user.Save(1), 1);
-    ASSERT_TRUE(testsupport::FileExists(folder + "/Users/" + kPlayer + ".usr"));
+    ASSERT_TRUE(testsupport::FileExists(PlayerFile(name)));
   }
 
   // Starts the program with the test's data folder, no sound device and,
@@ -165,16 +173,6 @@ class JourneyFixture : public ::testing::Test {
   }
   void Type(const std::string& text) {
     ASSERT_EQ(system(("xdotool type --delay 80 --window " + std::to_string(window) + " '" + text + "'").c_str()), 0);
-  }
-
-  // Presses a key and holds it a moment: the game reads some keys (Escape
-  // in play) as held down on its frame, and a tap that begins and ends
-  // between two frames leaves nothing to read.
-  void HoldKey(const std::string& key) {
-    std::string w = std::to_string(window);
-    ASSERT_EQ(system(("xdotool keydown --window " + w + " " + key).c_str()), 0);
-    childprocess::SleepSeconds(0.3);
-    ASSERT_EQ(system(("xdotool keyup --window " + w + " " + key).c_str()), 0);
   }
 
   // The one way into the game: the returning player's data folder, the

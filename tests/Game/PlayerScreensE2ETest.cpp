@@ -57,24 +57,6 @@ class PlayerScreens : public gametest::JourneyFixture {
     FindWindow();
   }
 
-  std::string PlayerFile(const std::string& name) { return gametest::DataFolder(data) + "/Users/" + name + ".usr"; }
-
-  // A player's file written as the game writes it.
-  void WritePlayer(const char* name, const char* country) {
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
-    PrefFolderSetup("Quobe", 0, nullptr, 1);
-    UserModule user_module;
-    memset(&user_module, 0, sizeof(user_module));
-    user_module.file_mode = 1;
-    user_module.device_choice = 1;
-    ASSERT_EQ(ModulesSetup(&user_module, nullptr), 1);
-    UserClass user(nullptr, "Quobe", 0);
-    ASSERT_EQ(user.CreateNewUser(name, country), 1);
-    ASSERT_EQ(user.Save(1), 1);
-    ASSERT_TRUE(testsupport::FileExists(PlayerFile(name)));
-  }
-
   // The settings file's last player.
   std::string LastPlayer() {
     std::string bytes = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
@@ -191,7 +173,7 @@ TEST_F(PlayerScreens, AFirstPlayerIsCreatedContinuedAndThenAlwaysLoaded) {
 
   // The start after that comes to the title menu without a choice; a
   // second player is in the folder meanwhile.
-  WritePlayer(kBob, "DE");
+  WritePlayer(kBob, "DE", false);
   Start(false);
   bool chose = false;
   ASSERT_TRUE(WaitFor(

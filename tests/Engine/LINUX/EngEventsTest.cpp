@@ -256,12 +256,22 @@ class Pump : public ::testing::Test {
     test_trace.clear();
   }
 
-  // One pump pass as the main loop runs it.
+  // One pump pass as the main loop runs it, and the program's tick after it.
   static void PumpOnce() {
     if (eng_main_window) {
       eng_main_window->GetWindowEvents();
     } else {
       EngWindow_EventsRunLoop_LINUX();
+    }
+    eng_program_ticks++;
+  }
+
+  // Passes (each with its tick) until no key release waits: a release is
+  // held back until the program has ticked after the press.
+  static void PumpPasses() {
+    for (int i = 0; i < 16; i++) {
+      PumpOnce();
+      if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYUP, SDL_KEYUP) == 0) break;
     }
   }
 
@@ -321,7 +331,7 @@ TEST_F(Pump, LettersGiveCapitalKeyAndTypedCharacter) {
   Key(true, SDLK_a);
   Key(false, SDLK_a);
   Key(true, SDLK_a, KMOD_LSHIFT);
-  PumpOnce();
+  PumpPasses();
   EXPECT_EQ(inputs, (Inputs{{5, 'A', 0}, {7, 'a', 0}, {6, 'A', 0}, {5, 'A', 0}, {7, 'A', 0}}));
   EXPECT_EQ(eng_key_down['A'], 2);
   EXPECT_EQ(eng_key_down['a'], 0);
@@ -338,7 +348,7 @@ TEST_F(Pump, KeyCharactersOfNamedKeysAndWideCharactersGiveCodeZero) {
   Key(true, SDLK_ESCAPE);
   Key(true, 0x20AC);  // a layout's euro key: no character above U+00FF
   Key(false, 0x20AC);
-  PumpOnce();
+  PumpPasses();
   EXPECT_EQ(inputs, (Inputs{{5, 244, 0}, {5, 243, 0}, {5, 27, 0}, {5, 0, 0}, {6, 0, 0}}));
   EXPECT_EQ(eng_key_down[244], 2);
   EXPECT_EQ(eng_key_down[243], 2);
@@ -462,7 +472,7 @@ TEST_F(Pump, FullScreenKeyPressIsConsumedAndReleaseToggles) {
 
   Key(true, SDLK_f, mod);
   Key(false, SDLK_f, mod);
-  PumpOnce();
+  PumpPasses();
   EXPECT_EQ(inputs, (Inputs{{5, 'F', 0}, {7, 'F', 0}, {6, 'F', 0}}));
   EXPECT_TRUE(Traced("window:recreate"));
   EXPECT_EQ(eng_main_window_windowed, 0);
@@ -473,14 +483,14 @@ TEST_F(Pump, FullScreenKeyPressIsConsumedAndReleaseToggles) {
   take_type = ENG_INPUT_KEY_UP;
   Key(true, SDLK_f, mod);
   Key(false, SDLK_f, mod);
-  PumpOnce();
+  PumpPasses();
   EXPECT_FALSE(Traced("window:recreate"));
   EXPECT_EQ(eng_main_window_windowed, 0);
   // Without Shift it is no full-screen key.
   take_type = 0;
   Key(true, SDLK_f, KMOD_LCTRL);
   Key(false, SDLK_f, KMOD_LCTRL);
-  PumpOnce();
+  PumpPasses();
   EXPECT_FALSE(Traced("window:recreate"));
 }
 

@@ -103,6 +103,8 @@ class EventsX : public GLWindowTest {
   static void PumpOnce() {
     if (eng_main_window) eng_main_window->GetWindowEvents();
   }
+  // The program's tick after a pass.
+  static void Tick() { eng_program_ticks++; }
 
   Display* display = nullptr;
   Window xwindow = 0;
@@ -152,6 +154,11 @@ TEST_F(EventsX, KeyEventTakesItsCharacterFromTheXEventJustBeforeIt) {
   PushX(XKey(KeyRelease, XK_1, ShiftMask));
   PushKey(false, SDLK_1, KMOD_LSHIFT);
   PumpOnce();
+  // The release waits for the next pass (the key was pressed in this one)
+  // and keeps its X event.
+  EXPECT_EQ(inputs, (Inputs{{5, '!'}, {7, '!'}}));
+  Tick();
+  PumpOnce();
   EXPECT_EQ(inputs, (Inputs{{5, '!'}, {7, '!'}, {6, '!'}}));
   inputs.clear();
 
@@ -171,6 +178,68 @@ TEST_F(EventsX, KeyEventTakesItsCharacterFromTheXEventJustBeforeIt) {
   PushKey(true, SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
   PumpOnce();
   EXPECT_EQ(inputs, (Inputs{{5, 'A'}, {7, 'A'}}));
+}
+
+// A key pressed and released between two ticks of the program is still
+// down at the first (the game reads Space and Escape as held when it ticks);
+// its release comes with the pass after that tick, or after a tenth of a
+// second when the program does not tick. A key held over a tick is released
+// at once, and modifier keys do not hold back the releases after them.
+TEST_F(EventsX, AQuickTapIsSeenDownByOneTick) {
+  StartWindow();
+  struct Case {
+    const char* name;
+    SDL_Keycode sym;
+    int code;
+  };
+  const Case cases[] = {{"Escape", SDLK_ESCAPE, 27}, {"Space", SDLK_SPACE, ' '}, {"a letter", SDLK_q, 'Q'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PushKey(true, c.sym, KMOD_NONE);
+    PushKey(false, c.sym, KMOD_NONE);
+    PumpOnce();
+    PumpOnce();  // passes while the program waits for its next frame
+    EXPECT_EQ(eng_key_down[c.code], 2) << "the tap was not seen";
+    Tick();
+    PumpOnce();
+    EXPECT_EQ(eng_key_down[c.code], 0) << "the key stayed down";
+
+    // Held over a tick: the release is handled in the pass it comes in.
+    PushKey(true, c.sym, KMOD_NONE);
+    PumpOnce();
+    Tick();
+    PushKey(false, c.sym, KMOD_NONE);
+    PumpOnce();
+    EXPECT_EQ(eng_key_down[c.code], 0);
+  }
+  // Two taps before a tick: the second press waits behind the first release.
+  inputs.clear();
+  PushKey(true, SDLK_SPACE, KMOD_NONE);
+  PushKey(false, SDLK_SPACE, KMOD_NONE);
+  PushKey(true, SDLK_SPACE, KMOD_NONE);
+  PushKey(false, SDLK_SPACE, KMOD_NONE);
+  PumpOnce();
+  EXPECT_EQ(inputs, (Inputs{{5, ' '}, {7, ' '}}));
+  for (int i = 0; i < 2; i++) {
+    Tick();
+    PumpOnce();
+  }
+  EXPECT_EQ(inputs, (Inputs{{5, ' '}, {7, ' '}, {6, ' '}, {5, ' '}, {7, ' '}, {6, ' '}}));
+  EXPECT_EQ(eng_key_down[' '], 0);
+  // A program that does not tick holds nothing for long.
+  PushKey(true, SDLK_ESCAPE, KMOD_NONE);
+  PushKey(false, SDLK_ESCAPE, KMOD_NONE);
+  PumpOnce();
+  EXPECT_EQ(eng_key_down[27], 2);
+  SDL_Delay(150);
+  PumpOnce();
+  EXPECT_EQ(eng_key_down[27], 0);
+  // Shift going down and up holds nothing back.
+  Tick();
+  PushKey(true, SDLK_LSHIFT, KMOD_LSHIFT);
+  PushKey(false, SDLK_LSHIFT, KMOD_NONE);
+  PumpOnce();
+  EXPECT_EQ(eng_key_down[ENG_KEY_SHIFT], 0);
 }
 
 // Super plays Control, and Control + left click is the right button. A pass
