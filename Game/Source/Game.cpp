@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "BenchMarks.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
@@ -185,7 +186,9 @@ char GameTickMWinOffCB() {
   if (game_seams.PuzzlesCreatingPuzzle()) {
     game_seams.PuzzlesTick();
   } else {
+    BenchMarksTickBegin();
     QuobeTick();
+    BenchMarksTickEnd();
   }
   effects.TickMWinOff();
   game_seams.SoundMusicFadeTick();

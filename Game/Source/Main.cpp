@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "BenchMarks.h"
 #include "Borders.h"
 #include "Country.h"
 #include "Effects.h"
@@ -287,6 +288,7 @@ char MainIsStartupDialogNeeded(const MainStartupSettings* found) {
 
 char MainCreateAndInitMainProgram(void* app, int argc, char** argv, int* exit_code) {
   MainSetupMainSettings();
+  BenchMarksInstall();
   main_program = new Program();
   char result = main_program->Init(app, argc, argv);
   if (result > 0) return 1;

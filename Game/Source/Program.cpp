@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "BenchMarks.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
@@ -86,6 +87,7 @@ static void GameLogBanner() {
 }
 
 char GameInitCB(EngProgram* program, int, char**) {
+  BenchMarksNote("init");
   if (!GameSetupAll_Both()) return 0;
   program->SetMainDeviceType(ENG_DEVICE_TYPE_GL);
   GameLogBanner();
@@ -98,7 +100,9 @@ char GameInitCB(EngProgram* program, int, char**) {
 
   if (MainIsStartupDialogNeeded(&main_startup_settings)) {
     resolution.show_startup_dialog = 1;
+    BenchMarksNote("dialog_shown");
     char result = ResolutionDoDialog();
+    BenchMarksNote("dialog_closed");
     if (result < 1) return result;
   }
 
@@ -115,6 +119,7 @@ char GameInitCB(EngProgram* program, int, char**) {
 
   GameAddResolutionToLogfile(0);
   program->SetMainLoopType(ENG_MAIN_LOOP_CONSTANT_FRAME_RATE);
+  BenchMarksNote("init_done");
   return 1;
 }
 
@@ -124,6 +129,7 @@ void GameAddResolutionToLogfile(int stage) {
 }
 
 char GamePreCreateWindowCB(EngCreateWindowParms*) {
+  BenchMarksNote("window");
   GameAddResolutionToLogfile(1);
   return 1;
 }
@@ -139,6 +145,7 @@ void GameSetMWinSettings() {
 }
 
 char GamePre3dInitCB() {
+  BenchMarksNote("device_made");
   MWin* toolkit = GameGetMWin();
   GameSetMWinSettings();
   game_seams.QuobeMWinSetupTexturesAndTexButs(toolkit);
@@ -153,19 +160,27 @@ char GamePre3dInitCB() {
   return 1;
 }
 
-void GameSplashDoneCB(void*) { game_seams.GameStartupEnterMenus(); }
+void GameSplashDoneCB(void*) {
+  BenchMarksNote("splash_done");
+  game_seams.GameStartupEnterMenus();
+}
 
 char GamePost3dInitCB() {
+  BenchMarksNote("post_device");
   GameAddResolutionToLogfile(2);
   game_seams.PuzzlesLoadAllPuzzles();
+  BenchMarksNote("puzzles_loaded");
   game_seams.MWinScreensSetupAllScreens(GameGetScreens());
+  BenchMarksNote("screens_set_up");
   if (!game_seams.SoundInit()) DebugErrorAlt(ENG_FUNC, "Problem loading sounds");
+  BenchMarksNote("sounds_loaded");
   GamePostResolutionChangeCB();
   // Everything is set up: nothing may be left unconnected.
   GameCheckSeamsAtStartup();
   game_seams.SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr,
                          "LogoMono.wav", &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
   if (!game_seams.SplashStart()) game_seams.GameStartupEnterMenus();
+  BenchMarksNote("post_device_done");
   return 1;
 }
 
@@ -197,10 +212,13 @@ char GameCreateMenuGraphics() {
 }
 
 char GameCreateGraphicsCB() {
+  BenchMarksNote("graphics");
   game_seams.SplashCreateGraphics();
   if (!ft_font.created && !GameCreateFreeTypeFont()) return 0;
   game_seams.EffectsCreateGraphics();
+  BenchMarksNote("play_graphics");
   if (!game_seams.QuobeCreateGraphics()) return 0;
+  BenchMarksNote("play_graphics_done");
   char toolkit_on = GameIsMWinOn();
   if (eng_main_window) {
     if (toolkit_on) {
@@ -212,6 +230,7 @@ char GameCreateGraphicsCB() {
   if (toolkit_on && !GameCreateMenuGraphics()) return 0;
   game_seams.MWinCreateGraphicsObjects(GameGetMWin());
   game_seams.QuobeScreensCreateGraphics();
+  BenchMarksNote("graphics_done");
   return 1;
 }
 
@@ -299,6 +318,7 @@ void GameWindowActivatedCB(char) {}
 // ---- Exit -----------------------------------------------------------------------------
 
 void GamePre3dExitCB() {
+  BenchMarksExit();
   if (g_user) {
     game_seams.GameSaveUser(1);
     g_user->Unload();
