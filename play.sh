@@ -23,7 +23,11 @@ fi
 # Whether the build folder has the game's target (both scripts build with
 # Ninja; its list of targets is read without building anything).
 has_game_target() {
-  ninja -C "$dir" -t targets all 2>/dev/null | grep -q '^Quobe: '
+  # The whole list is read first: grep -q would stop at the first match and
+  # leave ninja writing into a closed pipe, which pipefail counts as failure.
+  local targets
+  targets=$(ninja -C "$dir" -t targets all 2>/dev/null) || return 1
+  grep -q '^Quobe: ' <<<"$targets"
 }
 
 if has_game_target; then
