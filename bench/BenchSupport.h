@@ -33,6 +33,21 @@ inline double Wall() { return ClockSeconds(CLOCK_MONOTONIC); }
 inline double ThreadCpu() { return ClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
 inline double ProcessCpu() { return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
+// The median of `values` (0 for none).
+inline double MedianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// This program's own path (empty when it cannot be read).
+inline std::string ProgramPath() {
+  char exe[512];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n <= 0) return "";
+  return std::string(exe, static_cast<size_t>(n));
+}
+
 // The median of `runs` timings of `body`, in seconds.
 template <typename F>
 double Median(int runs, F body) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameFolders.h"
 #include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngDeviceHooks.h"
@@ -33,25 +34,14 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!bench::HaveDisplay("bench_game_menus")) return 1;
   const int frames = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 3600;
 
-  char exe[512];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n <= 0) return 1;
-  exe[n] = 0;
-  gametest::LinkBuiltResources(std::string(exe, strrchr(exe, '/')) + "/Resources");
-  const std::string data = bench::MakeTempFolder("bench_game_menus");
+  const std::string data = bench::PrepareGameFolders("bench_game_menus");
   if (data.empty()) return 1;
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
   gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(0, 2.42f, true));
 
   if (!EngPlatformInstall_LINUX()) return 1;
@@ -111,10 +101,10 @@ int main(int argc, char** argv) {
 
   printf("menu screens (window %d x %d, OpenGL %s):\n", eng_main_window_width, eng_main_window_height,
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  printf("  log viewer: %d lines read into its list, median of 7:  %8.2f ms\n", lines, Median(load) * 1000);
+  printf("  log viewer: %d lines read into its list, median of 7:  %8.2f ms\n", lines, bench::MedianOf(load) * 1000);
   printf("help screen, one demonstration frame (%d frames, ending in stage %d):\n", frames, last_stage);
-  printf("  median CPU of the process:                           %8.3f ms\n", Median(cpu) * 1000);
-  printf("  median wall:                                         %8.3f ms\n", Median(wall) * 1000);
+  printf("  median CPU of the process:                           %8.3f ms\n", bench::MedianOf(cpu) * 1000);
+  printf("  median wall:                                         %8.3f ms\n", bench::MedianOf(wall) * 1000);
   printf("  slowest wall:                                        %8.3f ms\n",
          *std::max_element(wall.begin(), wall.end()) * 1000);
 

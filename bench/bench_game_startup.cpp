@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameFolders.h"
 #include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngDeviceHooks.h"
@@ -86,11 +87,6 @@ int OneRun(int argc, char** argv) {
   return 0;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,22 +97,15 @@ int main(int argc, char** argv) {
 
   // The game's resources beside this program, a data folder of its own
   // with settings that need no dialog.
-  char exe[512];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n <= 0) return 1;
-  exe[n] = 0;
-  std::string folder(exe, strrchr(exe, '/'));
-  gametest::LinkBuiltResources(folder + "/Resources");
-  std::string data = bench::MakeTempFolder("bench_game_startup");
+  const std::string data = bench::PrepareGameFolders("bench_game_startup");
   if (data.empty()) return 1;
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
 
   std::vector<double> init, graphics, frame, resident;
   for (int i = 0; i < runs; i++) {
     // A start leaves the settings asking for the dialog until the player is
     // saved at exit: every run gets them afresh.
     gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(0, 2.42f, true));
-    std::string command = std::string(exe) + " --one 2>/dev/null";
+    std::string command = bench::ProgramPath() + " --one 2>/dev/null";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return 1;
     double a = 0, b = 0, c = 0;
@@ -135,9 +124,9 @@ int main(int argc, char** argv) {
   bench::RemoveFolder(data);
   if (frame.empty()) return 1;
   printf("game start-up, %zu runs (median), from the program's start (main):\n", frame.size());
-  printf("  end of InitCB:                 %8.1f ms\n", Median(init));
-  printf("  end of graphics creation:      %8.1f ms\n", Median(graphics));
-  printf("  first presented frame:         %8.1f ms\n", Median(frame));
-  printf("  resident memory at that frame: %8.1f MB\n", Median(resident) / 1024.0);
+  printf("  end of InitCB:                 %8.1f ms\n", bench::MedianOf(init));
+  printf("  end of graphics creation:      %8.1f ms\n", bench::MedianOf(graphics));
+  printf("  first presented frame:         %8.1f ms\n", bench::MedianOf(frame));
+  printf("  resident memory at that frame: %8.1f MB\n", bench::MedianOf(resident) / 1024.0);
   return 0;
 }

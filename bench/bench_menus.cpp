@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameFolders.h"
 #include "BenchSupport.h"
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
@@ -151,11 +152,6 @@ int OneRun(int argc, char** argv) {
   return 0;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,20 +160,13 @@ int main(int argc, char** argv) {
   int runs = argc > 1 ? atoi(argv[1]) : 3;
   if (runs < 1) runs = 1;
 
-  char exe[512];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n <= 0) return 1;
-  exe[n] = 0;
-  std::string folder(exe, strrchr(exe, '/'));
-  gametest::LinkBuiltResources(folder + "/Resources");
-  std::string data = bench::MakeTempFolder("bench_menus");
+  const std::string data = bench::PrepareGameFolders("bench_menus");
   if (data.empty()) return 1;
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
 
   std::vector<double> first, change, change_cpu_ms, to_frame, thread_cpu, process_cpu;
   for (int i = 0; i < runs; i++) {
     gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(0, 2.42f, true));
-    std::string command = std::string(exe) + " --one 2>/dev/null";
+    std::string command = bench::ProgramPath() + " --one 2>/dev/null";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return 1;
     double v[6] = {};
@@ -197,12 +186,12 @@ int main(int argc, char** argv) {
   bench::RemoveFolder(data);
   if (first.empty()) return 1;
   printf("menus, %zu runs (median):\n", first.size());
-  printf("  program start to the first title menu frame: %9.1f ms (the splash included)\n", Median(first));
-  printf("  change title menu -> set-up screen:          %9.2f ms wall, %.2f ms CPU\n", Median(change),
-         Median(change_cpu_ms));
-  printf("  ... until its first frame is presented:      %9.2f ms\n", Median(to_frame));
+  printf("  program start to the first title menu frame: %9.1f ms (the splash included)\n", bench::MedianOf(first));
+  printf("  change title menu -> set-up screen:          %9.2f ms wall, %.2f ms CPU\n", bench::MedianOf(change),
+         bench::MedianOf(change_cpu_ms));
+  printf("  ... until its first frame is presented:      %9.2f ms\n", bench::MedianOf(to_frame));
   printf("  set-up screen frame, 100 online rows with flags and icons (%d frames):\n", kMeasuredFrames);
-  printf("    main thread CPU per frame:                 %9.3f ms\n", Median(thread_cpu));
-  printf("    process CPU per frame (with the renderer): %9.3f ms\n", Median(process_cpu));
+  printf("    main thread CPU per frame:                 %9.3f ms\n", bench::MedianOf(thread_cpu));
+  printf("    process CPU per frame (with the renderer): %9.3f ms\n", bench::MedianOf(process_cpu));
   return 0;
 }

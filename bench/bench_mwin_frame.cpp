@@ -56,11 +56,6 @@ static void Move(MWin* mw, float x, float y) {
   mw->ProcessInput(1, p1, p2);
 }
 
-static double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 int main(int argc, char** argv) {
   const char* font_file = argc > 1 ? argv[1] : "/usr/share/fonts/truetype/ttf-bitstream-vera/VeraBd.ttf";
   if (!bench::HaveDisplay("bench_mwin_frame")) return 1;
@@ -148,8 +143,8 @@ int main(int argc, char** argv) {
         thread.push_back(thread_cpu);
       }
     }
-    printf("  %-36s %7.3f ms CPU (process, rendering included), %6.3f ms CPU (calling thread), %7.3f ms wall\n",
-           name, Median(cpu) * 1e3, Median(thread) * 1e3, Median(wall) * 1e3);
+    printf("  %-36s %7.3f ms CPU (process, rendering included), %6.3f ms CPU (calling thread), %7.3f ms wall\n", name,
+           bench::MedianOf(cpu) * 1e3, bench::MedianOf(thread) * 1e3, bench::MedianOf(wall) * 1e3);
   };
   printf("Toolkit frame (routed move + both drawing passes), 40 push buttons with texts, 640 x 480:\n");
   measure("without a popup (first frames):");

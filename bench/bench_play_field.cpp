@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameFolders.h"
 #include "BenchSupport.h"
 #include "Borders.h"
 #include "Effects.h"
@@ -40,11 +41,6 @@
 #include "UserInfo.h"
 
 namespace {
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 std::string RollsFolder(const std::string& data) { return gametest::DataFolder(data) + "/Rolls"; }
 
@@ -148,14 +144,8 @@ int main(int argc, char** argv) {
   if (!bench::HaveDisplay("bench_play_field")) return 1;
   const int frames = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 240;
 
-  char exe[512];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-  if (n <= 0) return 1;
-  exe[n] = 0;
-  gametest::LinkBuiltResources(std::string(exe, strrchr(exe, '/')) + "/Resources");
-  const std::string data = bench::MakeTempFolder("bench_play_field");
+  const std::string data = bench::PrepareGameFolders("bench_play_field");
   if (data.empty()) return 1;
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
   gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(0, 2.42f, true));
 
   if (!EngPlatformInstall_LINUX()) return 1;
@@ -225,20 +215,20 @@ int main(int argc, char** argv) {
   printf("play field (window %d x %d, OpenGL %s):\n", eng_main_window_width, eng_main_window_height,
          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   printf("  program start to its first graphics, roll cache made: %8.1f ms\n", first_start * 1000);
-  printf("  roll cache made (350 frames), median of 5, wall:     %8.1f ms\n", Median(cache) * 1000);
-  printf("  the same, CPU of the process (user and system):      %8.1f ms\n", Median(cache_cpu) * 1000);
-  printf("  graphics creation, first start (cache made too):     %8.1f ms\n", Median(create_first) * 1000);
-  printf("  graphics creation, cache in place:                   %8.1f ms\n", Median(create_cached) * 1000);
+  printf("  roll cache made (350 frames), median of 5, wall:     %8.1f ms\n", bench::MedianOf(cache) * 1000);
+  printf("  the same, CPU of the process (user and system):      %8.1f ms\n", bench::MedianOf(cache_cpu) * 1000);
+  printf("  graphics creation, first start (cache made too):     %8.1f ms\n", bench::MedianOf(create_first) * 1000);
+  printf("  graphics creation, cache in place:                   %8.1f ms\n", bench::MedianOf(create_cached) * 1000);
   printf("one frame of a full 20-column grid, every effect at level 3 (%d frames):\n", frames);
   printf("  textured quads besides particles:                    %8d\n", quads);
   printf("  live particles, mean / most:                         %8.1f / %d\n",
          static_cast<double>(particles) / frames, most_particles);
-  printf("  drawing time, median wall:                           %8.2f ms\n", Median(wall) * 1000);
-  printf("  drawing time, median CPU of the process:             %8.2f ms\n", Median(cpu) * 1000);
+  printf("  drawing time, median wall:                           %8.2f ms\n", bench::MedianOf(wall) * 1000);
+  printf("  drawing time, median CPU of the process:             %8.2f ms\n", bench::MedianOf(cpu) * 1000);
   printf("  drawing time, slowest wall:                          %8.2f ms\n",
          *std::max_element(wall.begin(), wall.end()) * 1000);
-  printf("  the same frame without effects, median wall / CPU:   %8.2f / %.2f ms\n", Median(plain_wall) * 1000,
-         Median(plain_cpu) * 1000);
+  printf("  the same frame without effects, median wall / CPU:   %8.2f / %.2f ms\n", bench::MedianOf(plain_wall) * 1000,
+         bench::MedianOf(plain_cpu) * 1000);
 
   MainExitAndDeleteMainProgram(0);
   EngPlatformUninstall_LINUX();
