@@ -59,6 +59,7 @@ class PlayerScreens : public MenusTest {
     }
   }
   void TearDown() override {
+    cc_border_y1 = cc_border_y2 = 0;
     EngMainSetSleepFunc(nullptr);
     EngMainSetTimeSource(nullptr);
     MenusTest::TearDown();
@@ -458,6 +459,33 @@ TEST_F(PlayerScreens, TheLocalCountryIsSelectedAndCentred) {
   EXPECT_GE(end, gb);
   EXPECT_LE(std::abs((start + end) / 2 - gb), 1);
   EXPECT_STREQ(Btn("Note")->GetTextP(), "Your country is used for online scores.");
+}
+
+TEST_F(PlayerScreens, TheCountryScreenMakesRoomForItsBorders) {
+  struct Case {
+    float top, bottom;
+  };
+  // Each start places the controls from the table's places, never from
+  // where an earlier start left them.
+  const Case cases[] = {{20, 15}, {20, 15}, {0, 0}, {0, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.top << " " << c.bottom);
+    cc_border_y1 = c.top;
+    cc_border_y2 = c.bottom;
+    StartOn(COUNTRY_SCREEN_ID);
+    EXPECT_FLOAT_EQ(Btn("Title")->GetOrigArea()->y, 18 + c.top);
+    EXPECT_FLOAT_EQ(Btn("Country")->GetOrigArea()->y, 50 + c.top);
+    EXPECT_FLOAT_EQ(Btn("Country")->GetOrigArea()->height, 323 - c.top - c.bottom);
+    EXPECT_FLOAT_EQ(Btn("Note")->GetOrigArea()->y, 380 - c.bottom);
+    EXPECT_FLOAT_EQ(Btn("Continue")->GetOrigArea()->y, 425 - c.bottom);
+    // The local country is still among the rows the shorter list shows.
+    const int gb = CountryGetCountryNumFromCode("GB", 0);
+    int start = -1, end = -1;
+    ASSERT_EQ(Btn("Country")->PanelGetStartAndEndDisplayPos(&start, &end), 1);
+    EXPECT_LE(start, gb);
+    EXPECT_GE(end, gb);
+    EndMenus();
+  }
 }
 
 TEST_F(PlayerScreens, ContinueHandsTheChosenCodeBackToTheNewPlayer) {
