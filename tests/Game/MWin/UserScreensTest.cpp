@@ -45,7 +45,8 @@ class PlayerScreens : public MenusTest {
     MenusTest::SetUp();
     // Notices wait two seconds; not here.
     EngMainSetTimeSource(FakeClock);
-    EngMainSetSleepFunc(FakeSleep);
+    EngMainSetSleepFunc(SleepNotingThePopup);
+    shown_while_waiting.clear();
     SetLocale("en_GB.UTF-8");
     country_code_selected[0] = 0;
     UserScreensGet()->GetUserNewCC()->ResetForNewRun();
@@ -63,6 +64,19 @@ class PlayerScreens : public MenusTest {
     EngMainSetSleepFunc(nullptr);
     EngMainSetTimeSource(nullptr);
     MenusTest::TearDown();
+  }
+
+  // The popup on show while the program waits (a notice's two seconds).
+  static std::string shown_while_waiting;
+  static void SleepNotingThePopup(double seconds) {
+    if (PopupShown()) shown_while_waiting = PopupText();
+    FakeSleep(seconds);
+  }
+  // The name popup's field.
+  static std::string Field() {
+    MWinButton* field = mwin.GetPopupTextEdit();
+    const char* t = field ? field->TextEditGetTextP() : nullptr;
+    return t ? t : "(no field)";
   }
 
   static void SetLocale(const char* locale) {
@@ -115,6 +129,8 @@ class PlayerScreens : public MenusTest {
   UserLoadCC* LoadCC() { return UserScreensGet()->GetUserLoadCC(); }
 };
 
+std::string PlayerScreens::shown_while_waiting;
+
 // ---- The name check ----------------------------------------------------------------------
 
 TEST(UserNameCheck, AcceptsAndRefusesNames) {
@@ -151,6 +167,15 @@ TEST(UserNameCheck, AcceptsAndRefusesNames) {
     EXPECT_EQ(too_long, c.too_long);
   }
   EXPECT_EQ(UserNewIsNameOk(nullptr, USER_NEW_NAME_SIZE, nullptr), 0);
+  // A control character is named as such, never shown.
+  for (const char* name : {"Bob\tx", "Bob\nX", "Bob\x7f"}) {
+    unsigned char letter = 0;
+    const UserNameFault fault = UserNewNameFault(name, USER_NEW_NAME_SIZE, &letter);
+    EXPECT_EQ(fault, USER_NAME_BAD_LETTER);
+    char why[128];
+    UserNewNameFaultText(fault, letter, why, sizeof(why));
+    EXPECT_STREQ(why, "A name cannot hold control characters");
+  }
 }
 
 // ---- The start screen --------------------------------------------------------------------
@@ -263,7 +288,7 @@ TEST_F(PlayerScreens, ATypedNameIsCheckedFiveTicksAfterOk) {
     const char* kept;
   };
   SavePlayer("Ann", "GB");
-  const Case cases[] = {{"Ann", ""}, {"A..B", ""}, {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"}, {"Zoe", "Zoe"}};
+  const Case cases[] = {{"Ann", ""}, {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"}, {"Zoe", "Zoe"}};
   StartNewPlayer();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -275,10 +300,67 @@ TEST_F(PlayerScreens, ATypedNameIsCheckedFiveTicksAfterOk) {
     EXPECT_STREQ(UserScreensGet()->GetUserNewCC()->GetName(), c.kept);
     EXPECT_EQ(Text("Name"), c.kept);
   }
-  // Cancel puts the kept name back.
+  // An accepted name is not offered for editing; Cancel puts it back.
   EXPECT_EQ(Press("Name"), 1);
+  EXPECT_EQ(Field(), "");
   AnswerPopup(0);
   EXPECT_STREQ(Btn("Name")->GetTextP(), "Zoe");
+}
+
+TEST_F(PlayerScreens, ARefusedNameSaysWhyAndStaysToBeCorrected) {
+  struct Case {
+    const char* typed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "Please type a name"},
+      {"   ", "A name cannot be only spaces"},
+      {" Bob", "A name cannot start with a space"},
+      {"Bob ", "A name cannot end with a space"},
+      {"Bob?", "This letter cannot be used in a name: ?"},
+      {"Sunset", "That name holds a word that cannot be used"},
+      {"A.B.C.D", "A name can have at most two dots"},
+      {"A B C D", "A name can have at most two spaces"},
+      {"A-B-C-D", "A name can have at most two hyphens"},
+      {"A..B", "A name cannot have two dots in a row"},
+      {"Bob_1", "This letter cannot be used in a name: _"},
+  };
+  StartNewPlayer();
+  std::string before = "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // The name popup holds the refused name, to be corrected.
+    EXPECT_EQ(Press("Name"), 1);
+    EXPECT_EQ(Field(), before);
+    for (size_t i = 0; i < before.size(); i++) in.Key(ENG_KEY_BACKSPACE);
+    shown_while_waiting.clear();
+    TypeName(c.typed);
+    Tick(USER_NEW_CHECK_TICKS);
+    EXPECT_EQ(shown_while_waiting, std::string("Invalid user name|") + c.why);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_STREQ(UserScreensGet()->GetUserNewCC()->GetName(), c.typed);
+    EXPECT_EQ(Text("Name"), c.typed);
+    before = c.typed;
+  }
+  // Continue says why as well, and keeps the name.
+  EXPECT_EQ(Press("Continue"), 1);
+  EXPECT_EQ(PopupText(), "Invalid user name|This letter cannot be used in a name: _");
+  AnswerPopup(1);
+  EXPECT_EQ(Screen(), USER_NEW_SCREEN_ID);
+  EXPECT_EQ(Text("Name"), "Bob_1");
+  // Corrected in the popup: Bob_1 becomes Bob1, which is taken.
+  EXPECT_EQ(Press("Name"), 1);
+  EXPECT_EQ(Field(), "Bob_1");
+  in.Key(ENG_KEY_BACKSPACE);
+  in.Key(ENG_KEY_BACKSPACE);
+  shown_while_waiting.clear();
+  TypeName("1");
+  Tick(USER_NEW_CHECK_TICKS);
+  EXPECT_EQ(shown_while_waiting, "");
+  EXPECT_STREQ(UserScreensGet()->GetUserNewCC()->GetName(), "Bob1");
+  EXPECT_EQ(Press("Continue"), 1);
+  EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+  EXPECT_STREQ(g_user->GetInfo()->name, "Bob1");
 }
 
 TEST_F(PlayerScreens, ContinueNeverReplacesAnotherPlayersFile) {
@@ -398,7 +480,14 @@ TEST_F(PlayerScreens, AnUnloadablePlayerCanBeResetIntoAFreshProfile) {
 }
 
 TEST_F(PlayerScreens, ResetKeepsTheFileOfANameTheCheckRefuses) {
-  for (const char* name : {"Bob_1", "ABCDEFGHIJKLMNOPQRST"}) {
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {{"Bob_1", "This letter cannot be used in a name: _"},
+                        {"ABCDEFGHIJKLMNOPQRST", "A name can have at most 19 characters"}};
+  for (const Case& c : cases) {
+    const char* name = c.name;
     SCOPED_TRACE(name);
     testsupport::RemoveTree(data_folder + "/Users");
     SaveForeignPlayer(name);
@@ -407,7 +496,7 @@ TEST_F(PlayerScreens, ResetKeepsTheFileOfANameTheCheckRefuses) {
     EXPECT_EQ(Press("Load"), 1);
     AnswerPopup(1);  // Reset
     EXPECT_EQ(Screen(), USER_LOAD_SCREEN_ID);
-    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(PopupText(), std::string("Invalid user name|") + c.why);
     EXPECT_EQ(g_user->IsLoaded(), 0);
     EXPECT_EQ(testsupport::ReadFile(PlayerFile(name)), before);
     EndMenus();
@@ -538,7 +627,10 @@ TEST(PlayerScreensTexts, EveryTokenIsInTheEnglishFile) {
        {"Common_ButtonContinue", "Common_ButtonGoBack", "Common_Loading", "Users_New", "Users_Load", "Users_Device",
         "Users_Exit", "Users_AlwaysLoad", "Users_ContinuePlayer", "UserNew_NameText", "UserNew_CountryText",
         "UserNew_Continue", "UserNew_EnterAPlayerName", "UserNew_ThatPlayerAlreadyExists", "UserNew_NameTooLong",
-        "UserNew_InvalidPlayerName", "UserLoad_Load", "UserLoad_Delete", "UserLoad_Confirm", "Country_Title",
+        "UserNew_InvalidPlayerName", "UserNew_NameEmpty", "UserNew_NameOnlySpaces", "UserNew_NameStartsWithSpace",
+        "UserNew_NameEndsWithSpace", "UserNew_NameBadLetter", "UserNew_NameControlCharacter", "UserNew_NameBadWord",
+        "UserNew_NameTooManyDots", "UserNew_NameTooManySpaces", "UserNew_NameTooManyHyphens", "UserNew_NameDoubleDot",
+        "UserLoad_Load", "UserLoad_Delete", "UserLoad_Confirm", "Country_Title",
         "Country_PleaseSelectACountryFirst"}) {
     EXPECT_EQ(tokens.count(token), 1u) << token;
   }
