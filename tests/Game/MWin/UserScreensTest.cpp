@@ -623,15 +623,39 @@ TEST(PlayerScreensTexts, EveryTokenIsInTheEnglishFile) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos) tokens.insert(line.substr(0, eq));
   }
-  for (const char* token :
-       {"Common_ButtonContinue", "Common_ButtonGoBack", "Common_Loading", "Users_New", "Users_Load", "Users_Device",
-        "Users_Exit", "Users_AlwaysLoad", "Users_ContinuePlayer", "UserNew_NameText", "UserNew_CountryText",
-        "UserNew_Continue", "UserNew_EnterAPlayerName", "UserNew_ThatPlayerAlreadyExists", "UserNew_NameTooLong",
-        "UserNew_InvalidPlayerName", "UserNew_NameEmpty", "UserNew_NameOnlySpaces", "UserNew_NameStartsWithSpace",
-        "UserNew_NameEndsWithSpace", "UserNew_NameBadLetter", "UserNew_NameControlCharacter", "UserNew_NameBadWord",
-        "UserNew_NameTooManyDots", "UserNew_NameTooManySpaces", "UserNew_NameTooManyHyphens", "UserNew_NameDoubleDot",
-        "UserLoad_Load", "UserLoad_Delete", "UserLoad_Confirm", "Country_Title",
-        "Country_PleaseSelectACountryFirst"}) {
+  const char* const used[] = {"Common_ButtonContinue",
+                              "Common_ButtonGoBack",
+                              "Common_Loading",
+                              "Users_New",
+                              "Users_Load",
+                              "Users_Device",
+                              "Users_Exit",
+                              "Users_AlwaysLoad",
+                              "Users_ContinuePlayer",
+                              "UserNew_NameText",
+                              "UserNew_CountryText",
+                              "UserNew_Continue",
+                              "UserNew_EnterAPlayerName",
+                              "UserNew_ThatPlayerAlreadyExists",
+                              "UserNew_NameTooLong",
+                              "UserNew_InvalidPlayerName",
+                              "UserNew_NameEmpty",
+                              "UserNew_NameOnlySpaces",
+                              "UserNew_NameStartsWithSpace",
+                              "UserNew_NameEndsWithSpace",
+                              "UserNew_NameBadLetter",
+                              "UserNew_NameControlCharacter",
+                              "UserNew_NameBadWord",
+                              "UserNew_NameTooManyDots",
+                              "UserNew_NameTooManySpaces",
+                              "UserNew_NameTooManyHyphens",
+                              "UserNew_NameDoubleDot",
+                              "UserLoad_Load",
+                              "UserLoad_Delete",
+                              "UserLoad_Confirm",
+                              "Country_Title",
+                              "Country_PleaseSelectACountryFirst"};
+  for (const char* token : used) {
     EXPECT_EQ(tokens.count(token), 1u) << token;
   }
 }

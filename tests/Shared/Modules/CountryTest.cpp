@@ -105,8 +105,8 @@ TEST_F(Countries, EveryRowIsTheDesignedOne) {
     const CountryInfo& c = country_infos[i];
     EXPECT_EQ(rows[i].substr(0, 2), c.code) << "row " << i;
     // One name is shown spelt right; every other is as listed.
-    const std::string name = rows[i] == "PS Palestineian Territory, Occupied" ? "Palestinian Territory, Occupied"
-                                                                               : rows[i].substr(3);
+    const std::string name =
+        rows[i] == "PS Palestineian Territory, Occupied" ? "Palestinian Territory, Occupied" : rows[i].substr(3);
     EXPECT_EQ(name, c.name) << "row " << i;
     // Each row has its own flag cell, but New Caledonia shows France's.
     EXPECT_EQ(c.flag_cell, rows[i] == "NC New Caledonia" ? 67 : static_cast<int>(i)) << "row " << i;
