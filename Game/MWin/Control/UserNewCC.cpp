@@ -156,9 +156,10 @@ void UserNewCC::StartingCB(void*) {
   }
   if (mwinUserNewMainWinContinueButton) mwinUserNewMainWinContinueButton->SetTextLanguageToken("UserNew_Continue");
 
-  // A name kept from an earlier visit may have become a player since.
+  // A name kept from an earlier visit may have become a player since (a
+  // refused one, kept to be corrected, is no player's and no path).
   UserClass* user = GameGetUser();
-  if (name[0] && user && user->DoesUserFileExist(name)) name[0] = 0;
+  if (UserNewIsNameOk(name, USER_NEW_NAME_SIZE, nullptr) && user && user->DoesUserFileExist(name)) name[0] = 0;
   ShowName();
 
   if (!country_code_selected[0]) EngSafeStrcpy(country_code_selected, CountryGetLocalCountryCode(), 3);

@@ -342,6 +342,20 @@ TEST_F(PlayerScreens, ARefusedNameSaysWhyAndStaysToBeCorrected) {
     EXPECT_EQ(Text("Name"), c.typed);
     before = c.typed;
   }
+  // Kept over a visit elsewhere; a refused name never reaches a path.
+  EXPECT_EQ(Press("Name"), 1);
+  for (size_t i = 0; i < before.size(); i++) in.Key(ENG_KEY_BACKSPACE);
+  TypeName("a/b");
+  Tick(USER_NEW_CHECK_TICKS);
+  EndMenus();
+  StartOn(USER_NEW_SCREEN_ID);
+  EXPECT_EQ(Text("Name"), "a/b");
+  EXPECT_FALSE(testsupport::LogHas("UserGetUserFileName")) << LogText();
+  EXPECT_EQ(Press("Name"), 1);
+  EXPECT_EQ(Field(), "a/b");
+  for (int i = 0; i < 3; i++) in.Key(ENG_KEY_BACKSPACE);
+  TypeName("Bob_1");
+  Tick(USER_NEW_CHECK_TICKS);
   // Continue says why as well, and keeps the name.
   EXPECT_EQ(Press("Continue"), 1);
   EXPECT_EQ(PopupText(), "Invalid user name|This letter cannot be used in a name: _");
