@@ -632,7 +632,10 @@ class MWinButton {
   void ListRefresh();
   void ListOpen();
   char ListClose(char accept, char call_callback);
-  void ListCalcOpenListVariables();
+  // Places the open list's rows around the highlighted item; 0 (the list
+  // closed, nothing taken) when no placement shows it.
+  char ListCalcOpenListVariables();
+  char ListGiveUpOpening(const char* why);
   char ListTick();
   char ListSelectNewOpenPos(int pos, char play_sound);
   char ListTraverse(int amount);

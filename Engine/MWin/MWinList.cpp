@@ -196,7 +196,7 @@ char MWinButton::ListClose(char accept, char call_callback) {
   int highlight = list.open_pos;
   list_open = 0;
   RenderNeeded();
-  if (accept) {
+  if (accept && highlight >= 0 && highlight < list.count) {
     list.pos = highlight;
     StoreRegisteredInteger(highlight);
     return call_callback ? ListDoCallback(1) : 1;
@@ -205,15 +205,16 @@ char MWinButton::ListClose(char accept, char call_callback) {
   return 1;
 }
 
-void MWinButton::ListCalcOpenListVariables() {
+char MWinButton::ListCalcOpenListVariables() {
   const MWinArea& a = actual_area;
   float h = a.height;
-  if (h <= 0 || list.count < 1) return;
+  if (h <= 0 || list.count < 1) return ListGiveUpOpening(nullptr);
   int above = static_cast<int>(a.y / h);
   int below = static_cast<int>((480 - a.y - h) / h);
   if (above < 0) above = 0;
   if (below < 0) below = 0;
-  for (int tries = 0; tries <= list.count + above + below; tries++) {
+  char placed = 0;
+  for (int tries = 0; tries <= list.count + above + below && !placed; tries++) {
     int first_row = list.open_start - above;  // the item of the top row
     int last_row = list.open_start + below;
     list.first_shown = first_row < 0 ? 0 : first_row;
@@ -223,22 +224,17 @@ void MWinButton::ListCalcOpenListVariables() {
     list.down_arrow = list.last_shown < list.count - 1 ? 1 : 0;
     if (list.up_arrow) list.first_shown++;
     if (list.down_arrow) list.last_shown--;
-    if (list.first_shown > list.last_shown) {
-      DebugErrorAlt(ENG_FUNC, "Internal Error 1");
-      return;
-    }
+    // The highlighted item not shown (also when its own row became an
+    // arrow row and nothing is shown): the list moves by one row.
     if (list.open_pos < list.first_shown) {
       list.open_start--;
     } else if (list.open_pos > list.last_shown) {
       list.open_start++;
     } else {
-      break;
+      placed = 1;
     }
   }
-  if (list.open_pos < list.first_shown || list.open_pos > list.last_shown) {
-    DebugErrorAlt(ENG_FUNC, "Internal Error 2");
-    return;
-  }
+  if (!placed) return ListGiveUpOpening(list.first_shown > list.last_shown ? "Internal Error 1" : "Internal Error 2");
   auto row_y = [&](int item) { return a.y + static_cast<float>(item - list.open_start) * h; };
   float top = row_y(list.first_shown - (list.up_arrow ? 1 : 0));
   float bottom = row_y(list.last_shown + (list.down_arrow ? 1 : 0)) + h;
@@ -254,6 +250,19 @@ void MWinButton::ListCalcOpenListVariables() {
   list.bottom_piece =
       list.down_arrow ? MWinArea{a.x, 0, a.width, -1} : MWinArea{a.x, bottom - h / 4, a.width, h / 2};
   list.highlight_row = {a.x, row_y(list.open_pos), a.width, h};
+  return 1;
+}
+
+char MWinButton::ListGiveUpOpening(const char* why) {
+  if (why) DebugErrorAlt(ENG_FUNC, "%s", why);
+  // Closed without taking anything: no list that nothing shows holds the
+  // input, and no position outside the items is ever stored.
+  list_open = 0;
+  list.open_pos = list.pos;
+  list.open_start = list.pos;
+  list.up_arrow = list.down_arrow = 0;
+  RenderNeeded();
+  return 0;
 }
 
 char MWinButton::ListSelectNewOpenPos(int pos, char play_sound) {
@@ -262,7 +271,7 @@ char MWinButton::ListSelectNewOpenPos(int pos, char play_sound) {
   if (pos > list.last_shown) pos = list.last_shown;
   if (pos == list.open_pos) return 1;
   list.open_pos = pos;
-  ListCalcOpenListVariables();
+  if (!ListCalcOpenListVariables()) return 1;
   RenderNeeded();
   MWin* toolkit = mw;
   if (!ListDoCallback(0)) return 0;
@@ -300,7 +309,7 @@ char MWinButton::ListTick() {
   list.step_time = now;
   list.delay_ms -= MWIN_LIST_SCROLL_DELAY_STEP_MS;
   if (list.delay_ms < MWIN_LIST_SCROLL_DELAY_MIN_MS) list.delay_ms = MWIN_LIST_SCROLL_DELAY_MIN_MS;
-  ListCalcOpenListVariables();
+  if (!ListCalcOpenListVariables()) return 1;
   RenderNeeded();
   if (mw) mw->PlaySound(MWIN_SOUND_SELECTION);
   return 1;

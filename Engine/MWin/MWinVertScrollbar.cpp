@@ -254,10 +254,14 @@ void MWinVertScrollbar::UpdateFromRegisteredVariable(char call_callback) {
 
 // ---- Steps ------------------------------------------------------------------------------------------
 
-char MWinVertScrollbar::ArrowPress(int down) {
+char MWinVertScrollbar::ArrowPress(int down) { return ArrowStep(down, nullptr); }
+
+char MWinVertScrollbar::ArrowStep(int down, char* gone) {
   // The arrows stop short of an end closer than one step.
   if (!down ? position < min + step : max - step < position) return 0;
-  SetPosDouble(!down ? position - step : position + step, 0, 0, 1);
+  // SetPosDouble answers 0 only when the callback removed the bar.
+  const char still_here = SetPosDouble(!down ? position - step : position + step, 0, 0, 1);
+  if (gone) *gone = still_here ? 0 : 1;
   return 1;
 }
 
@@ -393,7 +397,12 @@ char MWinVertScrollbar::HandleMouseWheel(int delta) {
   if (!ShouldHandleMouseWheel()) return 0;
   double before = position;
   MWin* toolkit = mw;
-  for (int i = 0; i < (delta > 0 ? delta : -delta); i++) ArrowPress(delta > 0 ? 0 : 1);
+  for (int i = 0; i < (delta > 0 ? delta : -delta); i++) {
+    char gone = 0;
+    ArrowStep(delta > 0 ? 0 : 1, &gone);
+    // A callback removed the bar: nothing of it is touched any more.
+    if (gone) return 1;
+  }
   if (position != before && toolkit) toolkit->PlaySound(MWIN_SOUND_KEY);
   return 1;
 }

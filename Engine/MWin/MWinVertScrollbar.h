@@ -106,6 +106,8 @@ class MWinVertScrollbar : public MWinButton {
   void DraggingOver();
 
  private:
+  // ArrowPress; *gone becomes 1 when the step's callback removed the bar.
+  char ArrowStep(int down, char* gone);
   char Callback(char by_user);
   void WriteVariable();
 

@@ -27,8 +27,44 @@ const char* CountryName(int index, MWinButton*, void*) {
 
 }  // namespace
 
-CountryCC::CountryCC(MWinScreens* screens, UserScreens* owner_in) : owner(owner_in), note_text(nullptr) {
+CountryCC::CountryCC(MWinScreens* screens, UserScreens* owner_in)
+    : owner(owner_in),
+      note_text(nullptr),
+      places_taken(0),
+      title_y(0),
+      list_y(0),
+      list_height(0),
+      note_y(0),
+      continue_y(0) {
   SetScreensVar(screens);
+}
+
+void CountryCC::MakeRoomForBorders() {
+  MWinButton* list = mwinCountryMainWinCountryButton;
+  auto y_of = [](MWinButton* b, float fallback) { return b ? b->GetOrigArea()->y : fallback; };
+  if (!places_taken) {
+    places_taken = 1;
+    title_y = y_of(mwinCountryMainWinTitleButton, 0);
+    list_y = y_of(list, 0);
+    list_height = list ? list->GetOrigArea()->height : 0;
+    note_y = y_of(mwinCountryMainWinNoteButton, 0);
+    continue_y = y_of(mwinCountryMainWinContinueButton, 0);
+  }
+  if (cc_border_y1 == 0 && cc_border_y2 == 0) return;
+  // Title and list down by the top border, the list shorter by both, note
+  // and Continue up by the bottom one; always from the table's places.
+  auto move_to = [](MWinButton* b, float y) {
+    if (b) b->SetOrigYPos(y);
+  };
+  move_to(mwinCountryMainWinTitleButton, title_y + cc_border_y1);
+  if (list) {
+    MWinArea a = *list->GetOrigArea();
+    a.y = list_y + cc_border_y1;
+    a.height = list_height - cc_border_y1 - cc_border_y2;
+    list->SetOrigArea(&a);
+  }
+  move_to(mwinCountryMainWinNoteButton, note_y - cc_border_y2);
+  move_to(mwinCountryMainWinContinueButton, continue_y - cc_border_y2);
 }
 
 void CountryCC::StartingCB(void*) {
@@ -39,6 +75,8 @@ void CountryCC::StartingCB(void*) {
   }
   if (mwinCountryMainWinTitleButton) mwinCountryMainWinTitleButton->SetTextLanguageToken("Country_Title");
   if (mwinCountryMainWinContinueButton) mwinCountryMainWinContinueButton->SetTextLanguageToken("Common_ButtonContinue");
+  // Before the list is filled, so that it centres its row in its own height.
+  MakeRoomForBorders();
   // No row is chosen until the player or the locale chooses one, so that
   // the first row can be chosen like any other.
   list->PanelAllowNoPos();

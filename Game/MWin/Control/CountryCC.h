@@ -26,8 +26,15 @@ class CountryCC : public CountryCollectionController {
   char ContinueCB();
 
  private:
+  // Moves the controls clear of the screen's top and bottom borders.
+  void MakeRoomForBorders();
+
   UserScreens* owner;
   const char* note_text;
+  // The table's places, taken at the first start: the y of the title, the
+  // list, the note and Continue, and the list's height.
+  char places_taken;
+  float title_y, list_y, list_height, note_y, continue_y;
 };
 
 #endif

@@ -176,10 +176,8 @@ void UserLoadCC::FailurePopupCB(MWin*, char result, void* context) {
     if (!new_cc) return;
     // A name the new-player screen refuses cannot be made again: its file
     // stays, and the player is told why.
-    char too_long = 0;
-    if (!UserNewIsNameOk(name.c_str(), USER_NEW_NAME_SIZE, &too_long)) {
-      mwin.PopupMessage(EngLanguagesGetStringIfExists(too_long ? "UserNew_NameTooLong" : "UserNew_InvalidPlayerName",
-                                                      "Invalid Player Name"));
+    if (!UserNewIsNameOk(name.c_str(), USER_NEW_NAME_SIZE, nullptr)) {
+      UserNewSayWhyRefused(name.c_str(), 0);
       return;
     }
     UserDeleteUser(name.c_str(), 1);

@@ -1,6 +1,7 @@
 #include "UserNewCC.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "Country.h"
@@ -38,32 +39,77 @@ bool ContainsIgnoringCase(const char* text, const char* word) {
 
 }  // namespace
 
-char UserNewIsNameOk(const char* name, int max_length, char* too_long) {
-  if (too_long) *too_long = 0;
-  if (!name || !name[0] || name[0] == '\t' || name[0] == ' ') return 0;
-  const size_t len = strlen(name);
-  if (static_cast<long>(len) >= max_length) {
-    if (too_long) *too_long = 1;
-    return 0;
+UserNameFault UserNewNameFault(const char* name, int max_length, unsigned char* letter) {
+  if (letter) *letter = 0;
+  if (!name || !name[0]) return USER_NAME_EMPTY;
+  if (name[0] == '\t' || name[0] == ' ') {
+    const char* p = name;
+    while (*p == '\t' || *p == ' ') p++;
+    return *p ? USER_NAME_LEADING_BLANK : USER_NAME_ONLY_BLANKS;
   }
-  if (name[len - 1] == '\t' || name[len - 1] == ' ') return 0;
+  const size_t len = strlen(name);
+  if (static_cast<long>(len) >= max_length) return USER_NAME_TOO_LONG;
+  if (name[len - 1] == '\t' || name[len - 1] == ' ') return USER_NAME_TRAILING_BLANK;
   int dots = 0, blanks = 0, hyphens = 0;
   for (const char* p = name; *p; p++) {
     const unsigned char c = static_cast<unsigned char>(*p);
     // Control characters can arrive with a paste; they never belong in a
     // file name.
-    if (c < 32 || c == 127 || strchr(kRefusedCharacters, c)) return 0;
+    if (c < 32 || c == 127 || strchr(kRefusedCharacters, c)) {
+      if (letter) *letter = c;
+      return USER_NAME_BAD_LETTER;
+    }
     if (c == '.') dots++;
     if (c == ' ') blanks++;
     if (c == '-') hyphens++;
   }
   for (const char* word : kRefusedWords) {
-    if (ContainsIgnoringCase(name, word)) return 0;
+    if (ContainsIgnoringCase(name, word)) return USER_NAME_WORD;
   }
-  if (dots > 2 || blanks > 2 || hyphens > 2) return 0;
+  if (dots > 2) return USER_NAME_TOO_MANY_DOTS;
+  if (blanks > 2) return USER_NAME_TOO_MANY_BLANKS;
+  if (hyphens > 2) return USER_NAME_TOO_MANY_HYPHENS;
   // ".." could lead out of the players' folder; the file layer refuses it.
-  if (strstr(name, "..")) return 0;
-  return 1;
+  if (strstr(name, "..")) return USER_NAME_DOUBLE_DOT;
+  return USER_NAME_FINE;
+}
+
+char UserNewIsNameOk(const char* name, int max_length, char* too_long) {
+  const UserNameFault fault = UserNewNameFault(name, max_length, nullptr);
+  if (too_long) *too_long = fault == USER_NAME_TOO_LONG ? 1 : 0;
+  return fault == USER_NAME_FINE ? 1 : 0;
+}
+
+void UserNewNameFaultText(UserNameFault fault, unsigned char letter, char* out, size_t size) {
+  if (!out || size < 1) return;
+  struct Text {
+    const char* token;
+    const char* english;
+  };
+  static const Text kTexts[] = {
+      {"", ""},
+      {"UserNew_NameEmpty", "Please type a name"},
+      {"UserNew_NameOnlySpaces", "A name cannot be only spaces"},
+      {"UserNew_NameStartsWithSpace", "A name cannot start with a space"},
+      {"UserNew_NameTooLong", "A name can have at most 19 characters"},
+      {"UserNew_NameEndsWithSpace", "A name cannot end with a space"},
+      {"UserNew_NameBadLetter", "This letter cannot be used in a name:"},
+      {"UserNew_NameBadWord", "That name holds a word that cannot be used"},
+      {"UserNew_NameTooManyDots", "A name can have at most two dots"},
+      {"UserNew_NameTooManySpaces", "A name can have at most two spaces"},
+      {"UserNew_NameTooManyHyphens", "A name can have at most two hyphens"},
+      {"UserNew_NameDoubleDot", "A name cannot have two dots in a row"},
+  };
+  const int n = static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0]));
+  const int i = fault > USER_NAME_FINE && fault < n ? fault : 0;
+  const char* text = EngLanguagesGetStringIfExists(kTexts[i].token, kTexts[i].english);
+  if (fault == USER_NAME_BAD_LETTER && (letter < 32 || letter == 127)) {
+    text = EngLanguagesGetStringIfExists("UserNew_NameControlCharacter", "A name cannot hold control characters");
+  } else if (fault == USER_NAME_BAD_LETTER) {
+    snprintf(out, size, "%s %c", text, letter);
+    return;
+  }
+  snprintf(out, size, "%s", text);
 }
 
 // ---- The screen -------------------------------------------------------------------------
@@ -110,9 +156,10 @@ void UserNewCC::StartingCB(void*) {
   }
   if (mwinUserNewMainWinContinueButton) mwinUserNewMainWinContinueButton->SetTextLanguageToken("UserNew_Continue");
 
-  // A name kept from an earlier visit may have become a player since.
+  // A name kept from an earlier visit may have become a player since (a
+  // refused one, kept to be corrected, is no player's and no path).
   UserClass* user = GameGetUser();
-  if (name[0] && user && user->DoesUserFileExist(name)) name[0] = 0;
+  if (UserNewIsNameOk(name, USER_NEW_NAME_SIZE, nullptr) && user && user->DoesUserFileExist(name)) name[0] = 0;
   ShowName();
 
   if (!country_code_selected[0]) EngSafeStrcpy(country_code_selected, CountryGetLocalCountryCode(), 3);
@@ -135,9 +182,24 @@ void UserNewCC::StartingCB(void*) {
   }
 }
 
+void UserNewSayWhyRefused(const char* refused, char as_notice) {
+  unsigned char letter = 0;
+  const UserNameFault fault = UserNewNameFault(refused, USER_NEW_NAME_SIZE, &letter);
+  char why[128];
+  UserNewNameFaultText(fault, letter, why, sizeof(why));
+  const char* title = EngLanguagesGetStringIfExists("UserNew_InvalidPlayerName", "Invalid user name");
+  if (as_notice) {
+    mwin.PopupNoticeForTime(title, why, USER_NEW_NOTICE_SECONDS, 0);
+  } else {
+    mwin.PopupMessage(title, why);
+  }
+}
+
 void UserNewCC::OpenNamePopup() {
   EngSafeStrcpy(kept_name, name, sizeof(kept_name));
-  name[0] = 0;
+  // A refused name stays in the field to be corrected; any other is typed
+  // anew.
+  if (UserNewIsNameOk(name, USER_NEW_NAME_SIZE, nullptr)) name[0] = 0;
   countdown = 0;
   mwin.PopupGetText(nullptr, EngLanguagesGetStringIfExists("UserNew_EnterAPlayerName", "Enter name:"), name,
                     USER_NEW_NAME_SIZE, NamePopupCB, this);
@@ -155,16 +217,15 @@ void UserNewCC::NamePopupCB(MWin*, char result, void* context) {
 }
 
 void UserNewCC::CheckTypedName() {
-  char too_long = 0;
-  if (UserNewIsNameOk(name, USER_NEW_NAME_SIZE, &too_long)) {
+  if (UserNewIsNameOk(name, USER_NEW_NAME_SIZE, nullptr)) {
     UserClass* user = GameGetUser();
     if (user && user->DoesUserFileExist(name)) {
       name[0] = 0;
       Notice("UserNew_ThatPlayerAlreadyExists", "That user already exists");
     }
   } else {
-    name[0] = 0;
-    Notice(too_long ? "UserNew_NameTooLong" : "UserNew_InvalidPlayerName", "Invalid user name");
+    // The name stays, so that the player can correct it.
+    UserNewSayWhyRefused(name, 1);
   }
   ShowName();
 }
@@ -175,10 +236,8 @@ void UserNewCC::TickCB() {
 }
 
 char UserNewCC::ContinueCB(char reset) {
-  char too_long = 0;
-  if (!UserNewIsNameOk(name, USER_NEW_NAME_SIZE, &too_long)) {
-    mwin.PopupMessage(EngLanguagesGetStringIfExists(too_long ? "UserNew_NameTooLong" : "UserNew_InvalidPlayerName",
-                                                    "Invalid Player Name"));
+  if (!UserNewIsNameOk(name, USER_NEW_NAME_SIZE, nullptr)) {
+    UserNewSayWhyRefused(name, 0);
     return 0;
   }
   UserClass* user = GameGetUser();
@@ -204,10 +263,8 @@ char UserNewCC::ResetAndLoadUser(const char* new_name) {
   }
   // A listed file name may be one the check refuses (too long, or holding
   // a refused character): then no profile is made and the old file stays.
-  char too_long = 0;
-  if (!UserNewIsNameOk(new_name, USER_NEW_NAME_SIZE, &too_long)) {
-    mwin.PopupMessage(EngLanguagesGetStringIfExists(too_long ? "UserNew_NameTooLong" : "UserNew_InvalidPlayerName",
-                                                    "Invalid Player Name"));
+  if (!UserNewIsNameOk(new_name, USER_NEW_NAME_SIZE, nullptr)) {
+    UserNewSayWhyRefused(new_name, 0);
     return 0;
   }
   EngSafeStrcpy(name, new_name, sizeof(name));

@@ -6,6 +6,8 @@
 #ifndef USER_NEW_CC_H
 #define USER_NEW_CC_H
 
+#include <cstddef>
+
 #include "UserNewCollectionController.h"
 
 class UserScreens;
@@ -24,6 +26,31 @@ class UserScreens;
 // character; "..", more than two ".", blanks or "-"; and a few words
 // anywhere, ignoring case. Letters outside ASCII are allowed.
 char UserNewIsNameOk(const char* name, int max_length, char* too_long);
+
+// Why the check refuses a name: the first of its rules that the name breaks.
+enum UserNameFault {
+  USER_NAME_FINE = 0,
+  USER_NAME_EMPTY,
+  USER_NAME_ONLY_BLANKS,
+  USER_NAME_LEADING_BLANK,
+  USER_NAME_TOO_LONG,
+  USER_NAME_TRAILING_BLANK,
+  USER_NAME_BAD_LETTER,  // a refused character or a control character
+  USER_NAME_WORD,
+  USER_NAME_TOO_MANY_DOTS,
+  USER_NAME_TOO_MANY_BLANKS,
+  USER_NAME_TOO_MANY_HYPHENS,
+  USER_NAME_DOUBLE_DOT,
+};
+// The check with its reason; *letter (when given) receives the refused
+// character of USER_NAME_BAD_LETTER.
+UserNameFault UserNewNameFault(const char* name, int max_length, unsigned char* letter);
+// Tells the player why (the language's text, English by default); the
+// screen's names have at most USER_NEW_NAME_SIZE - 1 characters.
+void UserNewNameFaultText(UserNameFault fault, unsigned char letter, char* out, size_t size);
+// Tells the player why `refused` cannot be a player's name: a popup
+// message, or a notice that stays its two seconds.
+void UserNewSayWhyRefused(const char* refused, char as_notice);
 
 class UserNewCC : public UserNewCollectionController {
  public:

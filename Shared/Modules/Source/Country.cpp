@@ -228,7 +228,7 @@ const CountryInfo country_infos[COUNTRY_NUM_COUNTRIES] = {
     {"Venezuela", "VE", 213},
     {"Viet Nam", "VN", 214},
     {"Virgin Islands, British", "VG", 215},
-    {"Virgin Islands, U.S", "VI", 216},
+    {"Virgin Islands, U.S.", "VI", 216},
     {"Wales", "G4", 217},
     {"Western Sahara", "EH", 218},
     {"Yemen", "YE", 219},

@@ -69,6 +69,86 @@ TEST_F(Lists, OpenListRowsArrowsAndPieces) {
   EXPECT_FLOAT_EQ(s->bottom_piece.y, 352.5f);
 }
 
+TEST_F(Lists, AListOnTheTopOrBottomRowMovesARowToShowItsItem) {
+  // Five items; on the bottom row there is room above only, on the top row
+  // below only. Where the item's own row would become an arrow row the open
+  // list moves by one row.
+  struct Case {
+    float y;
+    int pos;
+    int first, last;  // the items shown
+    char up, down;    // arrow rows
+    float list_y, list_h, highlight_y;
+  };
+  const Case cases[] = {
+      {450, 0, 0, 0, 0, 1, 420, 60, 420},  {450, 1, 0, 1, 0, 1, 390, 90, 420}, {450, 2, 0, 2, 0, 1, 360, 120, 420},
+      {450, 4, 0, 4, 0, 0, 330, 150, 450}, {0, 4, 4, 4, 1, 0, 0, 60, 30},      {0, 0, 0, 4, 0, 0, 0, 150, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " item " << c.pos);
+    MWinButton* l = Add("L", MWIN_BUTTON_LIST, 100, c.y, 200, 30);
+    ASSERT_EQ(l->ListSetStringsCallback(5, Item, nullptr), 1);
+    l->ListSetPos(c.pos);
+    int var = c.pos;
+    ASSERT_EQ(l->ListRegisterIntVariable(&var), 1);
+    l->ListOpen();
+    ASSERT_EQ(l->ListIsOpen(), 1);
+    const _MWinListState* s = l->ListGetState();
+    EXPECT_EQ(l->ListGetOpenPos(), c.pos);
+    EXPECT_EQ(s->first_shown, c.first);
+    EXPECT_EQ(s->last_shown, c.last);
+    EXPECT_EQ(s->up_arrow, c.up);
+    EXPECT_EQ(s->down_arrow, c.down);
+    EXPECT_FLOAT_EQ(s->list_area.y, c.list_y);
+    EXPECT_FLOAT_EQ(s->list_area.height, c.list_h);
+    EXPECT_FLOAT_EQ(s->highlight_row.y, c.highlight_y);
+    l->ListClose(0, 0);
+    // Keys and the wheel on the closed list keep the position an item's.
+    MoveOnto(l);
+    for (int step : {1, -1}) {
+      in.Key(step > 0 ? ENG_KEY_DOWN : ENG_KEY_UP);
+      EXPECT_EQ(l->ListIsOpen(), 0);
+      EXPECT_GE(l->ListGetPos(), 0);
+      EXPECT_LT(l->ListGetPos(), 5);
+      EXPECT_EQ(var, l->ListGetPos());
+      in.Wheel(step);
+      EXPECT_GE(var, 0);
+      EXPECT_LT(var, 5);
+    }
+    EXPECT_FALSE(LogHas("Internal Error"));
+    window->RemoveButton(l);
+  }
+}
+
+TEST_F(Lists, AListThatCannotShowItsItemStaysClosedAndKeepsItsPosition) {
+  // Taller than half the screen: no row fits beside the button's own row,
+  // so that row is an arrow row wherever the list moves.
+  MWinButton* l = Add("L", MWIN_BUTTON_LIST, 100, 100, 200, 300);
+  ASSERT_EQ(l->ListSetStringsCallback(3, Item, nullptr), 1);
+  l->ListSetPos(1);
+  int var = 1;
+  ASSERT_EQ(l->ListRegisterIntVariable(&var), 1);
+  mwintest::CallbackLog log;
+  log.Attach(l);
+  ClickOn(l);
+  EXPECT_EQ(l->ListIsOpen(), 0);
+  EXPECT_TRUE(LogHas("Internal Error 1"));
+  for (int key : {ENG_KEY_DOWN, ENG_KEY_UP, ENG_KEY_PAGE_DOWN}) {
+    in.Key(key);
+    EXPECT_EQ(l->ListIsOpen(), 0);
+  }
+  in.Wheel(-1);
+  EXPECT_EQ(l->ListGetPos(), 1);
+  EXPECT_EQ(var, 1);
+  for (const MWinButtonCallbackInfo& call : log.calls) EXPECT_NE(call.list_event, 1) << "nothing was accepted";
+  // The other buttons still get the pointer.
+  MWinButton* push = AddPush(window, "P", 400, 10, 100, 30);
+  mwintest::CallbackLog push_log;
+  push_log.Attach(push);
+  ClickOn(push);
+  EXPECT_EQ(push_log.calls.size(), 1u);
+}
+
 TEST_F(Lists, AutoScrollWaitsShortenThenStayAtFiveMilliseconds) {
   MWinButton* l = List(40, 20);
   const double t0 = 5000.0;

@@ -101,6 +101,25 @@ TEST_F(Scroll, RangesStepsAndPages) {
   EXPECT_DOUBLE_EQ(b->GetPosDouble(), 100);
 }
 
+MWinWindow* bar_window = nullptr;
+
+TEST_F(Scroll, TheWheelStopsWhenACallbackRemovedTheBar) {
+  MWinVertScrollbar* b = Bar();
+  b->SetValuesDouble(0, 100, 10, 1);
+  b->SetPosDouble(10, 0, 0, 0);
+  bar_window = window;
+  mwintest::CallbackLog log;
+  log.during = [](MWin*) {
+    if (MWinButton* bar = bar_window->GetButtonFromID("VS", 0)) bar_window->RemoveButton(bar);
+  };
+  log.Attach(b);
+  MoveOnto(b);
+  EXPECT_EQ(in.Wheel(-3), 1);
+  EXPECT_EQ(log.calls.size(), 1u) << "no steps after the bar was removed";
+  EXPECT_EQ(window->GetButtonFromID("VS", 0), nullptr);
+  bar_window = nullptr;
+}
+
 TEST_F(Scroll, DraggingCallsBackByTheUserThenOnceMore) {
   MWinVertScrollbar* b = Bar();
   b->SetValuesDouble(0, 100, 10, 1);

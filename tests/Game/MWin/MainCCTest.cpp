@@ -16,6 +16,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MenusFixture.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 #include "QuobeScreens.h"
 #include "Scores.h"
@@ -235,6 +236,47 @@ TEST_F(MainScreen, APuzzleDifficultyWithoutPuzzlesCannotStart) {
   EXPECT_EQ(options.puzzle_start_level[0], 0);
   EXPECT_EQ(ChoiceText("StartingLevel"), "LEVEL 1 : ALPHA");
   EXPECT_EQ(options.puzzle_start_level[1], 0) << "the empty difficulty's index is untouched";
+}
+
+// The puzzles shipped with the game, as the set-up screen lists them.
+class ShippedPuzzles : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    options.online_scores = 0;
+    PuzzlesSetBuiltInFolder(QUOBE_RESOURCES_DIR "/Puzzles");
+    PuzzlesLoadPuzzlesType(GT_PUZZLE);
+    PuzzlesUpdateDiffLists();
+  }
+  void TearDown() override {
+    ScoresExit();
+    PuzzlesSetBuiltInFolder(nullptr);
+    num_puzzles = 0;
+    PuzzlesUpdateDiffLists();
+    MenusTest::TearDown();
+  }
+};
+
+TEST_F(ShippedPuzzles, EachLevelShowsThePuzzleOfItsNumber) {
+  const char* const stems[] = {"easy", "medium", "hard"};
+  for (int d = 0; d < 3; d++) {
+    SCOPED_TRACE(stems[d]);
+    options.chosen_type = GT_PUZZLE;
+    options.difficulty[GT_PUZZLE] = static_cast<EngInt8>(d);
+    options.puzzle_start_level[d] = 0;
+    StartOn(MAIN_SCREEN_ID);
+    MWinButton* levels = Btn("StartingLevel");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_GE(levels->ChoiceGetNumItems(), 10);
+    EXPECT_EQ(levels->ChoiceGetNumItems(), PuzzlesDiffListCount(d));
+    for (int i = 0; i < levels->ChoiceGetNumItems(); i++) {
+      char expected[64];
+      snprintf(expected, sizeof(expected), "LEVEL %d : %s_%02d", i + 1, stems[d], i + 1);
+      const char* shown = levels->ChoiceGetItemText(i);
+      EXPECT_STREQ(shown ? shown : "(null)", expected);
+    }
+    EndMenus();
+  }
 }
 
 TEST_F(MainScreen, ChoiceTextsOutsideTheirTypeOrList) {

@@ -45,7 +45,8 @@ class PlayerScreens : public MenusTest {
     MenusTest::SetUp();
     // Notices wait two seconds; not here.
     EngMainSetTimeSource(FakeClock);
-    EngMainSetSleepFunc(FakeSleep);
+    EngMainSetSleepFunc(SleepNotingThePopup);
+    shown_while_waiting.clear();
     SetLocale("en_GB.UTF-8");
     country_code_selected[0] = 0;
     UserScreensGet()->GetUserNewCC()->ResetForNewRun();
@@ -59,9 +60,23 @@ class PlayerScreens : public MenusTest {
     }
   }
   void TearDown() override {
+    cc_border_y1 = cc_border_y2 = 0;
     EngMainSetSleepFunc(nullptr);
     EngMainSetTimeSource(nullptr);
     MenusTest::TearDown();
+  }
+
+  // The popup on show while the program waits (a notice's two seconds).
+  static std::string shown_while_waiting;
+  static void SleepNotingThePopup(double seconds) {
+    if (PopupShown()) shown_while_waiting = PopupText();
+    FakeSleep(seconds);
+  }
+  // The name popup's field.
+  static std::string Field() {
+    MWinButton* field = mwin.GetPopupTextEdit();
+    const char* t = field ? field->TextEditGetTextP() : nullptr;
+    return t ? t : "(no field)";
   }
 
   static void SetLocale(const char* locale) {
@@ -114,6 +129,8 @@ class PlayerScreens : public MenusTest {
   UserLoadCC* LoadCC() { return UserScreensGet()->GetUserLoadCC(); }
 };
 
+std::string PlayerScreens::shown_while_waiting;
+
 // ---- The name check ----------------------------------------------------------------------
 
 TEST(UserNameCheck, AcceptsAndRefusesNames) {
@@ -150,6 +167,15 @@ TEST(UserNameCheck, AcceptsAndRefusesNames) {
     EXPECT_EQ(too_long, c.too_long);
   }
   EXPECT_EQ(UserNewIsNameOk(nullptr, USER_NEW_NAME_SIZE, nullptr), 0);
+  // A control character is named as such, never shown.
+  for (const char* name : {"Bob\tx", "Bob\nX", "Bob\x7f"}) {
+    unsigned char letter = 0;
+    const UserNameFault fault = UserNewNameFault(name, USER_NEW_NAME_SIZE, &letter);
+    EXPECT_EQ(fault, USER_NAME_BAD_LETTER);
+    char why[128];
+    UserNewNameFaultText(fault, letter, why, sizeof(why));
+    EXPECT_STREQ(why, "A name cannot hold control characters");
+  }
 }
 
 // ---- The start screen --------------------------------------------------------------------
@@ -262,7 +288,7 @@ TEST_F(PlayerScreens, ATypedNameIsCheckedFiveTicksAfterOk) {
     const char* kept;
   };
   SavePlayer("Ann", "GB");
-  const Case cases[] = {{"Ann", ""}, {"A..B", ""}, {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"}, {"Zoe", "Zoe"}};
+  const Case cases[] = {{"Ann", ""}, {"ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRS"}, {"Zoe", "Zoe"}};
   StartNewPlayer();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -274,10 +300,81 @@ TEST_F(PlayerScreens, ATypedNameIsCheckedFiveTicksAfterOk) {
     EXPECT_STREQ(UserScreensGet()->GetUserNewCC()->GetName(), c.kept);
     EXPECT_EQ(Text("Name"), c.kept);
   }
-  // Cancel puts the kept name back.
+  // An accepted name is not offered for editing; Cancel puts it back.
   EXPECT_EQ(Press("Name"), 1);
+  EXPECT_EQ(Field(), "");
   AnswerPopup(0);
   EXPECT_STREQ(Btn("Name")->GetTextP(), "Zoe");
+}
+
+TEST_F(PlayerScreens, ARefusedNameSaysWhyAndStaysToBeCorrected) {
+  struct Case {
+    const char* typed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "Please type a name"},
+      {"   ", "A name cannot be only spaces"},
+      {" Bob", "A name cannot start with a space"},
+      {"Bob ", "A name cannot end with a space"},
+      {"Bob?", "This letter cannot be used in a name: ?"},
+      {"Sunset", "That name holds a word that cannot be used"},
+      {"A.B.C.D", "A name can have at most two dots"},
+      {"A B C D", "A name can have at most two spaces"},
+      {"A-B-C-D", "A name can have at most two hyphens"},
+      {"A..B", "A name cannot have two dots in a row"},
+      {"Bob_1", "This letter cannot be used in a name: _"},
+  };
+  StartNewPlayer();
+  std::string before = "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // The name popup holds the refused name, to be corrected.
+    EXPECT_EQ(Press("Name"), 1);
+    EXPECT_EQ(Field(), before);
+    for (size_t i = 0; i < before.size(); i++) in.Key(ENG_KEY_BACKSPACE);
+    shown_while_waiting.clear();
+    TypeName(c.typed);
+    Tick(USER_NEW_CHECK_TICKS);
+    EXPECT_EQ(shown_while_waiting, std::string("Invalid user name|") + c.why);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_STREQ(UserScreensGet()->GetUserNewCC()->GetName(), c.typed);
+    EXPECT_EQ(Text("Name"), c.typed);
+    before = c.typed;
+  }
+  // Kept over a visit elsewhere; a refused name never reaches a path.
+  EXPECT_EQ(Press("Name"), 1);
+  for (size_t i = 0; i < before.size(); i++) in.Key(ENG_KEY_BACKSPACE);
+  TypeName("a/b");
+  Tick(USER_NEW_CHECK_TICKS);
+  EndMenus();
+  StartOn(USER_NEW_SCREEN_ID);
+  EXPECT_EQ(Text("Name"), "a/b");
+  EXPECT_FALSE(testsupport::LogHas("UserGetUserFileName")) << LogText();
+  EXPECT_EQ(Press("Name"), 1);
+  EXPECT_EQ(Field(), "a/b");
+  for (int i = 0; i < 3; i++) in.Key(ENG_KEY_BACKSPACE);
+  TypeName("Bob_1");
+  Tick(USER_NEW_CHECK_TICKS);
+  // Continue says why as well, and keeps the name.
+  EXPECT_EQ(Press("Continue"), 1);
+  EXPECT_EQ(PopupText(), "Invalid user name|This letter cannot be used in a name: _");
+  AnswerPopup(1);
+  EXPECT_EQ(Screen(), USER_NEW_SCREEN_ID);
+  EXPECT_EQ(Text("Name"), "Bob_1");
+  // Corrected in the popup: Bob_1 becomes Bob1, which is taken.
+  EXPECT_EQ(Press("Name"), 1);
+  EXPECT_EQ(Field(), "Bob_1");
+  in.Key(ENG_KEY_BACKSPACE);
+  in.Key(ENG_KEY_BACKSPACE);
+  shown_while_waiting.clear();
+  TypeName("1");
+  Tick(USER_NEW_CHECK_TICKS);
+  EXPECT_EQ(shown_while_waiting, "");
+  EXPECT_STREQ(UserScreensGet()->GetUserNewCC()->GetName(), "Bob1");
+  EXPECT_EQ(Press("Continue"), 1);
+  EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+  EXPECT_STREQ(g_user->GetInfo()->name, "Bob1");
 }
 
 TEST_F(PlayerScreens, ContinueNeverReplacesAnotherPlayersFile) {
@@ -397,7 +494,14 @@ TEST_F(PlayerScreens, AnUnloadablePlayerCanBeResetIntoAFreshProfile) {
 }
 
 TEST_F(PlayerScreens, ResetKeepsTheFileOfANameTheCheckRefuses) {
-  for (const char* name : {"Bob_1", "ABCDEFGHIJKLMNOPQRST"}) {
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  const Case cases[] = {{"Bob_1", "This letter cannot be used in a name: _"},
+                        {"ABCDEFGHIJKLMNOPQRST", "A name can have at most 19 characters"}};
+  for (const Case& c : cases) {
+    const char* name = c.name;
     SCOPED_TRACE(name);
     testsupport::RemoveTree(data_folder + "/Users");
     SaveForeignPlayer(name);
@@ -406,7 +510,7 @@ TEST_F(PlayerScreens, ResetKeepsTheFileOfANameTheCheckRefuses) {
     EXPECT_EQ(Press("Load"), 1);
     AnswerPopup(1);  // Reset
     EXPECT_EQ(Screen(), USER_LOAD_SCREEN_ID);
-    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(PopupText(), std::string("Invalid user name|") + c.why);
     EXPECT_EQ(g_user->IsLoaded(), 0);
     EXPECT_EQ(testsupport::ReadFile(PlayerFile(name)), before);
     EndMenus();
@@ -460,6 +564,33 @@ TEST_F(PlayerScreens, TheLocalCountryIsSelectedAndCentred) {
   EXPECT_STREQ(Btn("Note")->GetTextP(), "Your country is used for online scores.");
 }
 
+TEST_F(PlayerScreens, TheCountryScreenMakesRoomForItsBorders) {
+  struct Case {
+    float top, bottom;
+  };
+  // Each start places the controls from the table's places, never from
+  // where an earlier start left them.
+  const Case cases[] = {{20, 15}, {20, 15}, {0, 0}, {0, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.top << " " << c.bottom);
+    cc_border_y1 = c.top;
+    cc_border_y2 = c.bottom;
+    StartOn(COUNTRY_SCREEN_ID);
+    EXPECT_FLOAT_EQ(Btn("Title")->GetOrigArea()->y, 18 + c.top);
+    EXPECT_FLOAT_EQ(Btn("Country")->GetOrigArea()->y, 50 + c.top);
+    EXPECT_FLOAT_EQ(Btn("Country")->GetOrigArea()->height, 323 - c.top - c.bottom);
+    EXPECT_FLOAT_EQ(Btn("Note")->GetOrigArea()->y, 380 - c.bottom);
+    EXPECT_FLOAT_EQ(Btn("Continue")->GetOrigArea()->y, 425 - c.bottom);
+    // The local country is still among the rows the shorter list shows.
+    const int gb = CountryGetCountryNumFromCode("GB", 0);
+    int start = -1, end = -1;
+    ASSERT_EQ(Btn("Country")->PanelGetStartAndEndDisplayPos(&start, &end), 1);
+    EXPECT_LE(start, gb);
+    EXPECT_GE(end, gb);
+    EndMenus();
+  }
+}
+
 TEST_F(PlayerScreens, ContinueHandsTheChosenCodeBackToTheNewPlayer) {
   struct Case {
     int pos;       // -1: none chosen
@@ -506,12 +637,39 @@ TEST(PlayerScreensTexts, EveryTokenIsInTheEnglishFile) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos) tokens.insert(line.substr(0, eq));
   }
-  for (const char* token :
-       {"Common_ButtonContinue", "Common_ButtonGoBack", "Common_Loading", "Users_New", "Users_Load", "Users_Device",
-        "Users_Exit", "Users_AlwaysLoad", "Users_ContinuePlayer", "UserNew_NameText", "UserNew_CountryText",
-        "UserNew_Continue", "UserNew_EnterAPlayerName", "UserNew_ThatPlayerAlreadyExists", "UserNew_NameTooLong",
-        "UserNew_InvalidPlayerName", "UserLoad_Load", "UserLoad_Delete", "UserLoad_Confirm", "Country_Title",
-        "Country_PleaseSelectACountryFirst"}) {
+  const char* const used[] = {"Common_ButtonContinue",
+                              "Common_ButtonGoBack",
+                              "Common_Loading",
+                              "Users_New",
+                              "Users_Load",
+                              "Users_Device",
+                              "Users_Exit",
+                              "Users_AlwaysLoad",
+                              "Users_ContinuePlayer",
+                              "UserNew_NameText",
+                              "UserNew_CountryText",
+                              "UserNew_Continue",
+                              "UserNew_EnterAPlayerName",
+                              "UserNew_ThatPlayerAlreadyExists",
+                              "UserNew_NameTooLong",
+                              "UserNew_InvalidPlayerName",
+                              "UserNew_NameEmpty",
+                              "UserNew_NameOnlySpaces",
+                              "UserNew_NameStartsWithSpace",
+                              "UserNew_NameEndsWithSpace",
+                              "UserNew_NameBadLetter",
+                              "UserNew_NameControlCharacter",
+                              "UserNew_NameBadWord",
+                              "UserNew_NameTooManyDots",
+                              "UserNew_NameTooManySpaces",
+                              "UserNew_NameTooManyHyphens",
+                              "UserNew_NameDoubleDot",
+                              "UserLoad_Load",
+                              "UserLoad_Delete",
+                              "UserLoad_Confirm",
+                              "Country_Title",
+                              "Country_PleaseSelectACountryFirst"};
+  for (const char* token : used) {
     EXPECT_EQ(tokens.count(token), 1u) << token;
   }
 }

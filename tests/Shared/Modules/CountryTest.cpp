@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Country.h"
 #include "EngMain.h"
@@ -48,6 +49,67 @@ TEST_F(Countries, TheTableHasItsRowsAndExceptions) {
     EXPECT_STREQ(country_infos[r.row].code, r.code);
     EXPECT_STREQ(country_infos[r.row].name, r.name);
     EXPECT_EQ(country_infos[r.row].flag_cell, r.cell);
+  }
+}
+
+// The rows as the game's design lists them, "code name" in row order,
+// copied as written there (names keep their own stops).
+const char kDesignedRows[] =
+    "AF Afghanistan; AL Albania; DZ Algeria; AS American Samoa; AD Andorra; AO Angola; AI Anguilla; "
+    "AQ Antarctica; AG Antigua & Barbuda; AR Argentina; AM Armenia; AW Aruba; AU Australia; AT Austria; "
+    "AZ Azerbaijan; BS Bahamas; BH Bahrain; BD Bangladesh; BB Barbados; BY Belarus; BE Belgium; "
+    "BZ Belize; BJ Benin; BM Bermuda; BT Bhutan; BO Bolivia; BA Bosnia & Herzegovina; BW Botswana; "
+    "BR Brazil; BN Brunei; BG Bulgaria; BF Burkina Faso; BI Burundi; KH Cambodia; CM Cameroon; CA Canada; "
+    "CV Cape Verde; KY Cayman Islands; CF Central African Republic; TD Chad; CL Chile; CN China; "
+    "CO Colombia; KM Comoros; CG Congo; CD Congo, The Democratic Republic of The; CK Cook Islands; "
+    "CR Costa Rica; CI Cote d'Ivoire; HR Croatia; CU Cuba; CY Cyprus; CZ Czech Republic; DK Denmark; "
+    "DJ Djibouti; DM Dominica; DO Dominican Republic; EC Ecuador; EG Egypt; SV El Salvador; GB England; "
+    "GQ Equatorial Guinea; ER Eritrea; EE Estonia; ET Ethiopia; FJ Fiji; FI Finland; FR France; GA Gabon; "
+    "GM Gambia; GE Georgia; DE Germany; GH Ghana; GI Gibraltar; GR Greece; GL Greenland; GD Grenada; "
+    "GP Guadeloupe; GU Guam; GT Guatemala; GN Guinea; GW Guinea-Bissau; GY Guyana; HT Haiti; HN Honduras; "
+    "HK Hong Kong; HU Hungary; IS Iceland; IN India; ID Indonesia; IR Iran; IQ Iraq; IE Ireland; "
+    "IM Isle of Man; IL Israel; IT Italy; JM Jamaica; JP Japan; JO Jordan; KZ Kazakhstan; KE Kenya; "
+    "KI Kiribati; KP Korea, Democratic People's Republic of; KR Korea, Republic of; KW Kuwait; "
+    "KG Kyrgyzstan; LA Laos; LV Latvia; LB Lebanon; LS Lesotho; LR Liberia; LY Libya; LI Liechtenstein; "
+    "LT Lithuania; LU Luxembourg; MO Macao; MK Macedonia; MG Madagascar; MW Malawi; MY Malaysia; "
+    "MV Maldives; ML Mali; MT Malta; MH Marshall Islands; MQ Martinique; MR Mauritania; MU Mauritius; "
+    "MX Mexico; FM Micronesia; MD Moldova; MC Monaco; MN Mongolia; ME Montenegro; MS Montserrat; "
+    "MA Morocco; MZ Mozambique; MM Myanmar; NA Namibia; NR Nauru; NP Nepal; NL Netherlands; "
+    "AN Netherlands Antilles; NC New Caledonia; NZ New Zealand; NI Nicaragua; NE Niger; NG Nigeria; "
+    "G2 Northern Ireland; NO Norway; OM Oman; PK Pakistan; PW Palau; PS Palestineian Territory, Occupied; "
+    "PA Panama; PG Papua New Guinea; PY Paraguay; PE Peru; PH Philippines; PL Poland; PT Portugal; "
+    "PR Puerto Rico; QA Qatar; RE Reunion; RO Romania; RU Russian Federation; RW Rwanda; "
+    "KN St Kitts & Nevis; LC St Lucia; VC St Vincent & The Grenadines; WS Samoa; SM San Marino; "
+    "ST Sao Tome & Principe; SA Saudi Arabia; G3 Scotland; SN Senegal; RS Serbia; SC Seychelles; "
+    "SL Sierra Leone; SG Singapore; SK Slovakia; SI Slovenia; SB Solomon Islands; SO Somalia; "
+    "ZA South Africa; ES Spain; LK Sri Lanka; SD Sudan; SR Suriname; SZ Swaziland; SE Sweden; "
+    "CH Switzerland; SY Syria; TW Taiwan; TJ Tajikistan; TZ Tanzania; TH Thailand; TL Timor-Leste; "
+    "TG Togo; TO Tonga; TT Trinidad & Tobago; TN Tunisia; TR Turkey; TM Turkmenistan; "
+    "TC Turks & Caicos Islands; TV Tuvalu; UG Uganda; UA Ukraine; AE United Arab Emirates; "
+    "US United States; UY Uruguay; UZ Uzbekistan; VU Vanuatu; VA Vatican City; VE Venezuela; VN Viet Nam; "
+    "VG Virgin Islands, British; VI Virgin Islands, U.S.; G4 Wales; EH Western Sahara; YE Yemen; "
+    "ZM Zambia; ZW Zimbabwe";
+
+TEST_F(Countries, EveryRowIsTheDesignedOne) {
+  std::vector<std::string> rows;
+  const std::string all = kDesignedRows;
+  for (size_t from = 0;;) {
+    const size_t end = all.find("; ", from);
+    rows.push_back(all.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 2;
+  }
+  ASSERT_EQ(rows.size(), static_cast<size_t>(COUNTRY_NUM_COUNTRIES));
+  for (size_t i = 0; i < rows.size(); i++) {
+    SCOPED_TRACE(rows[i]);
+    const CountryInfo& c = country_infos[i];
+    EXPECT_EQ(rows[i].substr(0, 2), c.code) << "row " << i;
+    // One name is shown spelt right; every other is as listed.
+    const std::string name =
+        rows[i] == "PS Palestineian Territory, Occupied" ? "Palestinian Territory, Occupied" : rows[i].substr(3);
+    EXPECT_EQ(name, c.name) << "row " << i;
+    // Each row has its own flag cell, but New Caledonia shows France's.
+    EXPECT_EQ(c.flag_cell, rows[i] == "NC New Caledonia" ? 67 : static_cast<int>(i)) << "row " << i;
   }
 }
 

@@ -123,6 +123,9 @@ TEST_F(BuiltInPuzzles, EveryFileLoadsFollowsTheRulesAndFillsItsListInRisingOrder
       EXPECT_EQ("", RuleBroken(puzzle));
       EXPECT_EQ(d, puzzle.difficulty);
       EXPECT_GT(puzzle.level, previous_level);
+      // Levels are numbered from 1 without a gap, as the set-up screen
+      // numbers the list.
+      EXPECT_EQ(puzzle.level, i + 1);
       // Along a list the layouts grow and the colours never get fewer.
       EXPECT_GE(LayoutBalls(puzzle), previous_balls);
       EXPECT_GE(puzzle.num_ball_types, previous_colours);
