@@ -41,12 +41,15 @@ void OnlineSettingsSet(const OnlineSettings* settings);
 OnlineSettings OnlineSettingsFromBuild();
 
 // 1 when `base` is "http://" or "https://" followed by a host (letters,
-// digits, '.', '-', '_', or an address in brackets) and an optional ":port",
-// with nothing behind it.
+// digits, '.', '-', '_', or an IPv6 address in brackets: hexadecimal digits,
+// ':' and '.') and an optional ":port" (1 to 5 digits, 1 to 65535), with
+// nothing behind it. The build checks its settings by the same rule
+// (cmake/QuobeServerAddress.cmake).
 char OnlineSettingsIsBaseValid(const char* base);
 
 // The score server's base address, or null when none (valid) is set; the
-// first time it is found missing in a run the log names the setting.
+// first time it is found missing or refused in a run the log names the
+// setting and the refused address.
 const char* OnlineSettingsGetScoreBase();
 // The other services' addresses, or null when none (valid) is set; the log
 // names the missing setting the first time each is asked for in a run.
