@@ -19,6 +19,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MenusFixture.h"
+#include "OnlineSettings.h"
 #include "PrefFolder.h"
 #include "Puzzles.h"
 #include "QuobeScreens.h"
@@ -269,6 +270,21 @@ TEST_F(CpPropsScreen, EditLeavesForTheEditorAndHelpOpensThePage) {
   EXPECT_EQ(url, MainGetWebStr());
   EXPECT_NE(url.find("CreatePuzzles"), std::string::npos);
   EXPECT_EQ(Press("NameText"), 0);
+}
+
+// With no web site set, HELP in full screen neither asks to close the game
+// nor closes it.
+TEST_F(CpPropsScreen, WithoutAWebSiteHelpDoesNotCloseTheGame) {
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  settings.web_site[0] = 0;
+  OnlineSettingsSet(&settings);
+  eng_main_window_windowed = 0;
+  Open();
+  EXPECT_EQ(Press("Help"), 1);
+  EXPECT_FALSE(PopupShown()) << PopupText();
+  EXPECT_EQ(program.IsExiting(), 0);
+  EXPECT_EQ(eng_main_program, &program);
+  OnlineSettingsSet(nullptr);
 }
 
 TEST_F(CpPropsScreen, TheSendPuzzleLayoutBuildsItsElevenControls) {
