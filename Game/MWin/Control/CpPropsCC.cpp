@@ -157,6 +157,14 @@ void CpPropsCC::StartingCB(void*) {
     mwinCpPropsMainWinLevelChoice->ChoiceRegisterIntVariable(&puzzle.level, 0);
   }
   if (mwinCpPropsMainWinQuitButton) mwinCpPropsMainWinQuitButton->SetEscapeButtonForParentWindow();
+  // Sending needs a puzzle server, which a build may not name.
+  if (mwinCpPropsMainWinSendButton) {
+    if (OnlineSettingsGetPuzzleBase()) {
+      mwinCpPropsMainWinSendButton->Enable();
+    } else {
+      mwinCpPropsMainWinSendButton->Disable();
+    }
+  }
 }
 
 void CpPropsCC::TickCB() {

@@ -227,6 +227,21 @@ TEST_F(CpPropsScreen, SendWritesUnderTheCurrentNameAndRefusesAnEmptyOne) {
   EXPECT_EQ(Screen(), CP_PROPS_SCREEN_ID);
 }
 
+// SEND TO BRENKGAMES is offered only by a build with a puzzle server.
+TEST_F(CpPropsScreen, SendIsOfferedOnlyWithAPuzzleServer) {
+  for (const char* base : {"http://127.0.0.1:9", ""}) {
+    SCOPED_TRACE(base);
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.puzzle_base, sizeof(settings.puzzle_base), "%s", base);
+    OnlineSettingsSet(&settings);
+    Open();
+    EXPECT_EQ(Btn("Send")->IsEnabled(), base[0] ? 1 : 0);
+    EXPECT_EQ(Btn("Test")->IsEnabled(), 1) << "the other buttons stay";
+    EndMenus();
+  }
+  OnlineSettingsSet(nullptr);
+}
+
 TEST_F(CpPropsScreen, EscapeActsAsQuit) {
   cp_creating_puzzle = 1;
   Open();
