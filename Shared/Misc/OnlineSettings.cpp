@@ -122,23 +122,27 @@ static const char* CheckedSetting(const char* value, int which, const char* sett
 }
 
 const char* OnlineSettingsGetScoreBase() {
-  return CheckedSetting(os_settings.score_base, OS_SCORE, "QUOBE_SCORE_BASE", "score server",
-                        false, "online scores are off.");
+  return CheckedSetting(os_settings.score_base, OS_SCORE, "QUOBE_SCORE_BASE", "score server", false,
+                        "online scores are off.");
 }
 const char* OnlineSettingsGetPuzzleBase() {
-  return CheckedSetting(os_settings.puzzle_base, OS_PUZZLE, "QUOBE_PUZZLE_BASE", "puzzle server", false, "it is not used.");
+  return CheckedSetting(os_settings.puzzle_base, OS_PUZZLE, "QUOBE_PUZZLE_BASE", "puzzle server", false,
+                        "it is not used.");
 }
 const char* OnlineSettingsGetUpdateBase() {
-  return CheckedSetting(os_settings.update_base, OS_UPDATE, "QUOBE_UPDATE_BASE", "update server", false, "it is not used.");
+  return CheckedSetting(os_settings.update_base, OS_UPDATE, "QUOBE_UPDATE_BASE", "update server", false,
+                        "it is not used.");
 }
 const char* OnlineSettingsGetWebSite() {
   return CheckedSetting(os_settings.web_site, OS_WEB, "QUOBE_WEB_SITE", "web site", false, "it is not used.");
 }
 const char* OnlineSettingsGetProductPage() {
-  return CheckedSetting(os_settings.product_page, OS_PRODUCT, "QUOBE_PRODUCT_PAGE", "product page", true, "it is not used.");
+  return CheckedSetting(os_settings.product_page, OS_PRODUCT, "QUOBE_PRODUCT_PAGE", "product page", true,
+                        "it is not used.");
 }
 const char* OnlineSettingsGetDownloadsBase() {
-  return CheckedSetting(os_settings.downloads_base, OS_DOWNLOADS, "QUOBE_DOWNLOADS_BASE", "downloads folder", true, "it is not used.");
+  return CheckedSetting(os_settings.downloads_base, OS_DOWNLOADS, "QUOBE_DOWNLOADS_BASE", "downloads folder", true,
+                        "it is not used.");
 }
 
 const char* OnlineSettingsGetSubmissionKey() { return os_settings.submission_key; }

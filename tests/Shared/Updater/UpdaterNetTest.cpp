@@ -321,8 +321,7 @@ TEST_F(UpdaterNetTest, AGivenDownloadSaysWhereItWasSavedAndStaysUnopened) {
       {"OrbitGolf.zip", true,
        "The archive \"OrbitGolf.zip\" of the program \"Orbit Golf\" has been saved on your Desktop."},
       {"OrbitGolf.dmg", true, "The file \"OrbitGolf.dmg\" is now on your Desktop."},
-      {"Orbit2.zip", false,
-       "The archive \"Orbit2.zip\" of the program \"Orbit Golf\" has been saved in the folder \""},
+      {"Orbit2.zip", false, "The archive \"Orbit2.zip\" of the program \"Orbit Golf\" has been saved in the folder \""},
       {"Game.tar.gz", false, "The file \"Game.tar.gz\" is now in the folder \""},
   };
   for (const Case& c : cases) {
