@@ -8,6 +8,7 @@
 #include "EngMiscDate.h"
 #include "GameSeams.h"
 #include "Main.h"
+#include "OnlineSettings.h"
 #include "EngFile.h"
 #include "Platform.h"
 #include "Quobe.h"
@@ -150,6 +151,9 @@ void ScoresCheckGameOverScore() {
   });
 
   if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen) game_seams.MainGameTypeCB();
+  // A build without a score server neither asks nor submits; the question
+  // stays unasked in the player's file for a build with one.
+  if (!OnlineSettingsGetScoreBase()) return;
   if (!options.auto_submit_asked) {
     options.auto_submit_asked = 1;
     game_seams.OptionsAutoSubmitCB();

@@ -503,8 +503,13 @@ char UpdaterStartDownload(const char* link) {
              "the program as you did the previous version.",
              placed, where);
   } else if (strstr(up_link_filename, ".zip")) {
+    // The archive is only saved, never opened or unpacked.
     const char* name = UpdaterGetProgramName(1);
-    snprintf(message, sizeof(message), "The program \"%s\" is now %s.", name ? name : placed, where);
+    if (name)
+      snprintf(message, sizeof(message), "The archive \"%s\" of the program \"%s\" has been saved %s.", placed, name,
+               where);
+    else
+      snprintf(message, sizeof(message), "The archive \"%s\" has been saved %s.", placed, where);
   } else {
     snprintf(message, sizeof(message), "The file \"%s\" is now %s.", placed, where);
   }

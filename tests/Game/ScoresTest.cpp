@@ -264,21 +264,34 @@ TEST_F(Scores, TheSubmitStateFollowsTheOnlineMinimum) {
   }
 }
 
+// A build with a score server asks once whether scores go online by
+// themselves, or has them submitted; one without asks nothing and submits
+// nothing, and a player's file keeps the question for a build with one.
 TEST_F(Scores, AnEnteredScoreTellsTheMenus) {
   struct Case {
+    bool server;
     EngUInt32 screen;
     EngUInt8 asked;
     EngInt8 automatic;
     std::vector<std::string> calls;
+    EngUInt8 asked_after;
   };
   const Case cases[] = {
-      {'MAIN', 1, 0, {"MainGameTypeCB"}},
-      {'PAUS', 1, 0, {}},
-      {'LVDN', 0, 1, {"OptionsAutoSubmitCB"}},
-      {'MAIN', 1, 1, {"MainGameTypeCB", "MainControlSubmitLastHighScore"}},
-      {0, 1, -1, {}},
+      {true, 'MAIN', 1, 0, {"MainGameTypeCB"}, 1},
+      {true, 'PAUS', 1, 0, {}, 1},
+      {true, 'LVDN', 0, 1, {"OptionsAutoSubmitCB"}, 1},
+      {true, 'MAIN', 1, 1, {"MainGameTypeCB", "MainControlSubmitLastHighScore"}, 1},
+      {true, 0, 1, -1, {}, 1},
+      {false, 'LVDN', 0, -1, {}, 0},
+      {false, 'MAIN', 0, 1, {"MainGameTypeCB"}, 0},
+      {false, 'MAIN', 1, 1, {"MainGameTypeCB"}, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.server ? "with" : "without") + " a score server, asked " + std::to_string(c.asked) +
+                 ", automatic " + std::to_string(c.automatic));
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
+    OnlineSettingsSet(&settings);
     menu_calls.clear();
     current_screen = c.screen;
     options.auto_submit_asked = c.asked;
@@ -286,8 +299,10 @@ TEST_F(Scores, AnEnteredScoreTellsTheMenus) {
     Fill({});
     GameOver(50);
     EXPECT_EQ(menu_calls, c.calls);
-    EXPECT_EQ(options.auto_submit_asked, 1) << "asked once";
+    EXPECT_EQ(options.auto_submit_asked, c.asked_after);
+    EXPECT_EQ(options.auto_submit, c.automatic);
   }
+  OnlineSettingsSet(nullptr);
   // Nothing entered: nothing told.
   menu_calls.clear();
   current_screen = 'MAIN';

@@ -3,6 +3,7 @@
 // web pages; and its score box: cell texts of the local table and of an
 // online list, the range, the last score's row, the tick's duties.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MenusFixture.h"
+#include "OnlineSettings.h"
 #include "Puzzles.h"
 #include "Quobe.h"
 #include "QuobeScreens.h"
@@ -414,7 +416,7 @@ TEST_F(MainScreen, WebPagesOpenThroughThePageOpener) {
   VariousSetUrlOpenerForTests(NoteOpened);
   eng_main_window_windowed = 1;
   for (int which = 0; which < 4; which++) MainGoOnline(static_cast<char>(which), 0);
-  const std::string site = VARIOUS_BRENK_GAMES_SITE;
+  const std::string site = OnlineSettingsGetWebSite();
   EXPECT_EQ(opened, (std::vector<std::string>{site + "/quobe/index.html", site + "/quobe/forums/index.html",
                                               site + "/quobe/support/index.html",
                                               site + "/quobe/CreatePuzzles.html"}));
@@ -429,6 +431,54 @@ TEST_F(MainScreen, WebPagesOpenThroughThePageOpener) {
   ASSERT_EQ(opened.size(), 5u) << "opened once the program has ended";
   EXPECT_EQ(opened.back(), site + "/quobe/forums/index.html");
   VariousSetUrlOpenerForTests(nullptr);
+  eng_main_window_windowed = 1;
+}
+
+// A build without a web site: no button saves the player and closes the
+// game in full screen for a page that cannot open, and the log says once
+// why.
+TEST_F(MainScreen, WithoutAWebSiteNothingClosesTheGame) {
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  settings.web_site[0] = 0;
+  OnlineSettingsSet(&settings);
+  opened.clear();
+  VariousSetUrlOpenerForTests(NoteOpened);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"home page", [] { MainGoOnline(0, 0); }},
+      {"forum", [] { MainGoOnline(1, 0); }},
+      {"puzzle help", [] { MainGoOnline(3, 0); }},
+      {"credits FORUMS",
+       [this] {
+         StartOn(CREDITS_SCREEN_ID);
+         EXPECT_EQ(Press("Forums"), 1);
+         EndMenus();
+       }},
+      {"credits HOME PAGE",
+       [this] {
+         StartOn(CREDITS_SCREEN_ID);
+         EXPECT_EQ(Press("HomePage"), 1);
+         EndMenus();
+       }},
+  };
+  for (char windowed : {0, 1}) {
+    eng_main_window_windowed = windowed;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (windowed ? " in a window" : " in full screen"));
+      c.act();
+      EXPECT_EQ(program.IsExiting(), 0);
+      EXPECT_EQ(eng_main_program, &program);
+      EXPECT_TRUE(opened.empty());
+    }
+  }
+  EXPECT_EQ(MainGetResolutionLinkCB(RESOLUTION_LINK_HOME_PAGE), nullptr);
+  EXPECT_EQ(MainGetResolutionLinkCB(RESOLUTION_LINK_FORUM), nullptr);
+  EXPECT_EQ(testsupport::LogCount("No web site set (build setting QUOBE_WEB_SITE)"), 1) << LogText();
+  VariousSetUrlOpenerForTests(nullptr);
+  OnlineSettingsSet(nullptr);
   eng_main_window_windowed = 1;
 }
 
