@@ -470,8 +470,7 @@ TEST_F(SaveGames, DamagedRecordsAreRefused) {
          Set<EngInt32>(b, 36728, 100000000);
        },
        kSize, "level (100000000)"},
-      {"next level 100,000,000", [](Bytes& b) { Set<EngInt32>(b, 36728, 100000000); }, kSize,
-       "next level (100000000)"},
+      {"next level 100,000,000", [](Bytes& b) { Set<EngInt32>(b, 36728, 100000000); }, kSize, "next level (100000000)"},
       {"level past the last", [](Bytes& b) { Set<EngInt32>(b, 36632, LEVELS_MAX_LEVEL + 1); }, kSize, "level"},
       {"effect slot 5",
        [](Bytes& b) {
@@ -534,7 +533,7 @@ TEST_F(SaveGames, APuzzleLevelLiesInThePuzzleDifficultysList) {
   Set<EngInt32>(b, 37060 + 80, 3);
   struct Case {
     const char* name;
-    GameType last_type;  // the game type that ran last
+    GameType last_type;   // the game type that ran last
     int last_difficulty;  // its difficulty
     int puzzle_difficulty;
     EngInt32 level, next_level;
