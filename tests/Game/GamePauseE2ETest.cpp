@@ -80,11 +80,19 @@ class GamePause : public gametest::JourneyFixture {
       ASSERT_NO_FATAL_FAILURE(at_pause());
     }
 
-    ClickCentre(kSaveButton);
-    bool title = WaitFor([this] { return OnTitleMenu(); }, 30);
-    childprocess::SleepSeconds(1.5);
-    Shot(shots + "3-title");
-    ASSERT_TRUE(title) << "CONTINUE GAME LATER did not lead to the title menu";
+    ASSERT_TRUE(ClickAndWait(
+        kSaveButton, [this] { return OnTitleMenu(); }, 1.5, shots + "3-title"))
+        << "CONTINUE GAME LATER did not lead to the title menu";
+  }
+
+  // Clicks `r` and waits for `ready`; the shot is taken once the screen has
+  // settled for `settle` seconds. Whether `ready` came.
+  bool ClickAndWait(const Rect& r, const std::function<bool()>& ready, double settle, const std::string& shot) {
+    ClickCentre(r);
+    bool came = WaitFor(ready, 30);
+    childprocess::SleepSeconds(settle);
+    Shot(shot);
+    return came;
   }
 
   // From the title menu, `button` and START begin a game.
@@ -100,19 +108,15 @@ class GamePause : public gametest::JourneyFixture {
   // From the title menu, `button` takes the saved game up again: the pause
   // screen shows, and RESUME goes back to play.
   void TakeUpAgain(const Rect& button, const std::string& shots, const std::function<void()>& at_pause = nullptr) {
-    ClickCentre(button);
-    bool resumed = WaitFor([this] { return OnPauseScreen(); }, 30);
-    childprocess::SleepSeconds(1.5);
-    Shot(shots + "4-resumed-pause");
-    ASSERT_TRUE(resumed) << "the saved game was not taken up again: " << testsupport::ReadFile(log);
+    ASSERT_TRUE(ClickAndWait(
+        button, [this] { return OnPauseScreen(); }, 1.5, shots + "4-resumed-pause"))
+        << "the saved game was not taken up again: " << testsupport::ReadFile(log);
     if (at_pause) {
       ASSERT_NO_FATAL_FAILURE(at_pause());
     }
-    ClickCentre(kResumeButton);
-    bool playing = WaitFor([this] { return Playing(); }, 30);
-    childprocess::SleepSeconds(1);
-    Shot(shots + "5-play-again");
-    ASSERT_TRUE(playing) << "RESUME did not go back to play";
+    ASSERT_TRUE(ClickAndWait(
+        kResumeButton, [this] { return Playing(); }, 1, shots + "5-play-again"))
+        << "RESUME did not go back to play";
   }
 
   static constexpr Rect kPuzzleButton = {209, 305, 221, 51};
