@@ -459,8 +459,8 @@ TEST_F(SaveGames, DamagedRecordsAreRefused) {
       {"grid position NaN", [&](Bytes& b) { Set<float>(b, 7428, nan); }, kSize, "float at offset (7428)"},
       {"an infinite roll", [](Bytes& b) { Set<float>(b, Cell(21, 13) + 12, INFINITY); }, kSize, "float at offset"},
       {"a huge draw count", [](Bytes& b) { Set<EngUInt32>(b, 8, 4000000000u); }, kSize, "random draws"},
-      // No session makes this many draws in one level, and replaying them
-      // takes seconds.
+      // No session makes ten million draws in one level; replaying many
+      // more would keep a resume busy for seconds.
       {"ten million and one draws", [](Bytes& b) { Set<EngUInt32>(b, 8, 10000001u); }, kSize,
        "random draws (10000001)"},
       // Levels no game reaches: the level's amounts would overflow.
