@@ -440,7 +440,7 @@ char UpdaterStartDownload(const char* link) {
       (code = curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L)) == CURLE_OK && ++step &&
       (code = curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UpdaterCurlProgressCB)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer)) == CURLE_OK && ++step &&
-      (code = curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4))) == CURLE_OK &&
+      (code = curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CurlInterfaceIpResolveFor(up_link))) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https")) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L)) == CURLE_OK &&
@@ -448,8 +448,7 @@ char UpdaterStartDownload(const char* link) {
       (code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, up_connect_timeout)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, up_low_speed_time)) == CURLE_OK &&
-      (code = curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(up_max_bytes))) ==
-          CURLE_OK) {
+      (code = curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(up_max_bytes))) == CURLE_OK) {
     step = 8;
     code = curl_easy_perform(curl);
   }

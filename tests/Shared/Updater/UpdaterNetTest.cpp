@@ -307,6 +307,19 @@ TEST_F(UpdaterNetTest, DownloadFromTheReplyIsPlacedOnTheDesktopAndNeverOpened) {
   EXPECT_EQ(testsupport::ReadFile(DesktopFile("Quobe243.zip")), body);
 }
 
+// A download link on an IPv6 literal address (a build setting may give one)
+// is fetched like any other.
+TEST_F(UpdaterNetTest, ADownloadFromAnIPv6LiteralAddressArrives) {
+  testsupport::TestHttpServer v6(testsupport::TestHttpServer::Loopback::kIPv6);
+  const std::string body = Bytes(2048);
+  v6.On("/files/Quobe244.zip", ReplyPlan::Text(body));
+  server.On(kCheck, ReplyPlan::Text("Quobe! is out of date. #DL:<" + v6.Url("/files/Quobe244.zip") + ">"));
+  press.label = "Download";
+  EXPECT_EQ(Updater(UPDATER_PROGRAM_QUOBE, 2.42f, 0), 1);
+  EXPECT_EQ(testsupport::ReadFile(DesktopFile("Quobe244.zip")), body);
+  EXPECT_EQ(v6.RequestCount(), 1u);
+}
+
 // A download given by the caller is never opened: the message says which
 // file was saved and where, on the Desktop or in the folder that stands in
 // for a missing one.
