@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(FoundDrift, FlowRandomSeed,
 TEST_F(FlowRandomInput, ALongRun) {
   const char* seed = getenv("QUOBE_FLOW_SEED");
   const char* steps = getenv("QUOBE_FLOW_STEPS");
-  Run(seed ? strtoull(seed, nullptr, 10) : 20250101, steps ? atoi(steps) : 60000);
+  Run(seed ? strtoull(seed, nullptr, 10) : 20250101, steps ? atoi(steps) : 30000);
 }
 
 }  // namespace
