@@ -14,6 +14,7 @@
 #include "Country.h"
 #include "EngWindow.h"
 #include "EngFile.h"
+#include "Game.h"
 #include "GameSeams.h"
 #include "GameSeamsCheck.h"
 #include "Main.h"
@@ -300,6 +301,10 @@ void GameRenderCB() {
 
 char GameInputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
   if (!eng_main_window) return 0;
+  // Play of what was asked starts at black: a screen reached or a game type
+  // chosen in the meantime would be ended unseen, and the game type chosen
+  // would no longer be the one played.
+  if (GameIsGameLeavingMenus()) return 1;
   if (game_seams.MWinProcessInput(GameGetMWin(), type, p1, p2)) return 1;
   switch (type) {
     case 2:  // press or release
