@@ -120,6 +120,9 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
 }  // namespace
 
 QUOBE_FUZZ_HARNESS_WITH_SET_UP(MakeSeeds, SetUp)
+// A saved game is one record of SAVE_GAME_SIZE bytes; a little more lets
+// longer files be tried too.
+QUOBE_FUZZ_MAX_LEN(SAVE_GAME_SIZE + 64)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InstallSeams();
