@@ -19,6 +19,7 @@
 #include "Platform.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "ServerText.h"
 #include "User.h"
 #include "UserInfo.h"
 
@@ -121,8 +122,11 @@ static char ReadPuzzleFile(SendPuzzleOutcome* outcome) {
 void SendPuzzleInterpretReply(const char* reply, int length, SendPuzzleOutcome* outcome) {
   outcome->sent = 0;
   outcome->title[0] = 0;
-  // The server's message starts at the fourth byte; a shorter reply has none.
-  const char* message = length > 3 ? reply + 3 : "";
+  // The server's message starts at the fourth byte (a shorter reply has
+  // none): read no further than the reply's length, as plain text.
+  char message[sizeof(outcome->text)];
+  ServerTextToPlain(length > 3 ? reply + 3 : "", length > 3 ? static_cast<size_t>(length - 3) : 0, message,
+                    sizeof(message));
   char code = length > 1 ? reply[1] : 0;
   char text[512];
   switch (code) {

@@ -91,7 +91,8 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
     const char* title;
     std::string text;
     char sent;
-    const char* log;  // "" none expected
+    const char* log;     // "" none expected
+    std::string behind = "";  // bytes in the buffer behind the reply's length
   } cases[] = {
       {"_Y THANK YOU", "PUZZLE SENT OK", "THANK YOU", 1, ""},
       {"_N ALREADY HAVE IT", "PUZZLE NOT SENT", "ALREADY HAVE IT", 0, ""},
@@ -114,6 +115,14 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
       {"", "ERROR", "PROBLEM SENDING PUZZLE [99]", 0, ""},
       {"_Y", "PUZZLE SENT OK", "", 1, ""},
       {"_Y ", "PUZZLE SENT OK", "", 1, ""},
+      // The server's text is shown as plain text, and only as far as the
+      // reply's length.
+      {"_Y OK\x1b[2J\r\nNEXT\tLINE\x7f", "PUZZLE SENT OK", "OK [2J \nNEXT LINE ", 1, ""},
+      {"_N NO\bPE\a", "PUZZLE NOT SENT", "NO PE ", 0, ""},
+      {std::string("_N CUT\0HIDDEN", 13), "PUZZLE NOT SENT", "CUT", 0, ""},
+      {"_Y HI", "PUZZLE SENT OK", "HI", 1, "", " THERE"},
+      {"_V 200 20", "ERROR", "PROBLEM SENDING PUZZLE [V200 > V20]", 0, "", "1"},
+      {"_X 5", "ERROR", "PROBLEM SENDING PUZZLE: 10005.", 0, "", "5"},
   };
   OnlineSettings s = OnlineSettingsFromBuild();
   snprintf(s.product_page, sizeof(s.product_page), "https://example.test/quobe/");
@@ -124,7 +133,8 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
     // lies behind it in the buffer.
     char buffer[512];
     snprintf(buffer, sizeof(buffer), "_Y STALE TEXT");
-    memcpy(buffer, c.reply.c_str(), c.reply.size() + 1);
+    const std::string bytes = c.reply + c.behind;
+    memcpy(buffer, bytes.c_str(), bytes.size() + 1);
     SendPuzzleOutcome outcome;
     memset(&outcome, 'z', sizeof(outcome));
     SendPuzzleInterpretReply(buffer, static_cast<int>(c.reply.size()), &outcome);
