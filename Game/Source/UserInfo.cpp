@@ -270,7 +270,8 @@ void PutRightGameScores(GameScores& table) {
   if (std::is_sorted(table.entries, table.entries + table.count, higher)) return;
   int order[GAME_SCORES_MAX_ENTRIES];
   for (int i = 0; i < table.count; i++) order[i] = i;
-  std::stable_sort(order, order + table.count, [&](int a, int b) { return higher(table.entries[a], table.entries[b]); });
+  std::stable_sort(order, order + table.count,
+                   [&](int a, int b) { return higher(table.entries[a], table.entries[b]); });
   HighScore sorted[GAME_SCORES_MAX_ENTRIES];
   int last = -1;
   for (int i = 0; i < table.count; i++) {

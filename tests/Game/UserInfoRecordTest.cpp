@@ -220,8 +220,7 @@ const Damage kDamages[] = {
      [](const UserInfo& r) { return r.options.scores_range == 1; }},
     {"online position 3", [](UserInfo& r) { r.options.online_position = 3; },
      [](const UserInfo& r) { return r.options.online_position == 0; }},
-    {"ad row 32", [](UserInfo& r) { r.options.ad_num = 32; },
-     [](const UserInfo& r) { return r.options.ad_num == 0; }},
+    {"ad row 32", [](UserInfo& r) { r.options.ad_num = 32; }, [](const UserInfo& r) { return r.options.ad_num == 0; }},
     {"negative ad row", [](UserInfo& r) { r.options.ad_num = -1; },
      [](const UserInfo& r) { return r.options.ad_num == 0; }},
 };

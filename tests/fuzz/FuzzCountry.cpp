@@ -30,14 +30,15 @@ void Require(bool condition, const char* what) {
 const char* const kVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 
 void MakeSeeds(const fuzz::Seeds& seeds) {
-  const char* const locales[] = {"en_GB.UTF-8", "en_US_POSIX", "de_DE@euro", "pt_BR.ISO-8859-1", "sr_RS@latin",
-                                 "fr", "C", "POSIX", "en_UK", "gd_G3.UTF-8"};
+  const char* const locales[] = {"en_GB.UTF-8", "en_US_POSIX", "de_DE@euro", "pt_BR.ISO-8859-1", "sr_RS@latin", "fr",
+                                 "C",           "POSIX",       "en_UK",      "gd_G3.UTF-8"};
   int n = 0;
   for (const char* locale : locales) {
     seeds.Write("locale-" + std::to_string(n), std::string(1, static_cast<char>(n % 3)) + locale);
     n++;
   }
-  for (const char* code : {"GB", "UK", "G4", "??", "ZZ", "gb"}) seeds.Write(std::string("code-") + code, "\3" + std::string(code));
+  for (const char* code : {"GB", "UK", "G4", "??", "ZZ", "gb"})
+    seeds.Write(std::string("code-") + code, "\3" + std::string(code));
 }
 
 // The table's row with exactly this code, or -1.

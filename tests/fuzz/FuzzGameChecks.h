@@ -85,8 +85,7 @@ inline void CheckPlayerRecord(const UserInfo& r) {
   for (const auto& type : o.scores)
     for (const GameScores& t : type) {
       Require(t.count >= 0 && t.count <= GAME_SCORES_MAX_ENTRIES, "table count");
-      Require(!t.last_score_exists || (t.last_score_entry_num >= 0 && t.last_score_entry_num < t.count),
-              "last index");
+      Require(!t.last_score_exists || (t.last_score_entry_num >= 0 && t.last_score_entry_num < t.count), "last index");
       for (int i = 0; i < t.count; i++) {
         Require(i == 0 || t.entries[i - 1].score >= t.entries[i].score, "highest score first");
         RequireText(t.entries[i].name, "high-score name");

@@ -122,7 +122,6 @@ inline void Start(int* argc, char*** argv, void (*make_seeds)(const Seeds&), voi
     return 0;                                                    \
   }
 #define QUOBE_FUZZ_HARNESS(make_seeds) QUOBE_FUZZ_HARNESS_WITH_SET_UP(make_seeds, nullptr)
-#define QUOBE_FUZZ_MAX_LEN(bytes) \
-  static const bool quobe_fuzz_max_len_declared = (fuzz::MaxLen() = (bytes), true);
+#define QUOBE_FUZZ_MAX_LEN(bytes) static const bool quobe_fuzz_max_len_declared = (fuzz::MaxLen() = (bytes), true);
 
 #endif

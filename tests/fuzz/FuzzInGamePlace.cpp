@@ -58,8 +58,7 @@ void SetUp() {
 
 std::string CacheFile(int range) {
   char name[SCORES_FILE_NAME_SIZE];
-  if (!ScoresMain_GetFileName(SCORES_PROGRAM_QUOBE, kSet, static_cast<ScoresRange>(range), name, sizeof(name)))
-    abort();
+  if (!ScoresMain_GetFileName(SCORES_PROGRAM_QUOBE, kSet, static_cast<ScoresRange>(range), name, sizeof(name))) abort();
   return name;
 }
 
@@ -90,8 +89,8 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
   const std::string year = CacheFromReply(
       "Y \n3000 0 0 196617 7 ANN GB - 2024-01-02 L\n2000 0 0 0 8 BOB_LEE DE txt 2024-03-04 W\n"
       "1000 0 0 0 9 CY US - 2024-05-06 M\n");
-  const std::string month = CacheFromReply(
-      "Y \n2500 0 0 0 10 DEE FR - 2024-05-01 L\n2000 0 0 0 8 BOB_LEE DE txt 2024-03-04 W\n");
+  const std::string month =
+      CacheFromReply("Y \n2500 0 0 0 10 DEE FR - 2024-05-01 L\n2000 0 0 0 8 BOB_LEE DE txt 2024-03-04 W\n");
   const std::string week = CacheFromReply("Y \n1500 0 0 0 11 EVE G2 - 2024-05-15 L\n");
   const std::string day = CacheFromReply("Y \n3000 0 0 196617 7 ANN GB - 2024-01-02 L\n");
   const std::string empty = CacheFromReply("Y \n");

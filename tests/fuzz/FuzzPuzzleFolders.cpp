@@ -163,10 +163,10 @@ void CheckList(GameType type, const PuzzleFileEntry* list, int count, const std:
     if (i == 0) continue;
     const PuzzleFileEntry& p = list[i - 1];
     if (type == GT_PUZZLE)
-      Require(p.difficulty < e.difficulty ||
-                  (p.difficulty == e.difficulty &&
-                   (p.level < e.level || (p.level == e.level && strcmp(p.name, e.name) < 0))),
-              "by difficulty, level and name");
+      Require(
+          p.difficulty < e.difficulty || (p.difficulty == e.difficulty &&
+                                          (p.level < e.level || (p.level == e.level && strcmp(p.name, e.name) < 0))),
+          "by difficulty, level and name");
     else
       Require(strcmp(p.name, e.name) < 0, "by name");
   }
@@ -227,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int d = -1; d <= PUZZLE_NUM_DIFFICULTIES; d++) {
     std::vector<std::string> want;
     for (int i = 0; i < num_puzzles; i++)
-      if (puzzle_files[i].difficulty == d && d >= 0 && d < PUZZLE_NUM_DIFFICULTIES) want.push_back(puzzle_files[i].name);
+      if (puzzle_files[i].difficulty == d && d >= 0 && d < PUZZLE_NUM_DIFFICULTIES)
+        want.push_back(puzzle_files[i].name);
     Require(PuzzlesDiffListCount(d) == static_cast<int>(want.size()), "difficulty list length");
     for (int i = 0; i < static_cast<int>(want.size()); i++) {
       const char* name = PuzzlesDiffListName(d, i);

@@ -34,8 +34,8 @@ void Require(bool condition, const char* what) {
 }
 
 void MakeSeeds(const fuzz::Seeds& seeds) {
-  const char* replies[] = {"_Y THANK YOU FOR YOUR PUZZLE", "_N WE HAVE IT ALREADY\n", "_V 200 201", "_V 199 200",
-                           "_X 5", "_X", "_Q"};
+  const char* replies[] = {
+      "_Y THANK YOU FOR YOUR PUZZLE", "_N WE HAVE IT ALREADY\n", "_V 200 201", "_V 199 200", "_X 5", "_X", "_Q"};
   int n = 0;
   for (const char* reply : replies) seeds.Write("reply-" + std::to_string(n++), std::string(1, '\0') + reply);
 
@@ -97,7 +97,8 @@ void CheckEncoding(const uint8_t* data, size_t size) {
     Require(outside, "refused only for a character outside the table");
   } else {
     Require(strlen(encoded.c_str()) == text.size(), "as many characters");
-    for (size_t i = 0; i < text.size(); i++) Require(isalnum(static_cast<unsigned char>(encoded[i])), "letters, digits");
+    for (size_t i = 0; i < text.size(); i++)
+      Require(isalnum(static_cast<unsigned char>(encoded[i])), "letters, digits");
     std::vector<char> decoded(text.size() + 1);
     Require(SendPuzzleDecodeString(encoded.c_str(), decoded.data(), static_cast<int>(decoded.size())), "decodes");
     Require(Capitalised(text) == decoded.data(), "decodes to the capitalised text");

@@ -67,7 +67,8 @@ void LogCC::LoadLogs() {
   Exit();
   const char* path = DebugGetLogFilename();
   if (!path || !path[0] || access(path, F_OK) != 0) return;
-  if (LogFileReadLines(path, [](const char* line, void* self) { static_cast<LogCC*>(self)->AddLine(line); }, this))
+  if (LogFileReadLines(
+          path, [](const char* line, void* self) { static_cast<LogCC*>(self)->AddLine(line); }, this))
     return;
   // A log that exists but cannot be read: the messages kept in memory.
   DebugErrorAlt(ENG_FUNC, "Could not load logfile.");

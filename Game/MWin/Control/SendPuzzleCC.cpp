@@ -92,7 +92,8 @@ char SendPuzzleSendCurrent(const char* name, const char* email, const char* note
     if (!SendPuzzleEncodeString(sp_email_str, sp_email_str)) return SendPuzzleFail(outcome, "ERROR", "INVALID EMAIL");
   }
 
-  if (!SendPuzzleEncodeString(sp_details_str, sp_details_str)) return SendPuzzleFail(outcome, "ERROR", "ERROR IN PUZZLE");
+  if (!SendPuzzleEncodeString(sp_details_str, sp_details_str))
+    return SendPuzzleFail(outcome, "ERROR", "ERROR IN PUZZLE");
   if (!CopyField(note, sp_note_str, sizeof(sp_note_str)) || !SendPuzzleEncodeString(sp_note_str, sp_note_str))
     return SendPuzzleFail(outcome, "ERROR", "ERROR IN NOTE");
 

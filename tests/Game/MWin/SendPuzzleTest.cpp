@@ -91,7 +91,7 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
     const char* title;
     std::string text;
     char sent;
-    const char* log;     // "" none expected
+    const char* log;          // "" none expected
     std::string behind = "";  // bytes in the buffer behind the reply's length
   } cases[] = {
       {"_Y THANK YOU", "PUZZLE SENT OK", "THANK YOU", 1, ""},
@@ -100,8 +100,7 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
       {"_X", "ERROR", "PROBLEM SENDING PUZZLE: 10000.", 0, "Cgi Result error: 00"},
       {"_X 99999999999999", "ERROR", "PROBLEM SENDING PUZZLE: 10000.", 0, ""},
       {"_V 200 201", "OLD GAME VERSION",
-       "THIS GAME IS OUT OF DATE.\n\n\nPLEASE DOWNLOAD THE LATEST VERSION FROM:\n\nhttps://example.test/quobe/", 0,
-       ""},
+       "THIS GAME IS OUT OF DATE.\n\n\nPLEASE DOWNLOAD THE LATEST VERSION FROM:\n\nhttps://example.test/quobe/", 0, ""},
       {"_V 199 200", "ERROR", "PROBLEM SENDING PUZZLE [GV200 != CGV199]", 0,
        "Game version [200] not same as reported game version [199]"},
       {"_V 199 201", "ERROR", "PROBLEM SENDING PUZZLE [GV200 != CGV199]", 0, ""},
