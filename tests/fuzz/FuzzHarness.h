@@ -68,6 +68,18 @@ inline std::string& WorkFolder() {
 // A file in the work folder.
 inline std::string WorkFile(const std::string& name) { return WorkFolder() + "/" + name; }
 
+// The whole file ("" when it cannot be read).
+inline std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
+  fclose(f);
+  return bytes;
+}
+
 // Writes bytes as the whole file; false when that fails.
 inline bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
   FILE* f = fopen(path.c_str(), "wb");

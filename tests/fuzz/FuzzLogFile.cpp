@@ -21,17 +21,6 @@
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::string bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
-  fclose(f);
-  return bytes;
-}
-
 // What the engine's logger writes for a few kinds of lines.
 std::string LoggedLines(int kind) {
   const std::string path = fuzz::WorkFile("seed-log.txt");
@@ -47,7 +36,7 @@ std::string LoggedLines(int kind) {
     DebugInfoAlt("Probe", "%s", std::string(700, 'L').c_str());
   }
   DebugSetLogFilename("/dev/null", 0);
-  return ReadWhole(path);
+  return fuzz::ReadFile(path);
 }
 
 void MakeSeeds(const fuzz::Seeds& seeds) {

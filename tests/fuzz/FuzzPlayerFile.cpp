@@ -87,17 +87,6 @@ std::string PlayerFile() {
   return path;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::string bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
-  fclose(f);
-  return bytes;
-}
-
 int NumDifficulties(int type) { return QuobeGetNumDifficultiesForGameType(static_cast<GameType>(type)); }
 
 // A game of the chosen type started as the set-up screen starts it (a
@@ -142,7 +131,7 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
   UserClass user(nullptr, "Quobe", 1);
   g_user = &user;
   if (!user.CreateNewUser(kName, "GB") || !user.Save(1)) abort();
-  seeds.Write("new-player.usr", ReadWhole(PlayerFile()));
+  seeds.Write("new-player.usr", fuzz::ReadFile(PlayerFile()));
 
   UserInfoAfterUserCreatedOrLoaded(user.GetInfo(), 1, 0);
   options.arcade_start_level = 2;
@@ -156,7 +145,7 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
     }
   UserInfoUserBeingSaved(user.GetInfo());
   if (!user.Save(1)) abort();
-  seeds.Write("played.usr", ReadWhole(PlayerFile()));
+  seeds.Write("played.usr", fuzz::ReadFile(PlayerFile()));
 
   // The last start levels, the hardest difficulties.
   options.arcade_start_level = 9;
@@ -169,7 +158,7 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
   options.chosen_type = GT_PUZZLE;
   UserInfoUserBeingSaved(user.GetInfo());
   if (!user.Save(1)) abort();
-  seeds.Write("last-levels.usr", ReadWhole(PlayerFile()));
+  seeds.Write("last-levels.usr", fuzz::ReadFile(PlayerFile()));
   g_user = nullptr;
 }
 

@@ -56,17 +56,6 @@ void SetUp() {
   PuzzlesSetBuiltInFolder(BuiltIn().c_str());
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::string bytes;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
-  fclose(f);
-  return bytes;
-}
-
 struct File {
   bool mine;
   std::string name;
@@ -98,7 +87,7 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
   closedir(dir);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names)
-    shipped.push_back({false, name, ReadWhole(std::string(QUOBE_SHIPPED_PUZZLES) + "/" + name), false});
+    shipped.push_back({false, name, fuzz::ReadFile(std::string(QUOBE_SHIPPED_PUZZLES) + "/" + name), false});
   seeds.Write("shipped", Input(shipped));
   seeds.Write("shipped-first-three", Input({shipped.begin(), shipped.begin() + 3}));
 
@@ -110,7 +99,7 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
     puzzle.width = 9 + static_cast<int>(strlen(name)) % 3;
     puzzle.cells[2][0] = 1;
     if (!PuzzlesSaveToFile()) abort();
-    mine.push_back({true, std::string(name) + ".bpz", ReadWhole(cp_filename), false});
+    mine.push_back({true, std::string(name) + ".bpz", fuzz::ReadFile(cp_filename), false});
   }
   seeds.Write("mine", Input(mine));
   // More files than a list takes.
