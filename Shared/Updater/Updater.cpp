@@ -204,6 +204,16 @@ char UpdaterReadURL(const char* url, char raw) {
     return 0;
   }
   if (raw) return 1;
+  return UpdaterTakeReply(up_html, strlen(up_html));
+}
+
+char UpdaterTakeReply(const char* reply, size_t length) {
+  if (reply != up_html) {
+    size_t n = reply ? length : 0;
+    if (n > UPDATER_HTML_SIZE - 1) n = UPDATER_HTML_SIZE - 1;
+    if (n) memcpy(up_html, reply, n);
+    up_html[n] = 0;
+  }
   if (!up_html[0] || (up_html[0] == ' ' && up_html[1] == 'X')) {
     DebugErrorAlt(ENG_FUNC, "Got result <%.64s>", up_html);
     SetError("Error returned from the URL");
