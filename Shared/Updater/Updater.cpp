@@ -20,6 +20,7 @@
 #include "QuobeOnlineSettings.h"
 #include "Resolution.h"
 #include "SWin.h"
+#include "ServerText.h"
 
 // ---- Products and editions ------------------------------------------------------------
 
@@ -215,7 +216,9 @@ char UpdaterTakeReply(const char* reply, size_t length) {
     up_html[n] = 0;
   }
   if (!up_html[0] || (up_html[0] == ' ' && up_html[1] == 'X')) {
-    DebugErrorAlt(ENG_FUNC, "Got result <%.64s>", up_html);
+    char shown[SERVER_TEXT_LOG_SIZE];
+    ServerTextForLog(up_html, strlen(up_html), 64, shown, sizeof(shown));
+    DebugErrorAlt(ENG_FUNC, "Got result <%s>", shown);
     SetError("Error returned from the URL");
     return 0;
   }
@@ -224,7 +227,9 @@ char UpdaterTakeReply(const char* reply, size_t length) {
   size_t rest = strlen(marker);
   if (rest >= 256) {
     marker[256] = 0;
-    DebugErrorAlt(ENG_FUNC, "Link too long <%.64s...>", marker);
+    char shown[SERVER_TEXT_LOG_SIZE];
+    ServerTextForLog(marker, strlen(marker), 64, shown, sizeof(shown));
+    DebugErrorAlt(ENG_FUNC, "Link too long <%s...>", shown);
     return 1;
   }
   if (rest >= 11) {

@@ -263,6 +263,20 @@ TEST_F(UpdaterNetTest, ReplyMatrixOfTheCheck) {
   }
 }
 
+// The server's words reach the log escaped: a line feed in a reply cannot
+// start a log line of its own.
+TEST_F(UpdaterNetTest, ARepliesControlCharactersAreEscapedInTheLog) {
+  const std::string forged = "\n0.0 |  <ERROR>  ( Forged )    by the server";
+  const std::string replies[] = {" X" + forged, "out of date. #DL:<http://h/" + forged + std::string(300, 'a') + ">"};
+  int escaped = testsupport::LogCount("\\n0.0 |");
+  for (const std::string& reply : replies) {
+    SCOPED_TRACE(reply.substr(0, 20));
+    UpdaterTakeReply(reply.c_str(), reply.size());
+    EXPECT_FALSE(LogHas(forged)) << testsupport::LogText();
+    EXPECT_EQ(testsupport::LogCount("\\n0.0 |"), ++escaped) << testsupport::LogText();
+  }
+}
+
 TEST_F(UpdaterNetTest, ALongReplyIsKeptTo2046Bytes) {
   server.On(kCheck, ReplyPlan::Text("is out of date. " + std::string(5000, 'z')));
   EXPECT_EQ(UpdaterReadURL((server.Url(kCheck)).c_str(), 0), 1);
