@@ -327,9 +327,9 @@ row "play: process CPU per presented frame (before game over)" "$(median "${p_cp
 row "play: frames presented per second" "$(median "${p_fps[@]}")" "-"
 row "play tick: mean (wall)" "$(median "${p_tmean[@]}") us" "<= 20 us"
 row "play tick: worst (wall)" "$(median "${p_tworst[@]}") us" "<= 1000 us"
+row "play tick: mean (thread CPU)" "$(median "${p_tcmean[@]}") us" "<= 20 us"
+row "play tick: worst (thread CPU)" "$(median "${p_tcworst[@]}") us" "<= 1000 us"
 if [ "${#p_over[@]}" -gt 0 ]; then
   row "play tick: worst (wall), to game over (${#p_over[@]} of $RUNS runs)" "$(median "${p_oworst[@]}") us" "<= 1000 us"
   row "play tick: worst (thread CPU), to game over" "$(median "${p_ocworst[@]}") us" "<= 1000 us"
 fi
-row "play tick: mean (thread CPU)" "$(median "${p_tcmean[@]}") us" "<= 20 us"
-row "play tick: worst (thread CPU)" "$(median "${p_tcworst[@]}") us" "<= 1000 us"
