@@ -207,7 +207,7 @@ field() { tr ' ' '\n' <<<"$1" | awk -F= -v k="$2" '$1 == k { print $2 }'; }
 echo
 echo "== Play: ARCADE, START, ${PLAY_SECONDS} s of an Arcade game ($RUNS runs)"
 p_rss=() p_anon=() p_drss=() p_danon=() p_cpu=() p_fps=() p_tmean=() p_tworst=() p_tcmean=() p_tcworst=()
-p_over=() p_oworst=() p_ocworst=()
+p_over=() p_oworst=() p_ocworst=() p_otick=() p_octick=()
 for run in $(seq 1 "$RUNS"); do
   marks=$WORK/play-$run.txt
   # A game ended by the stop is kept for later, and ARCADE would then ask
@@ -283,8 +283,12 @@ for run in $(seq 1 "$RUNS"); do
     p_over+=(1)
     p_oworst+=("$(field "$exit_line" tick_worst_us)")
     p_ocworst+=("$(field "$exit_line" tick_cpu_worst_us)")
+    over_tick=$(awk '$2 == "game_over_tick" { print; exit }' "$marks")
+    p_otick+=("$(field "$over_tick" us)")
+    p_octick+=("$(field "$over_tick" cpu_us)")
     echo "  to the game's end: $(field "$exit_line" ticks) ticks, worst ${p_oworst[-1]} us" \
-      "(thread CPU ${p_ocworst[-1]} us), the game-over tick included"
+      "(thread CPU ${p_ocworst[-1]} us), the game-over tick included;" \
+      "the game-over tick ${p_otick[-1]} us (thread CPU ${p_octick[-1]} us)"
   else
     echo "  the game did not end within 4 minutes: no game-over tick measured"
   fi
@@ -332,4 +336,6 @@ row "play tick: worst (thread CPU)" "$(median "${p_tcworst[@]}") us" "<= 1000 us
 if [ "${#p_over[@]}" -gt 0 ]; then
   row "play tick: worst (wall), to game over (${#p_over[@]} of $RUNS runs)" "$(median "${p_oworst[@]}") us" "<= 1000 us"
   row "play tick: worst (thread CPU), to game over" "$(median "${p_ocworst[@]}") us" "<= 1000 us"
+  row "the game-over tick (wall)" "$(median "${p_otick[@]}") us" "<= 1000 us"
+  row "the game-over tick (thread CPU)" "$(median "${p_octick[@]}") us" "<= 1000 us"
 fi

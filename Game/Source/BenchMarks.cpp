@@ -141,6 +141,13 @@ void BenchMarksTickEnd() {
     fprintf(stderr, "MARK slow_tick %.6f n=%ld us=%.1f cpu_us=%.1f\n", ticks.began, ticks.count, wall * 1e6, cpu * 1e6);
     fflush(stderr);
   }
+  static bool was_over = false;
+  if (game_over && !was_over) {
+    fprintf(stderr, "MARK game_over_tick %.6f n=%ld us=%.1f cpu_us=%.1f\n", ticks.began, ticks.count, wall * 1e6,
+            cpu * 1e6);
+    fflush(stderr);
+  }
+  was_over = game_over != 0;
 }
 
 void BenchMarksExit() { Line("exit", Now()); }
