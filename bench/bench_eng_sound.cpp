@@ -137,7 +137,8 @@ int main() {
   } else {
     EngBgMusicLinux music;
     double load_song = bench::Median(5, [&] { music.LoadFile(mp3.c_str(), 1, 0, 1.0f); });
-    // The worker's part: the exact length scanned, the first second decoded.
+    // Until the worker has done its part: it waits 5 ms for the caller to go
+    // on, then scans the exact length and decodes the first second.
     double song_ready = bench::Median(5, [&] {
       music.LoadFile(mp3.c_str(), 1, 0, 1.0f);
       while (!music.IsSongReady()) std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -162,8 +163,8 @@ int main() {
         "started with the first song only): %.3f ms (median of 5)\n",
         load_song * 1e3);
     printf(
-        "The same until the worker has it ready (exact length scanned, first second decoded, polled every "
-        "0.05 ms): %.3f ms (median of 5)\n",
+        "The same until the worker has it ready (5 ms after the hand-over the worker scans the exact length "
+        "and decodes the first second; polled every 0.05 ms): %.3f ms (median of 5)\n",
         song_ready * 1e3);
     printf("Music worker while playing: %.3f %% of one core (%.2f ms CPU in %.2f s; position %.2f after)\n",
            worker * 100 / wall, worker * 1e3, wall, position);

@@ -36,10 +36,15 @@
 #include "EngThread.h"
 
 // Four buffers of a quarter of a second each; the worker looks at them
-// every 0.05 s, and at once when the caller asks for something.
+// every 0.05 s, and when the caller asks for something: at once, or 5 ms
+// after a new song is handed over. That moment lets the caller go on with
+// its frame first: on a busy machine a worker woken at once runs on the
+// caller's processor and holds the caller up for the millisecond or two
+// that measuring a song and decoding its first second take.
 static const int kMusicBufferCount = 4;
 static const double kMusicBufferSeconds = 0.25;
 static const std::chrono::milliseconds kMusicTick(50);
+static const std::chrono::milliseconds kMusicAfterCaller(5);
 
 class EngBgMusicPlayer_LINUX;
 
@@ -108,6 +113,8 @@ class EngBgMusicPlayer_LINUX {
   // One pass of the worker. True when it left work for an immediate next
   // pass.
   bool Service();
+  // The worker has not served it yet (worker only).
+  bool IsNew() const { return !measure_tried; }
 
  private:
   struct Queued {
@@ -191,6 +198,8 @@ char EngBgMusicWorker_LINUX::TickCB() {
   {
     std::unique_lock<std::mutex> hold(shared->lock);
     shared->bell.wait_for(hold, kMusicTick, [this] { return shared->rung || shared->quit; });
+    if (shared->rung && shared->current && shared->current->IsNew())
+      shared->bell.wait_for(hold, kMusicAfterCaller, [this] { return shared->quit; });
     if (shared->quit) return 0;
     shared->rung = false;
     retired.swap(shared->retired);
