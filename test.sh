@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the lines changed against
-# main (tools/check-format.sh), builds, and runs the whole test suite: every
-# label (unit, gl, audio, net, e2e), then the unit and audio tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, a few under
+# main (tools/check-format.sh), builds, compiles the game with the build
+# options that no other build here turns on, and runs the whole test suite:
+# every label (unit, gl, audio, net, e2e), then the unit and audio tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, a few under
 # ThreadSanitizer, and last the loaders' fuzz harnesses (built with clang):
 # their seeds and corpus replayed, then about two minutes of fuzzing.
+#
+# Every build option that adds code is compiled here:
+#   QUOBE_BUILD_TESTS, QUOBE_BUILD_BENCH   on in build/ (tests, benchmarks),
+#                                          off in build-e2e/
+#   QUOBE_STRICT_SEAMS                     on in build/ and the sanitizer and
+#                                          journey builds, off in build-marks/
+#   QUOBE_BENCH_MARKS                      on in build-marks/ (the game only,
+#                                          compiled and linked, not run)
+#   QUOBE_SANITIZE, QUOBE_TSAN, QUOBE_FUZZ build-asan/, build-tsan/,
+#                                          build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,12 +25,21 @@ echo "== layout of the changed lines (.clang-format) =="
 tools/check-format.sh
 
 JOBS=$(nproc)
+# The compiler cache is told the source root, and not the build folder, so
+# that the build folders share what they compile alike (build-marks/ reuses
+# the engine's and the shared modules' objects of build/).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_STRICT_SEAMS=ON
 cmake --build build -j "$JOBS"
 # The whole-game journey's own build of the game, with its online addresses
 # at a port of the test server; the journey builds it again for the port it
 # gets, which recompiles only the few files holding the addresses.
 tests/e2e/e2e_build.sh . build-e2e 1 "$JOBS"
+
+echo "== the game with the benchmark build's time stamps (compiled, not run) =="
+cmake -S . -B build-marks -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_BENCH_MARKS=ON \
+  -DQUOBE_STRICT_SEAMS=OFF -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF >/dev/null
+cmake --build build-marks -j "$JOBS" --target Quobe
 
 . tools/xvfb.sh
 start_xvfb
@@ -34,11 +54,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan -L '^(unit|audio)$' --output-on-failure -j "$JOBS"
 
-echo "== threads, mutexes, the log and the background reader under ThreadSanitizer =="
+echo "== threads, mutexes, the log, the background reader and the music worker under ThreadSanitizer =="
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_TSAN=ON -DQUOBE_STRICT_SEAMS=ON
-cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread test_eng_internet_thread
+cmake --build build-tsan -j "$JOBS" --target test_eng_debug test_eng_thread test_eng_internet_thread test_eng_bgmusic
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread|test_eng_internet_thread)$' --output-on-failure -j "$JOBS"
+ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread|test_eng_internet_thread|test_eng_bgmusic)$' \
+  --output-on-failure -j "$JOBS"
 
 echo "== the loaders' fuzz harnesses (libFuzzer, clang) =="
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

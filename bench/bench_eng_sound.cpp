@@ -137,6 +137,12 @@ int main() {
   } else {
     EngBgMusicLinux music;
     double load_song = bench::Median(5, [&] { music.LoadFile(mp3.c_str(), 1, 0, 1.0f); });
+    // Until the worker has done its part: it waits 5 ms for the caller to go
+    // on, then scans the exact length and decodes the first second.
+    double song_ready = bench::Median(5, [&] {
+      music.LoadFile(mp3.c_str(), 1, 0, 1.0f);
+      while (!music.IsSongReady()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    });
     music.Play();
     // Past the start, then a measured stretch of 10 s.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -153,9 +159,13 @@ int main() {
     float position = music.GetPlayPosition();
     music.Exit();
     printf(
-        "Loading a 20 s stereo MP3 (open, exact length scan, first second decoded, worker started): %.3f ms "
-        "(median of 5)\n",
+        "Loading a 20 s stereo MP3 on the calling thread (the file's head read, the source made; the worker "
+        "started with the first song only): %.3f ms (median of 5)\n",
         load_song * 1e3);
+    printf(
+        "The same until the worker has it ready (5 ms after the hand-over the worker scans the exact length "
+        "and decodes the first second; polled every 0.05 ms): %.3f ms (median of 5)\n",
+        song_ready * 1e3);
     printf("Music worker while playing: %.3f %% of one core (%.2f ms CPU in %.2f s; position %.2f after)\n",
            worker * 100 / wall, worker * 1e3, wall, position);
     printf(

@@ -21,6 +21,8 @@
 #     every 0.4 s); the process's CPU per presented frame over those 30 s,
 #     VmRSS and RssAnon at their end with the share of the GL driver's
 #     mappings (/proc/<pid>/smaps), and the play tick's time (mean, worst);
+#     then balls launched straight up until the game ends (at most 4 min),
+#     and the worst play tick again, the game-over tick included;
 #  4. the rules benchmarks of the play tick (bench_game_rules,
 #     bench_game_worst_tick) for comparison.
 # Environment: QUOBE_BENCH_BUILD (build folder, default build-bench),
@@ -205,6 +207,7 @@ field() { tr ' ' '\n' <<<"$1" | awk -F= -v k="$2" '$1 == k { print $2 }'; }
 echo
 echo "== Play: ARCADE, START, ${PLAY_SECONDS} s of an Arcade game ($RUNS runs)"
 p_rss=() p_anon=() p_drss=() p_danon=() p_cpu=() p_fps=() p_tmean=() p_tworst=() p_tcmean=() p_tcworst=()
+p_over=() p_oworst=() p_ocworst=() p_otick=() p_octick=()
 for run in $(seq 1 "$RUNS"); do
   marks=$WORK/play-$run.txt
   # A game ended by the stop is kept for later, and ARCADE would then ask
@@ -219,8 +222,13 @@ for run in $(seq 1 "$RUNS"); do
   click "$window" 319 220  # ARCADE
   wait_mark "$marks" "screen .* id=MAIN" 20
   sleep 1.5
-  click "$window" 570 164  # START
-  wait_mark "$marks" "screen .* id=play" 20 2  # the splash was the first
+  # START (the splash was the first "play"); on a loaded machine a click
+  # now and then is lost: up to three.
+  for attempt in 1 2 3; do
+    click "$window" 570 164
+    if wait_mark "$marks" "screen .* id=play" 10 2 2>/dev/null; then break; fi
+    [ "$attempt" -lt 3 ] || wait_mark "$marks" "screen .* id=play" 1 2
+  done
   sleep 2  # the fade into play
   began=$(awk '{ print $1 }' /proc/uptime)
   t0=$(awk '$2 == "second" { t = $3 } END { print t }' "$marks")
@@ -237,6 +245,16 @@ for run in $(seq 1 "$RUNS"); do
   p_drss+=("$drss")
   p_danon+=("$danon")
   sleep 1.1  # the next "second" line
+  # On to the game's end, whose tick starts the game-over song: balls
+  # launched straight up pile under the grid and end it sooner.
+  limit=$(awk -v s=240 '{ print $1 + s }' /proc/uptime)
+  while ! grep -q '^MARK game_over' "$marks" && awk -v e="$limit" '{ exit !($1 < e) }' /proc/uptime; do
+    xdotool mousemove --window "$window" 320 150
+    sleep 0.1
+    xdotool mousemove --window "$window" 321 150 click 1
+    sleep 0.15
+  done
+  sleep 1.5  # a few frames of the game-over screen
   stop
   # The CPU per frame of play itself: up to the game's end when it ends
   # within the 30 s (the game-over screen is drawn differently).
@@ -251,17 +269,31 @@ for run in $(seq 1 "$RUNS"); do
   wall=$(awk -v a="$(awk '{ print $3 }' <<<"$first_line")" -v b="$(awk '{ print $3 }' <<<"$last_line")" 'BEGIN { print b - a }')
   p_cpu+=("$(awk -v c="$cpu" -v f="$frames" 'BEGIN { printf "%.2f", c / f * 1000 }')")
   p_fps+=("$(awk -v w="$wall" -v f="$frames" 'BEGIN { printf "%.1f", f / w }')")
+  # The tick over the measured time, and to the end (the game over).
+  p_tmean+=("$(field "$last_line" tick_mean_us)")
+  p_tworst+=("$(field "$last_line" tick_worst_us)")
+  p_tcmean+=("$(field "$last_line" tick_cpu_mean_us)")
+  p_tcworst+=("$(field "$last_line" tick_cpu_worst_us)")
   exit_line=$(awk '$2 == "exit"' "$marks")
-  p_tmean+=("$(field "$exit_line" tick_mean_us)")
-  p_tworst+=("$(field "$exit_line" tick_worst_us)")
-  p_tcmean+=("$(field "$exit_line" tick_cpu_mean_us)")
-  p_tcworst+=("$(field "$exit_line" tick_cpu_worst_us)")
   echo "run $run: VmRSS ${p_rss[-1]} kB, RssAnon ${p_anon[-1]} kB (driver mappings: Rss ${drss} kB, anonymous ${danon} kB);" \
     "CPU ${p_cpu[-1]} ms/frame at ${p_fps[-1]} frames/s over ${wall} s;" \
-    "tick $(field "$exit_line" ticks) ticks, mean ${p_tmean[-1]} us, worst ${p_tworst[-1]} us" \
+    "tick $(field "$last_line" ticks) ticks, mean ${p_tmean[-1]} us, worst ${p_tworst[-1]} us" \
     "(thread CPU: ${p_tcmean[-1]} us, ${p_tcworst[-1]} us); load $(load)"
-  awk '$2 == "slow_tick" { print "  play tick over 1 ms:", $4, $5, $6 }' "$marks"
   if [ -n "$over" ]; then
+    p_over+=(1)
+    p_oworst+=("$(field "$exit_line" tick_worst_us)")
+    p_ocworst+=("$(field "$exit_line" tick_cpu_worst_us)")
+    over_tick=$(awk '$2 == "game_over_tick" { print; exit }' "$marks")
+    p_otick+=("$(field "$over_tick" us)")
+    p_octick+=("$(field "$over_tick" cpu_us)")
+    echo "  to the game's end: $(field "$exit_line" ticks) ticks, worst ${p_oworst[-1]} us" \
+      "(thread CPU ${p_ocworst[-1]} us), the game-over tick included;" \
+      "the game-over tick ${p_otick[-1]} us (thread CPU ${p_octick[-1]} us)"
+  else
+    echo "  the game did not end within 4 minutes: no game-over tick measured"
+  fi
+  awk '$2 == "slow_tick" { print "  play tick over 1 ms:", $4, $5, $6 }' "$marks"
+  if [ -n "$over" ] && awk -v a="$t0" -v b="$over" -v s="$PLAY_SECONDS" 'BEGIN { exit !(b - a < s) }'; then
     echo "  the game ended $(awk -v a="$t0" -v b="$over" 'BEGIN { printf "%.1f", b - a }') s into the measured time;" \
       "the CPU per frame is taken up to then"
   fi
@@ -301,3 +333,9 @@ row "play tick: mean (wall)" "$(median "${p_tmean[@]}") us" "<= 20 us"
 row "play tick: worst (wall)" "$(median "${p_tworst[@]}") us" "<= 1000 us"
 row "play tick: mean (thread CPU)" "$(median "${p_tcmean[@]}") us" "<= 20 us"
 row "play tick: worst (thread CPU)" "$(median "${p_tcworst[@]}") us" "<= 1000 us"
+if [ "${#p_over[@]}" -gt 0 ]; then
+  row "play tick: worst (wall), to game over (${#p_over[@]} of $RUNS runs)" "$(median "${p_oworst[@]}") us" "<= 1000 us"
+  row "play tick: worst (thread CPU), to game over" "$(median "${p_ocworst[@]}") us" "<= 1000 us"
+  row "the game-over tick (wall)" "$(median "${p_otick[@]}") us" "<= 1000 us"
+  row "the game-over tick (thread CPU)" "$(median "${p_octick[@]}") us" "<= 1000 us"
+fi

@@ -1,7 +1,15 @@
 // Background music on Linux: libmpg123 decodes the song into a ring of
 // queued OpenAL buffers on a source of the music's own; a worker thread
-// unqueues the buffers that have played, refills them and restarts the
-// source when it ran dry.
+// measures the song, unqueues the buffers that have played, refills them and
+// restarts the source when it ran dry.
+//
+// The calling thread does only what must answer at once: the checks of
+// LoadFile (the file's head must decode as MPEG audio) and the source's
+// state (play, pause, stop, volume, position requests). Reading and decoding
+// the song, seeking in it and releasing a song that has ended are the
+// worker's, so that a change of song costs the caller no more than opening
+// the file. The worker lives as long as its platform half (or until the
+// sound shuts down) and serves every song of it in turn.
 #include "EngBgMusic_LINUX.h"
 
 #include <AL/al.h>
@@ -11,33 +19,59 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngMisc.h"
-#include "EngMutex.h"
 #include "EngSoundAL.h"
 #include "EngThread.h"
 
 // Four buffers of a quarter of a second each; the worker looks at them
-// every 0.05 s.
+// every 0.05 s, and when the caller asks for something: at once, or 5 ms
+// after a new song is handed over. That moment lets the caller go on with
+// its frame first: on a busy machine a worker woken at once runs on the
+// caller's processor and holds the caller up for the millisecond or two
+// that measuring a song and decoding its first second take.
 static const int kMusicBufferCount = 4;
 static const double kMusicBufferSeconds = 0.25;
-static const double kMusicTickSeconds = 0.05;
-static const double kMusicLockSeconds = 5.0;
+static const std::chrono::milliseconds kMusicTick(50);
+static const std::chrono::milliseconds kMusicAfterCaller(5);
 
 class EngBgMusicPlayer_LINUX;
 
-// The worker: one service pass of its player per tick.
+// What the caller and the worker share: the song the worker serves, the
+// songs it is to release, and the bell that wakes it. The lock also guards
+// the shared state of every player of this platform half; it is held only
+// for bookkeeping and OpenAL calls, never while reading or decoding.
+struct EngBgMusicShared_LINUX {
+  std::mutex lock;
+  std::condition_variable bell;
+  bool rung = false;
+  bool quit = false;
+  EngBgMusicPlayer_LINUX* current = nullptr;
+  std::vector<EngBgMusicPlayer_LINUX*> retired;
+
+  // Called with the lock held.
+  void Ring() {
+    rung = true;
+    bell.notify_one();
+  }
+};
+
+// The worker: one service pass of the current song per tick.
 class EngBgMusicWorker_LINUX : public EngThread {
  public:
-  explicit EngBgMusicWorker_LINUX(EngBgMusicPlayer_LINUX* owner)
-      : EngThread("BgMusic", 0, 0), player(owner), has_clock(0), clock_id() {}
+  explicit EngBgMusicWorker_LINUX(EngBgMusicShared_LINUX* owner)
+      : EngThread("BgMusic", 0, 0), shared(owner), has_clock(0), clock_id() {}
   ~EngBgMusicWorker_LINUX() override { Destroy(1); }
 
   char InitCB() override;
@@ -46,31 +80,41 @@ class EngBgMusicWorker_LINUX : public EngThread {
   double CpuSeconds() const;
 
  private:
-  EngBgMusicPlayer_LINUX* player;
+  EngBgMusicShared_LINUX* shared;
   std::atomic<int> has_clock;
   clockid_t clock_id;
 };
 
 class EngBgMusicPlayer_LINUX {
  public:
-  // A player for the file with its loop count, the song queued and ready to
-  // play; null when the file does not decode or OpenAL refused.
-  static EngBgMusicPlayer_LINUX* Create(const char* file, int loops);
+  // A player for the file with its loop count: the file opened and its
+  // format read, the source and buffers made. Null when the file does not
+  // decode or OpenAL refused. The song is measured and queued by the worker.
+  static EngBgMusicPlayer_LINUX* Create(const char* file, int loops, std::mutex* lock);
+  // Releases the source, the buffers and the decoder; only where no other
+  // thread uses the player any more.
   ~EngBgMusicPlayer_LINUX();
   EngBgMusicPlayer_LINUX(const EngBgMusicPlayer_LINUX&) = delete;
   EngBgMusicPlayer_LINUX& operator=(const EngBgMusicPlayer_LINUX&) = delete;
 
+  // The caller's side; each takes the lock.
   void SetVolume(float volume);
-  // -1 when the duration is not known.
+  // -1 when the song could not be measured.
   double GetPosition();
   void SetPosition(double fraction);
   void Play();
   void Pause();
   void Stop();
   bool IsPlaying();
-  // One pass of the worker.
-  void Service();
-  double WorkerCpuSeconds() const { return worker ? worker->CpuSeconds() : -1.0; }
+  bool IsReady();
+  // Halts the source for good (the song is about to be released).
+  void Silence();
+
+  // One pass of the worker. True when it left work for an immediate next
+  // pass.
+  bool Service();
+  // The worker has not served it yet (worker only).
+  bool IsNew() const { return !measure_tried; }
 
  private:
   struct Queued {
@@ -79,38 +123,62 @@ class EngBgMusicPlayer_LINUX {
     off_t frames;  // sample frames in it
   };
 
-  EngBgMusicPlayer_LINUX();
+  explicit EngBgMusicPlayer_LINUX(std::mutex* shared_lock);
   bool Open(const char* file);
   bool CreateSource();
-  // The steps below run under the mutex.
-  void UnqueueProcessed();
-  void FillFreeBuffers();
-  bool FillOne(ALuint buffer);
-  void ClearQueue();
+
+  // The worker's own steps, without the lock: measuring, seeking and
+  // decoding.
+  bool Measure();
   void SeekTo(off_t frame);
-  void Rewind();
+  size_t DecodeOne();
+
+  // Steps under the lock.
+  void UnqueueProcessed();
+  void ClearQueue();
+  // Asks the worker to move to a fraction of the song (after a ClearQueue).
+  void Request(double fraction, bool restart_loops);
   off_t CurrentFrame();
 
-  EngMutex mutex;
-  mpg123_handle* decoder;
+  std::mutex* lock;
+  std::string file;
+
+  // Fixed once opened.
   long rate;
   int channels;
   ALenum format;
-  off_t length;  // sample frames in the song
   size_t buffer_frames;
-  std::vector<unsigned char> pcm;
+  int loops;  // -1 without end
   ALuint source;
   bool has_source;
   ALuint buffers[kMusicBufferCount];
   bool has_buffers;
-  std::deque<Queued> queued;
-  std::vector<ALuint> free_buffers;
-  int loops;       // -1 without end
+
+  // The worker's alone (the caller's too until the worker first sees the
+  // player).
+  mpg123_handle* decoder;
+  std::vector<unsigned char> pcm;
+  bool measure_tried;
   int loops_left;  // repeats still to come in this run
-  bool playing;    // asked to play (not paused, stopped or played out)
   bool at_end;     // the decoder has nothing more for this run
   off_t decode_pos;
-  EngBgMusicWorker_LINUX* worker;
+
+  // Shared, under the lock.
+  off_t length;   // sample frames in the song; 0 until measured
+  bool measured;  // the worker has measured the song (or failed to)
+  bool failed;    // the song could not be measured
+  bool ready;     // measured, and queued since the last move
+  bool playing;   // asked to play (not paused, stopped or played out)
+  bool drained;   // the queue holds the rest of this run
+  std::deque<Queued> queued;
+  std::vector<ALuint> free_buffers;
+  off_t next_frame;  // where the queue ends: the position when it is empty
+  // The caller's latest request to move (Stop, SetPosition), counted by
+  // `generation` so that the worker drops what it decoded before it.
+  bool has_request;
+  double request_fraction;
+  bool request_restart_loops;
+  unsigned generation;
 };
 
 // ---- The worker -------------------------------------------------------------------
@@ -125,7 +193,25 @@ char EngBgMusicWorker_LINUX::InitCB() {
 }
 
 char EngBgMusicWorker_LINUX::TickCB() {
-  player->Service();
+  std::vector<EngBgMusicPlayer_LINUX*> retired;
+  EngBgMusicPlayer_LINUX* player;
+  {
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->bell.wait_for(hold, kMusicTick, [this] { return shared->rung || shared->quit; });
+    if (shared->rung && shared->current && shared->current->IsNew())
+      shared->bell.wait_for(hold, kMusicAfterCaller, [this] { return shared->quit; });
+    if (shared->quit) return 0;
+    shared->rung = false;
+    retired.swap(shared->retired);
+    player = shared->current;
+  }
+  // The caller has let go of the retired songs; only this thread can still
+  // be using one of them, in a pass that has ended.
+  for (EngBgMusicPlayer_LINUX* old : retired) delete old;
+  if (player && player->Service()) {
+    std::lock_guard<std::mutex> hold(shared->lock);
+    shared->rung = true;
+  }
   return 1;
 }
 
@@ -138,33 +224,42 @@ double EngBgMusicWorker_LINUX::CpuSeconds() const {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// ---- The player -------------------------------------------------------------------
+// ---- The player: making and releasing ---------------------------------------------
 
-EngBgMusicPlayer_LINUX::EngBgMusicPlayer_LINUX()
-    : mutex(kMusicLockSeconds),
-      decoder(nullptr),
+EngBgMusicPlayer_LINUX::EngBgMusicPlayer_LINUX(std::mutex* shared_lock)
+    : lock(shared_lock),
       rate(0),
       channels(0),
       format(0),
-      length(0),
       buffer_frames(0),
+      loops(0),
       source(0),
       has_source(false),
       buffers(),
       has_buffers(false),
-      loops(0),
+      decoder(nullptr),
+      measure_tried(false),
       loops_left(0),
-      playing(false),
       at_end(false),
       decode_pos(0),
-      worker(nullptr) {}
+      length(0),
+      measured(false),
+      failed(false),
+      ready(false),
+      playing(false),
+      drained(false),
+      next_frame(0),
+      has_request(false),
+      request_fraction(0),
+      request_restart_loops(false),
+      generation(0) {}
 
-EngBgMusicPlayer_LINUX* EngBgMusicPlayer_LINUX::Create(const char* file, int loops) {
+EngBgMusicPlayer_LINUX* EngBgMusicPlayer_LINUX::Create(const char* file, int loops, std::mutex* lock) {
   if (!csal_init_ok) {
     DebugErrorAlt(ENG_FUNC, "Sound not setup.");
     return nullptr;
   }
-  EngBgMusicPlayer_LINUX* player = new (std::nothrow) EngBgMusicPlayer_LINUX();
+  EngBgMusicPlayer_LINUX* player = new (std::nothrow) EngBgMusicPlayer_LINUX(lock);
   if (!player) return nullptr;
   player->loops = loops;
   player->loops_left = loops;
@@ -172,23 +267,10 @@ EngBgMusicPlayer_LINUX* EngBgMusicPlayer_LINUX::Create(const char* file, int loo
     delete player;
     return nullptr;
   }
-  // The queue is filled before the worker starts.
-  player->FillFreeBuffers();
-  player->worker = new (std::nothrow) EngBgMusicWorker_LINUX(player);
-  if (!player->worker) {
-    delete player;
-    return nullptr;
-  }
-  player->worker->SetThreadTickSleepTime(kMusicTickSeconds);
-  if (!player->worker->Create(nullptr)) {
-    DebugErrorAlt(ENG_FUNC, "Could not start the music thread");
-    delete player;
-    return nullptr;
-  }
   return player;
 }
 
-bool EngBgMusicPlayer_LINUX::Open(const char* file) {
+bool EngBgMusicPlayer_LINUX::Open(const char* name) {
 #if MPG123_API_VERSION < 46
   static bool library_ready = false;
   if (!library_ready) {
@@ -196,6 +278,7 @@ bool EngBgMusicPlayer_LINUX::Open(const char* file) {
     library_ready = true;
   }
 #endif
+  file = name;
   int error = MPG123_OK;
   decoder = mpg123_new(nullptr, &error);
   if (!decoder) return false;
@@ -207,21 +290,18 @@ bool EngBgMusicPlayer_LINUX::Open(const char* file) {
   mpg123_rates(&rates, &rate_count);
   for (size_t i = 0; i < rate_count; i++)
     mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  if (mpg123_open(decoder, file) != MPG123_OK) return false;
+  // Only the head of the file is read here: the first frame gives the
+  // format.
+  if (mpg123_open(decoder, name) != MPG123_OK) return false;
   int encoding = 0;
   if (mpg123_getformat(decoder, &rate, &channels, &encoding) != MPG123_OK) return false;
   if (encoding != MPG123_ENC_SIGNED_16 || rate <= 0 || (channels != 1 && channels != 2)) return false;
   // The format stays as it is for the whole song.
   mpg123_format_none(decoder);
   mpg123_format(decoder, rate, channels, encoding);
-  // An exact duration: the whole file is scanned once.
-  if (mpg123_scan(decoder) != MPG123_OK) return false;
-  length = mpg123_length(decoder);
-  if (length <= 0) return false;
   format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
   buffer_frames = static_cast<size_t>(static_cast<double>(rate) * kMusicBufferSeconds);
   if (buffer_frames < 1024) buffer_frames = 1024;
-  pcm.resize(buffer_frames * static_cast<size_t>(channels) * 2);
   return true;
 }
 
@@ -244,27 +324,161 @@ bool EngBgMusicPlayer_LINUX::CreateSource() {
   return true;
 }
 
+// OpenAL is up for as long as a player exists: the sound shut-down releases
+// every player (and ends the workers) first. Errors are not read here: the
+// error state is the context's, and this may run on the worker.
 EngBgMusicPlayer_LINUX::~EngBgMusicPlayer_LINUX() {
-  // The worker ends first: nothing touches the player after this.
-  if (worker) {
-    worker->Destroy(1);
-    delete worker;
-    worker = nullptr;
+  if (has_source) {
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alDeleteSources(1, &source);
   }
-  if (csal_init_ok && (has_source || has_buffers)) {
-    if (has_source) {
-      alSourceStop(source);
-      alSourcei(source, AL_BUFFER, 0);
-      alDeleteSources(1, &source);
-    }
-    if (has_buffers) alDeleteBuffers(kMusicBufferCount, buffers);
-    EngSoundErrorCheck_AL(ENG_FUNC, "release", 1);
-  }
+  if (has_buffers) alDeleteBuffers(kMusicBufferCount, buffers);
   if (decoder) {
     mpg123_close(decoder);
     mpg123_delete(decoder);
   }
 }
+
+// ---- The player: the worker's steps -----------------------------------------------
+
+bool EngBgMusicPlayer_LINUX::Measure() {
+  // An exact duration: the whole file is scanned once (the decoder goes
+  // back to where it was).
+  off_t frames = mpg123_scan(decoder) == MPG123_OK ? mpg123_length(decoder) : 0;
+  if (frames > 0) pcm.resize(buffer_frames * static_cast<size_t>(channels) * 2);
+  std::lock_guard<std::mutex> hold(*lock);
+  measured = true;
+  if (frames <= 0) {
+    failed = true;
+    playing = false;
+    ready = true;
+    DebugErrorQuickAlt(ENG_FUNC, "Could not measure the song [%s].", file.c_str());
+    return false;
+  }
+  length = frames;
+  return true;
+}
+
+void EngBgMusicPlayer_LINUX::SeekTo(off_t frame) {
+  off_t at = mpg123_seek(decoder, frame, SEEK_SET);
+  decode_pos = at >= 0 ? at : 0;
+  at_end = at < 0;
+}
+
+// Decodes the next buffer's worth into `pcm`: the bytes decoded, 0 at the
+// end of the run. At the end of the song with repeats left the decoder
+// starts again; a second end at once (or a failed seek) ends the run.
+size_t EngBgMusicPlayer_LINUX::DecodeOne() {
+  const size_t frame_bytes = static_cast<size_t>(channels) * 2;
+  const size_t want = buffer_frames * frame_bytes;
+  for (int attempt = 0; attempt < 2 && !at_end; attempt++) {
+    size_t got = 0;
+    int result = MPG123_OK;
+    int format_notes = 0;
+    while (got < want) {
+      size_t done = 0;
+      result = mpg123_read(decoder, pcm.data() + got, want - got, &done);
+      got += done;
+      // The format is fixed at opening; the note of it is passed over.
+      if (result == MPG123_NEW_FORMAT && ++format_notes < 4) continue;
+      if (result != MPG123_OK || done == 0) break;
+    }
+    got -= got % frame_bytes;
+    if (got > 0) return got;
+    if (result != MPG123_DONE || loops_left == 0) break;
+    if (loops_left > 0) loops_left--;
+    if (mpg123_seek(decoder, 0, SEEK_SET) < 0) break;
+    decode_pos = 0;
+  }
+  at_end = true;
+  return 0;
+}
+
+bool EngBgMusicPlayer_LINUX::Service() {
+  if (!measure_tried) {
+    measure_tried = true;
+    if (!Measure()) return false;
+  }
+  // Played buffers back, and the caller's latest request.
+  unsigned seen;
+  bool seek = false, restart_loops = false;
+  double fraction = 0;
+  {
+    std::lock_guard<std::mutex> hold(*lock);
+    if (failed) return false;
+    UnqueueProcessed();
+    seen = generation;
+    if (has_request) {
+      seek = true;
+      fraction = request_fraction;
+      restart_loops = request_restart_loops;
+    }
+  }
+  if (seek) {
+    if (restart_loops) loops_left = loops;
+    SeekTo(static_cast<off_t>(std::llround(fraction * static_cast<double>(length))));
+    std::lock_guard<std::mutex> hold(*lock);
+    if (generation != seen) return true;
+    has_request = false;
+    request_restart_loops = false;
+    next_frame = decode_pos;
+    drained = at_end;
+  }
+  // The free buffers filled, one at a time: decoded without the lock, then
+  // queued unless the caller moved the song meanwhile.
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> hold(*lock);
+      if (generation != seen) return true;
+      if (free_buffers.empty() || at_end) break;
+    }
+    const off_t start = decode_pos;
+    const size_t bytes = DecodeOne();
+    std::lock_guard<std::mutex> hold(*lock);
+    if (generation != seen) return true;
+    if (bytes == 0) {
+      drained = true;
+      break;
+    }
+    ALuint name = free_buffers.back();
+    free_buffers.pop_back();
+    alBufferData(name, format, pcm.data(), static_cast<ALsizei>(bytes), static_cast<ALsizei>(rate));
+    alSourceQueueBuffers(source, 1, &name);
+    const off_t frames = static_cast<off_t>(bytes / (static_cast<size_t>(channels) * 2));
+    // A new run of the song begins at its start.
+    const off_t first = decode_pos == start ? start : 0;
+    queued.push_back(Queued{name, first, frames});
+    decode_pos = first + frames;
+    next_frame = decode_pos;
+    // The first buffer of a song asked to play starts it.
+    if (playing && queued.size() == 1) {
+      ALint state = 0;
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (state != AL_PLAYING) alSourcePlay(source);
+    }
+  }
+  std::lock_guard<std::mutex> hold(*lock);
+  if (generation != seen) return true;
+  ready = true;
+  if (!playing) return false;
+  ALint state = 0;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  if (state == AL_PLAYING) return false;
+  if (!queued.empty()) {
+    // Started, or ran dry while the worker was held up.
+    alSourcePlay(source);
+    return false;
+  }
+  if (!drained) return false;
+  // Played out: back to the start, ready for the next Play.
+  playing = false;
+  ClearQueue();
+  Request(0.0, true);
+  return true;
+}
+
+// ---- The player: steps under the lock -----------------------------------------------
 
 void EngBgMusicPlayer_LINUX::UnqueueProcessed() {
   ALint processed = 0;
@@ -278,48 +492,6 @@ void EngBgMusicPlayer_LINUX::UnqueueProcessed() {
   }
 }
 
-void EngBgMusicPlayer_LINUX::FillFreeBuffers() {
-  while (!free_buffers.empty() && !at_end) {
-    if (!FillOne(free_buffers.back())) break;
-    free_buffers.pop_back();
-  }
-}
-
-bool EngBgMusicPlayer_LINUX::FillOne(ALuint name) {
-  const size_t frame_bytes = static_cast<size_t>(channels) * 2;
-  const size_t want = buffer_frames * frame_bytes;
-  // At the end of the song with repeats left the decoder starts again; a
-  // second end at once (or a failed seek) ends the run.
-  for (int attempt = 0; attempt < 2; attempt++) {
-    size_t got = 0;
-    int result = MPG123_OK;
-    int format_notes = 0;
-    while (got < want) {
-      size_t done = 0;
-      result = mpg123_read(decoder, pcm.data() + got, want - got, &done);
-      got += done;
-      // The format is fixed at opening; the note of it is passed over.
-      if (result == MPG123_NEW_FORMAT && ++format_notes < 4) continue;
-      if (result != MPG123_OK || done == 0) break;
-    }
-    got -= got % frame_bytes;
-    if (got > 0) {
-      alBufferData(name, format, pcm.data(), static_cast<ALsizei>(got), static_cast<ALsizei>(rate));
-      alSourceQueueBuffers(source, 1, &name);
-      off_t frames = static_cast<off_t>(got / frame_bytes);
-      queued.push_back(Queued{name, decode_pos, frames});
-      decode_pos += frames;
-      return true;
-    }
-    if (result != MPG123_DONE || loops_left == 0) break;
-    if (loops_left > 0) loops_left--;
-    if (mpg123_seek(decoder, 0, SEEK_SET) < 0) break;
-    decode_pos = 0;
-  }
-  at_end = true;
-  return false;
-}
-
 void EngBgMusicPlayer_LINUX::ClearQueue() {
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, 0);
@@ -330,21 +502,18 @@ void EngBgMusicPlayer_LINUX::ClearQueue() {
   free_buffers.assign(buffers, buffers + kMusicBufferCount);
 }
 
-void EngBgMusicPlayer_LINUX::SeekTo(off_t frame) {
-  off_t at = mpg123_seek(decoder, frame, SEEK_SET);
-  decode_pos = at >= 0 ? at : 0;
-  at_end = at < 0;
-}
-
-void EngBgMusicPlayer_LINUX::Rewind() {
-  ClearQueue();
-  loops_left = loops;
-  SeekTo(0);
-  FillFreeBuffers();
+void EngBgMusicPlayer_LINUX::Request(double fraction, bool restart_loops) {
+  has_request = true;
+  ready = false;
+  request_fraction = fraction;
+  // A stop followed by a move still starts the loops again.
+  request_restart_loops = request_restart_loops || restart_loops;
+  drained = false;
+  generation++;
 }
 
 off_t EngBgMusicPlayer_LINUX::CurrentFrame() {
-  if (queued.empty()) return decode_pos;
+  if (queued.empty()) return next_frame;
   ALint offset = 0;
   alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
   // The offset counts from the head of the queue, played buffers included.
@@ -356,79 +525,65 @@ off_t EngBgMusicPlayer_LINUX::CurrentFrame() {
   return queued.back().start + queued.back().frames;
 }
 
-void EngBgMusicPlayer_LINUX::Service() {
-  if (!mutex.Lock()) return;
-  UnqueueProcessed();
-  FillFreeBuffers();
-  if (playing) {
-    ALint state = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) {
-      if (!queued.empty()) {
-        // Started, or ran dry while the main loop held things up.
-        alSourcePlay(source);
-      } else {
-        // Played out: back to the start, ready for the next Play.
-        playing = false;
-        Rewind();
-      }
-    }
-  }
-  mutex.Unlock();
-}
+// ---- The player: the caller's side ------------------------------------------------
 
 void EngBgMusicPlayer_LINUX::SetVolume(float volume) {
-  if (!mutex.Lock()) return;
+  std::lock_guard<std::mutex> hold(*lock);
   alSourcef(source, AL_GAIN, volume);
-  mutex.Unlock();
 }
 
 double EngBgMusicPlayer_LINUX::GetPosition() {
-  if (length <= 0) return -1.0;
-  if (!mutex.Lock()) return 0.0;
-  off_t frame = CurrentFrame();
-  mutex.Unlock();
-  double fraction = static_cast<double>(frame) / static_cast<double>(length);
+  std::lock_guard<std::mutex> hold(*lock);
+  if (failed) return -1.0;
+  // A move not yet made, or a song not yet measured (still at its start).
+  if (has_request) return request_fraction;
+  if (!measured) return 0.0;
+  double fraction = static_cast<double>(CurrentFrame()) / static_cast<double>(length);
   return std::min(1.0, std::max(0.0, fraction));
 }
 
 void EngBgMusicPlayer_LINUX::SetPosition(double fraction) {
-  if (!mutex.Lock()) return;
+  std::lock_guard<std::mutex> hold(*lock);
+  if (failed) return;
   ClearQueue();
-  SeekTo(static_cast<off_t>(std::llround(fraction * static_cast<double>(length))));
-  FillFreeBuffers();
-  if (playing && !queued.empty()) alSourcePlay(source);
-  mutex.Unlock();
+  Request(fraction, false);
 }
 
 void EngBgMusicPlayer_LINUX::Play() {
-  if (!mutex.Lock()) return;
-  if (!playing) {
-    playing = true;
-    if (!queued.empty()) alSourcePlay(source);
-  }
-  mutex.Unlock();
+  std::lock_guard<std::mutex> hold(*lock);
+  if (playing || failed) return;
+  playing = true;
+  if (!queued.empty()) alSourcePlay(source);
 }
 
 void EngBgMusicPlayer_LINUX::Pause() {
-  if (!mutex.Lock()) return;
+  std::lock_guard<std::mutex> hold(*lock);
   playing = false;
   alSourcePause(source);
-  mutex.Unlock();
 }
 
 void EngBgMusicPlayer_LINUX::Stop() {
-  if (!mutex.Lock()) return;
+  std::lock_guard<std::mutex> hold(*lock);
   playing = false;
-  Rewind();
-  mutex.Unlock();
+  if (failed) return;
+  ClearQueue();
+  Request(0.0, true);
 }
 
 bool EngBgMusicPlayer_LINUX::IsPlaying() {
-  if (!mutex.Lock()) return false;
-  bool result = playing;
-  mutex.Unlock();
-  return result;
+  std::lock_guard<std::mutex> hold(*lock);
+  return playing;
+}
+
+bool EngBgMusicPlayer_LINUX::IsReady() {
+  std::lock_guard<std::mutex> hold(*lock);
+  return ready;
+}
+
+void EngBgMusicPlayer_LINUX::Silence() {
+  std::lock_guard<std::mutex> hold(*lock);
+  playing = false;
+  alSourceStop(source);
 }
 
 // ---- The platform half ------------------------------------------------------------
@@ -441,16 +596,55 @@ static std::vector<EngBgMusicLinux*>& EngBgMusicInstances() {
   return *instances;
 }
 
-EngBgMusicLinux::EngBgMusicLinux() : player(nullptr) { EngBgMusicInstances().push_back(this); }
+EngBgMusicLinux::EngBgMusicLinux() : player(nullptr), shared(new EngBgMusicShared_LINUX()), worker(nullptr) {
+  EngBgMusicInstances().push_back(this);
+}
 
 EngBgMusicLinux::~EngBgMusicLinux() {
-  Exit();
+  ReleaseEverything();
+  delete shared;
   std::vector<EngBgMusicLinux*>& instances = EngBgMusicInstances();
   instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
 }
 
 void EngBgMusicReleaseAllPlayers_LINUX() {
-  for (EngBgMusicLinux* music : EngBgMusicInstances()) music->Exit();
+  for (EngBgMusicLinux* music : EngBgMusicInstances()) music->ReleaseEverything();
+}
+
+char EngBgMusicLinux::StartWorker() {
+  if (worker) return 1;
+  worker = new (std::nothrow) EngBgMusicWorker_LINUX(shared);
+  if (!worker) return 0;
+  // The worker paces itself (TickCB waits for the bell or the tick).
+  worker->SetThreadTickSleepTime(0);
+  if (!worker->Create(nullptr)) {
+    DebugErrorAlt(ENG_FUNC, "Could not start the music thread");
+    delete worker;
+    worker = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+void EngBgMusicLinux::ReleaseEverything() {
+  if (worker) {
+    {
+      std::lock_guard<std::mutex> hold(shared->lock);
+      shared->quit = true;
+      shared->bell.notify_one();
+    }
+    worker->Destroy(1);
+    delete worker;
+    worker = nullptr;
+  }
+  // Nothing else uses the players now.
+  for (EngBgMusicPlayer_LINUX* old : shared->retired) delete old;
+  shared->retired.clear();
+  shared->current = nullptr;
+  shared->quit = false;
+  shared->rung = false;
+  delete player;
+  player = nullptr;
 }
 
 // Brings a volume or a fraction of the song within 0..1 (not a number
@@ -481,13 +675,22 @@ char EngBgMusicLinux::LoadFile(const char* file, char loop, char play, float vol
     DebugErrorAlt(ENG_FUNC, "File is not an mp3 file <%s>", file);
     return 0;
   }
-  player = EngBgMusicPlayer_LINUX::Create(file, loop ? -1 : 1);
-  if (!player) {
+  EngBgMusicPlayer_LINUX* made = EngBgMusicPlayer_LINUX::Create(file, loop ? -1 : 1, &shared->lock);
+  if (made && !StartWorker()) {
+    delete made;
+    made = nullptr;
+  }
+  if (!made) {
     DebugErrorAlt(ENG_FUNC, "Could not create player [%s].", file);
     return 0;
   }
+  player = made;
   SetVolume(volume);
   if (play) player->Play();
+  // The worker takes it from here: measuring, decoding, starting it.
+  std::lock_guard<std::mutex> hold(shared->lock);
+  shared->current = player;
+  shared->Ring();
   return 1;
 }
 
@@ -507,15 +710,23 @@ float EngBgMusicLinux::GetPlayPosition() {
   return static_cast<float>(fraction);
 }
 
+// The requests that move the song wake the worker.
+void EngBgMusicLinux::WakeWorker() {
+  std::lock_guard<std::mutex> hold(shared->lock);
+  shared->Ring();
+}
+
 char EngBgMusicLinux::SetPlayPosition(float fraction) {
   if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
   player->SetPosition(EngBgMusicWithinZeroToOne(fraction));
+  WakeWorker();
   return 1;
 }
 
 char EngBgMusicLinux::Play() {
   if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
   player->Play();
+  WakeWorker();
   return 1;
 }
 
@@ -528,15 +739,23 @@ char EngBgMusicLinux::Pause() {
 char EngBgMusicLinux::Stop() {
   if (!EngBgMusicHasPlayer(player, ENG_FUNC)) return 0;
   player->Stop();
+  WakeWorker();
   return 1;
 }
 
 char EngBgMusicLinux::IsPlaying() { return player && player->IsPlaying() ? 1 : 0; }
 
+char EngBgMusicLinux::IsSongReady() { return player && player->IsReady() ? 1 : 0; }
+
 void EngBgMusicLinux::Exit() {
   if (!player) return;
-  delete player;
+  // Silent at once; the worker releases it.
+  player->Silence();
+  std::lock_guard<std::mutex> hold(shared->lock);
+  if (shared->current == player) shared->current = nullptr;
+  shared->retired.push_back(player);
   player = nullptr;
+  shared->Ring();
 }
 
-double EngBgMusicLinux::GetWorkerCpuSeconds() { return player ? player->WorkerCpuSeconds() : -1.0; }
+double EngBgMusicLinux::GetWorkerCpuSeconds() { return player && worker ? worker->CpuSeconds() : -1.0; }

@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "EngDeviceHooks.h"
-#include "GameSeams.h"
+#include "MWinScreens.h"
+#include "Main.h"
 #include "Quobe.h"
 
 namespace {
@@ -77,8 +78,7 @@ void AfterSwap(EngDevice* device) {
   }
   // What the frame shows: a menu screen, or play (the splash before the
   // menus, a game after them).
-  const euint screen =
-      QuobeToolkitIsOn() ? game_seams.MWinScreensGetCurrentScreen(game_seams.GameGetScreens()) : kNoScreen;
+  const euint screen = QuobeToolkitIsOn() ? GameGetScreens()->GetCurrentScreen() : kNoScreen;
   if (screen != shown) {
     shown = screen;
     char id[5] = {static_cast<char>(screen >> 24), static_cast<char>(screen >> 16), static_cast<char>(screen >> 8),
@@ -141,6 +141,13 @@ void BenchMarksTickEnd() {
     fprintf(stderr, "MARK slow_tick %.6f n=%ld us=%.1f cpu_us=%.1f\n", ticks.began, ticks.count, wall * 1e6, cpu * 1e6);
     fflush(stderr);
   }
+  static bool was_over = false;
+  if (game_over && !was_over) {
+    fprintf(stderr, "MARK game_over_tick %.6f n=%ld us=%.1f cpu_us=%.1f\n", ticks.began, ticks.count, wall * 1e6,
+            cpu * 1e6);
+    fflush(stderr);
+  }
+  was_over = game_over != 0;
 }
 
 void BenchMarksExit() { Line("exit", Now()); }

@@ -38,6 +38,9 @@
 //                                  a play tick of over 1 ms: its start, its
 //                                  number (from 1), its wall and thread CPU
 //                                  time
+//   MARK game_over_tick <t> n=<n> us=<us> cpu_us=<us>
+//                                  as slow_tick, for the play tick in which
+//                                  a game ended
 //   MARK exit <t> ...              as "second", once, at exit
 // Without the option every call below is an empty inline function.
 #ifndef BENCH_MARKS_H

@@ -1,7 +1,10 @@
 // MP3 files: a song loaded by the background music (decoded by libmpg123
-// into OpenAL buffers on OpenAL's null output), moved and released.
+// into OpenAL buffers on OpenAL's null output), moved and released. The
+// music's worker measures and decodes the song: each step waits for it.
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "EngBgMusic_LINUX.h"
 #include "FuzzHarness.h"
@@ -34,13 +37,21 @@ static void MakeSeeds(const fuzz::Seeds& seeds) {
 
 QUOBE_FUZZ_HARNESS_WITH_SET_UP(MakeSeeds, fuzz::StartNullSound)
 
+// Until the worker has measured and queued the song (at most 10 s: a hang
+// shows as the fuzzer's own time-out instead).
+static void WaitForWorker(EngBgMusicLinux& music) {
+  for (int i = 0; i < 100000 && !music.IsSongReady(); i++) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The music takes only names with "mp3" in them.
   static const std::string path = fuzz::WorkFile("input.mp3");
   if (!fuzz::WriteFile(path, data, size)) return 0;
   EngBgMusicLinux music;
   if (music.LoadFile(path.c_str(), 0, 0, 0.5f)) {
+    WaitForWorker(music);
     music.SetPlayPosition(0.5f);
+    WaitForWorker(music);
     music.GetPlayPosition();
   }
   music.Exit();

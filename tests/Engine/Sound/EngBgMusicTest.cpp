@@ -1,10 +1,12 @@
 // Background music through OpenAL-soft's wave back end: songs are encoded
 // by lame from WAV files the test writes, played, recorded into a WAV file
 // (mono, 16-bit, 44100 Hz) and analysed here. Refusals, position, loops,
-// volume, pause and stop, switching songs, and the worker thread ending
-// cleanly (also under AddressSanitizer).
+// volume, pause and stop, switching songs without reading or decoding them
+// on the calling thread, and the worker thread ending cleanly (also under
+// AddressSanitizer and ThreadSanitizer).
 //
 // The recording runs in real time: the songs last 0.6 s.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +73,28 @@ std::vector<int> ToneOrder(const std::vector<std::pair<int, int>>& runs, int min
   for (const auto& r : runs)
     if (r.second >= min_steps && (order.empty() || order.back() != r.first)) order.push_back(r.first);
   return order;
+}
+
+// Bytes the calling thread has read from files so far (the kernel's count
+// of its read calls); -1 where the kernel does not keep it.
+long long BytesReadByThisThread() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The process's threads.
+std::set<std::string> Threads() {
+  std::set<std::string> threads;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') threads.insert(entry->d_name);
+    closedir(dir);
+  }
+  return threads;
 }
 
 // ---- The fixture ------------------------------------------------------------------
@@ -367,6 +393,40 @@ TEST_F(EngBgMusicTest, SwitchingSongsPlaysTheNextOne) {
   }
   EXPECT_EQ((std::vector<int>{440, 880, 440}), order) << Describe(runs);
   EXPECT_LT(spans.back().end - spans.front().start, 0.8);
+}
+
+// The game changes songs in the middle of play (the game-over song): the
+// calling thread only checks the file's head, the worker measures and
+// decodes the song, and no thread starts or ends for the change.
+TEST_F(EngBgMusicTest, ChangingSongsLeavesTheReadingAndDecodingToTheWorker) {
+  if (BytesReadByThisThread() < 0) GTEST_SKIP() << "no /proc/thread-self/io";
+  Up();
+  // 8 s at 128 kbit/s: about 128 kB, all of which measuring the exact
+  // length reads.
+  const std::string long_song = Encode("long", {{440, 4.0}, {660, 4.0}});
+  const long long song_bytes = static_cast<long long>(testsupport::ReadFile(long_song).size());
+  ASSERT_GT(song_bytes, 100000);
+  EngBgMusic music;
+  ASSERT_EQ(1, music.LoadFile(high.c_str(), 1, 1, 1.0f));
+  Sleep(0.2);
+  const std::set<std::string> threads = Threads();
+  music.Exit();
+  const long long before = BytesReadByThisThread();
+  ASSERT_EQ(1, music.LoadFile(long_song.c_str(), 1, 1, 1.0f));
+  const long long read = BytesReadByThisThread() - before;
+  EXPECT_EQ(threads, Threads()) << "a thread started or ended for the change of song";
+  EXPECT_LT(read, song_bytes / 16) << "the calling thread read " << read << " of the song's " << song_bytes << " bytes";
+  EXPECT_EQ(0.0f, music.GetPlayPosition());
+  Sleep(0.3);
+  EXPECT_GT(music.GetPlayPosition(), 0.0f);
+  music.Exit();
+  // Both songs are heard, the second one from its start.
+  Recording r = Down();
+  std::vector<Span> spans = Spans(r);
+  ASSERT_GE(spans.size(), 1u);
+  ASSERT_LE(spans.size(), 2u) << Describe(spans);
+  auto runs = Runs(r.Tones(spans.front().start, spans.back().end));
+  EXPECT_EQ((std::vector<int>{880, 440}), ToneOrder(runs)) << Describe(runs);
 }
 
 TEST_F(EngBgMusicTest, TheWorkerEndsCleanlyWhicheverWayThePlayerGoes) {
