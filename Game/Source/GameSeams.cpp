@@ -30,12 +30,12 @@ GameSeams game_seams = game_seams_defaults;
 
 void GameSeamsResetAll() { game_seams = game_seams_defaults; }
 
-int GameSeamsListDefaults(void (*cb)(const char* name, int issue, void* context), void* context) {
+int GameSeamsListDefaults(void (*cb)(const char* name, void* context), void* context) {
   int count = 0;
 #define QUOBE_SEAM_CHECK(ret, name, params, args, neutral, issue) \
   if (game_seams.name == game_seams_defaults.name) {              \
     ++count;                                                      \
-    if (cb) cb(#name, issue, context);                            \
+    if (cb) cb(#name, context);                                   \
   }
 #define QUOBE_SEAM_CHECK_VOID(name, params, args, issue) QUOBE_SEAM_CHECK(void, name, params, args, , issue)
   QUOBE_GAME_SEAMS(QUOBE_SEAM_CHECK, QUOBE_SEAM_CHECK_VOID)

@@ -266,8 +266,8 @@ extern const GameSeams game_seams_defaults;
 // Puts every entry back to its default.
 void GameSeamsResetAll();
 
-// Calls `cb(name, issue, context)` for every entry still at its default and
+// Calls `cb(name, context)` for every entry still at its default and
 // returns how many there were.
-int GameSeamsListDefaults(void (*cb)(const char* name, int issue, void* context), void* context);
+int GameSeamsListDefaults(void (*cb)(const char* name, void* context), void* context);
 
 #endif

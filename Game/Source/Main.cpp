@@ -74,7 +74,6 @@ static bool main_settings_set_up = false;
 
 // ---- The toolkit's calls, on the one toolkit root --------------------------------------
 
-static MWin* MainGetMWin() { return &mwin; }
 static char MainMWinProcessInput(MWin* toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
   return toolkit ? toolkit->ProcessInput(type, p1, p2) : 0;
 }
@@ -234,7 +233,7 @@ void MainInstallSeams() {
   game_seams.ScoresInGameScoresGetPlace = MainInGameScoresGetPlace;
   game_seams.ScoresInGameScoresGetPositionText = MainInGameScoresGetPositionText;
   game_seams.GameGetPlayerFileName = GameGetPlayerFileName;
-  game_seams.GameGetMWin = MainGetMWin;
+  game_seams.GameGetMWin = GameGetMWin;
   game_seams.MWinProcessInput = MainMWinProcessInput;
   game_seams.MWinRenderMain = MainMWinRenderMain;
   game_seams.MWinRenderPopups = MainMWinRenderPopups;
@@ -317,4 +316,4 @@ UserClass* GameGetUser() {
 MWinScreens* GameGetScreens() { return &screens; }
 EngFont* GameGetFont() { return &ft_font; }
 UserOptions* GameGetUserOptions() { return &options; }
-MWin* GameGetMWin() { return game_seams.GameGetMWin(); }
+MWin* GameGetMWin() { return &mwin; }

@@ -7,6 +7,7 @@
 
 #include "EngPlatform_LINUX.h"
 #include "GameSeams.h"
+#include "MWinScreens.h"
 #include "Main.h"
 #include "Updater.h"
 
@@ -18,7 +19,7 @@ inline char GameSetup() {
   EngPlatformInstallTables_LINUX();
   MainResetSettingsSetupForTests();
   MainSetupMainSettings();
-  return game_seams.MWinScreensSetupAllScreens(GameGetScreens());
+  return GameGetScreens()->SetupAllScreens();
 }
 
 }  // namespace headless
