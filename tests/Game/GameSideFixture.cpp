@@ -7,6 +7,14 @@
 #include "EngMain.h"
 #include "EngToolkitHooks.h"
 #include "Game.h"
+#include "HeadlessLook.h"
+#include "MWin.h"
+#include "Main.h"
+#include "Modules.h"
+#include "Program.h"
+#include "QuobeScreens.h"
+#include "Sound.h"
+#include "User.h"
 #include "PrefFolder.h"
 #include "Quobe.h"
 #include "Render.h"
@@ -15,14 +23,28 @@
 #include "UserInfo.h"
 
 int game_side_fake_object = 0;
-char game_side_toolkit_on = 0;
 std::vector<std::string> game_side_cursor_events;
 
 namespace {
 
-char FakeToolkitIsOn(MWin* toolkit) {
-  return toolkit == reinterpret_cast<MWin*>(&game_side_fake_object) ? game_side_toolkit_on : 0;
-}
+// The sound system: nothing loads or plays; the song starts and takes its
+// volume.
+char QuietUp() { return 1; }
+void QuietDown() {}
+EngSound* QuietLoad(const char*) { return nullptr; }
+EngSound* QuietCopy(EngSound*) { return nullptr; }
+void QuietSound(EngSound*) {}
+void QuietPlay(EngSound*, char) {}
+void QuietVolume(EngSound*, float) {}
+char QuietSongLoad(const char*, float) { return 1; }
+void QuietSongVolume(float) {}
+float QuietSongPosition() { return 0.0f; }
+void QuietSongSetPosition(float) {}
+void QuietSongStop() {}
+const SoundBackEnd kQuietSounds = {QuietUp,      QuietDown,      QuietLoad,         QuietCopy,
+                                   QuietSound,   QuietPlay,      QuietSound,        QuietVolume,
+                                   QuietVolume,  QuietSongLoad,  QuietSongVolume,   QuietSongPosition,
+                                   QuietSongSetPosition, QuietSongStop};
 
 void RecordShow(EngWindow*, char show) { game_side_cursor_events.push_back(show ? "show" : "hide"); }
 void RecordWarp(EngWindow*, int x, int y) {
@@ -51,11 +73,22 @@ void GameSideTest::SetUp() {
   RenderInstallSeams();
   QuobeRenderInstallSeams();
   EffectsInstallSeams();
-  game_side_toolkit_on = 0;
+  game_seams.GameGetMWin = GameGetMWin;
   game_side_cursor_events.clear();
-  EngToolkitHooks hooks = {};
-  hooks.is_on = FakeToolkitIsOn;
-  EngToolkitInstallHooks(&hooks);
+  MWinInstallEngineHooks();
+  SoundSetBackEnd(&kQuietSounds);
+  resolution.sounds_on = 1;
+  resolution.music_on = 1;
+
+  // The player module as the game sets it up, and the screen map.
+  UserModule user_module;
+  memset(&user_module, 0, sizeof(user_module));
+  user_module.file_mode = 0;
+  ModulesSetup(&user_module, GameGetModulesItemFilenameCB);
+  if (!g_user) g_user = new UserClass(nullptr, "Quobe", 1);
+  g_user->Unload();
+  gametest::SetUpGameLookOnce();
+  ASSERT_EQ(screens.SetupAllScreens(), 1) << testsupport::LogText();
 
   UserInfoSetDefaultOptions(&options);
   eng_main_window_x_widescreen_ratio = 1.0f;
@@ -97,7 +130,10 @@ void GameSideTest::TearDown() {
   EngWindowBackend none = {};
   EngWindowInstallBackend(&none);
   eng_main_window = nullptr;
-  EngToolkitInstallHooks(nullptr);
+  EndMenus();
+  screens.RemoveAllScreens();
+  SoundExit();
+  SoundSetBackEnd(nullptr);
   effects.InitVars();
   GameSeamsResetAll();
   seamrec::Reset();
@@ -131,10 +167,14 @@ void GameSideTest::SetFrameTime(float seconds) {
   game_frames_per_second = seconds;
 }
 
-void GameSideTest::PretendToolkit(char on) {
-  seamrec::pointers["GameGetMWin"] = &game_side_fake_object;
-  game_side_toolkit_on = on;
+void GameSideTest::StartMenus(euint id) { screens.StartScreen(id, -1); }
+
+void GameSideTest::EndMenus() {
+  if (screens.AreScreensOn()) screens.End(-1);
+  if (mwin.IsOn()) mwin.Shutdown();
 }
+
+char GameSideTest::ToolkitOn() { return EngToolkitIsOn(&mwin); }
 
 void GameSideTest::OpenWindow(int width, int height, char windowed) {
   EngWindowBackend backend = {};

@@ -579,9 +579,14 @@ TEST_F(GameProgram, TickAndRenderRouting) {
   // Toolkit off: the splash's tick and drawing (the play's own are behind
   // it while it runs).
   ASSERT_EQ(SplashIsOn(), 1);
+  g_menus_fading = 1;
+  g_menus_fading_dir = 0;
+  g_menus_cur_fade_level = 0.5f;
   eng_main_current_time = eng_main_current_time.load() + 0.1;
   EXPECT_EQ(eng_main_program->TickCB(), 1);
   EXPECT_EQ(splash_set_start_time, 0) << "the splash took its start time";
+  EXPECT_EQ(g_menus_cur_fade_level, 0.5f) << "the splash has the tick to itself";
+  g_menus_fading = 0;
   const double splash_start = splash_start_time;
   eng_main_program->RenderCB();
 
