@@ -156,13 +156,7 @@ void QuobeScreens::DestroyGraphics() {
 // ---- The seam registry's entries ----------------------------------------------------
 
 void QuobeScreensInstallSeams() {
-  game_seams.QuobeMWinSetMWinSettings = QuobeMWinSetMWinSettings;
-  game_seams.QuobeMWinSetupTexturesAndTexButs = QuobeMWinSetupTexturesAndTexButs;
-  game_seams.QuobeMWinAddFirstUserFontsStylesToFont = QuobeMWinAddFirstUserFontsStylesToFont;
-  game_seams.QuobeScreensCreateGraphics = [] { screens.CreateGraphics(); };
-  game_seams.QuobeScreensDestroyGraphics = [] { screens.DestroyGraphics(); };
   MainCCInstallSeams();
   UserScreensInstallSeams();
   PauseCCInstallSeams();
-  OptionsCCInstallSeams();
 }

@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "EngDeviceHooks.h"
-#include "GameSeams.h"
+#include "MWinScreens.h"
+#include "Main.h"
 #include "Quobe.h"
 
 namespace {
@@ -78,7 +79,7 @@ void AfterSwap(EngDevice* device) {
   // What the frame shows: a menu screen, or play (the splash before the
   // menus, a game after them).
   const euint screen =
-      QuobeToolkitIsOn() ? game_seams.MWinScreensGetCurrentScreen(game_seams.GameGetScreens()) : kNoScreen;
+      QuobeToolkitIsOn() ? GameGetScreens()->GetCurrentScreen() : kNoScreen;
   if (screen != shown) {
     shown = screen;
     char id[5] = {static_cast<char>(screen >> 24), static_cast<char>(screen >> 16), static_cast<char>(screen >> 8),

@@ -310,13 +310,5 @@ void GameInstallSeams() {
   game_seams.GameEnterMenus = GameEnterMenus;
   game_seams.GameIsGameEnteringOrLeavingMenus = GameIsGameEnteringOrLeavingMenus;
   game_seams.GameIsGameBeingPlayed = GameIsGameBeingPlayed;
-  game_seams.GameTickMWinOnCB = [] { GameTickMWinOnCB(); };
-  game_seams.GameTickMWinOffCB = [] { GameTickMWinOffCB(); };
-  game_seams.GameRenderMWinBackground = GameRenderMWinBackground;
-  game_seams.GameRenderMWinOnPreMWinCB = GameRenderMWinOnPreMWinCB;
-  game_seams.GameRenderMWinOnPostMWinFullVpCB = GameRenderMWinOnPostMWinFullVpCB;
-  game_seams.GameRenderMWinOffCB = GameRenderMWinOffCB;
-  game_seams.GameSaveUser = GameSaveUser;
-  game_seams.GameStartupEnterMenus = GameStartupEnterMenus;
   game_seams.GameAfterUserCreatedOrLoaded = GameAfterUserCreatedOrLoaded;
 }

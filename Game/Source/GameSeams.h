@@ -42,9 +42,6 @@ struct Vector3d;
 // Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
   /* 19: the play rules' entry points for the program object (QuobeInstallSeams) */ \
-  SEAM_VOID(QuobePre3dInit, (), (), 19) \
-  SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
-  SEAM_VOID(GameMouseMoveCB, (float x, float y), (x, y), 19) \
   /* 20: landing, matching and falling; levels and their stage machine */ \
   SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0, 20) \
   SEAM_VOID(TickDoRemovingAndFallingBalls, (), (), 20) \
@@ -58,26 +55,10 @@ struct Vector3d;
   /* 21: game flow and menu fades, play-field drawing, the frame, effects, the online place */ \
   SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once), 21) \
   SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0, 21) \
-  SEAM_VOID(GameTickMWinOnCB, (), (), 21) \
-  SEAM_VOID(GameTickMWinOffCB, (), (), 21) \
-  SEAM_VOID(GameRenderMWinBackground, (), (), 21) \
-  SEAM_VOID(GameRenderMWinOnPreMWinCB, (), (), 21) \
-  SEAM_VOID(GameRenderMWinOnPostMWinFullVpCB, (), (), 21) \
-  SEAM_VOID(GameRenderMWinOffCB, (), (), 21) \
-  SEAM_VOID(GameSaveUser, (char complain), (complain), 21) \
-  SEAM_VOID(GameStartupEnterMenus, (), (), 21) \
   SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
   SEAM_VOID(BordersInitSizes, (), (), 21) \
   SEAM_VOID(BordersTick, (char force), (force), 21) \
   SEAM_VOID(QuobeScoresTick, (), (), 21) \
-  SEAM(char, QuobeCreateGraphics, (), (), 1, 21) \
-  SEAM_VOID(QuobeDeleteGraphics, (), (), 21) \
-  SEAM(char, RenderCreateGraphics, (), (), 1, 21) \
-  SEAM_VOID(RenderDestroyGraphics, (), (), 21) \
-  SEAM_VOID(RenderResolutionChanged, (), (), 21) \
-  SEAM_VOID(EffectsInitVars, (), (), 21) \
-  SEAM_VOID(EffectsCreateGraphics, (), (), 21) \
-  SEAM_VOID(EffectsDestroyGraphics, (), (), 21) \
   SEAM(int, EffectsStartExplosionBall, (Vector3d* position), (position), -1, 21) \
   SEAM(int, EffectsStartWildcardBall, (Vector3d* position), (position), -1, 21) \
   SEAM_VOID(EffectsUpdateExplosionBallPos, (int slot, Vector3d* position), (slot, position), 21) \
@@ -114,24 +95,14 @@ struct Vector3d;
   SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0, 22) \
   SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), (), 22) \
   SEAM_VOID(PuzzlesTestingDone, (), (), 22) \
-  SEAM_VOID(PuzzlesLoadAllPuzzles, (), (), 22) \
   SEAM_VOID(PuzzlesDestroyGraphics, (), (), 22) \
   SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) /* type: a GameType */ \
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
-  SEAM_VOID(PuzzlesTick, (), (), 22) \
   SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
   SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
   SEAM(char, PuzzlesLoadBottomTexture, (), (), 1, 22) \
   /* the player's puzzles as the set-up screen creates, lists and deletes them (type: a GameType) */ \
-  SEAM(char, PuzzlesIsNameOk, (const char* name), (name), 0, 22) \
-  SEAM(char, PuzzlesReset, (int type, const char* name), (type, name), 0, 22) \
-  SEAM(char, PuzzlesPrepareToStart, (), (), 0, 22) \
-  SEAM(char, PuzzleDeleteFile, (int type, const char* name), (type, name), 0, 22) \
-  SEAM_VOID(PuzzlesLoadPuzzlesType, (int type), (type), 22) \
-  SEAM_VOID(PuzzlesTurnOff, (), (), 22) \
-  SEAM(int, PuzzlesMyListCount, (), (), 0, 22) /* num_my_puzzles */ \
-  SEAM(const char*, PuzzlesMyListName, (int index), (index), nullptr, 22) /* my_puzzle_files[index].name */ \
   /* 23: player files */ \
   SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
   /* 24: sounds, saving to be resumed and undo, scores, splash, platform letters */ \
@@ -152,72 +123,19 @@ struct Vector3d;
   SEAM_VOID(SoundPlayGameOverMusic, (), (), 24) \
   SEAM_VOID(SoundStopGameOverMusic, (), (), 24) \
   SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), (), 24) \
-  SEAM_VOID(SoundPre3dInit, (), (), 24) \
-  SEAM(char, SoundInit, (), (), 1, 24) \
-  SEAM_VOID(SoundExit, (), (), 24) \
   SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1, 24) \
   SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
   SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
   SEAM_VOID(SaveGameResetForNewGame, (), (), 24) \
   SEAM_VOID(ScoresExit, (), (), 24) \
-  SEAM(char, SplashSetup, \
-       (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
-        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, \
-        const char* (*text_cb)(void* context), char (*wait_cb)(double seconds, void* context), \
-        void (*done_cb)(void* context), void* context, char textures_have_alpha), \
-       (tile1, tile2, tile3, tile4, effect_texture, logo_text, sound, font, sx, sy, text_cb, wait_cb, done_cb, context, \
-        textures_have_alpha), \
-       1, 24) \
-  SEAM(char, SplashStart, (), (), 0, 24) \
-  SEAM_VOID(SplashCreateGraphics, (), (), 24) \
-  SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
-  SEAM(char, SplashTick, (), (), 0, 24) \
-  SEAM(char, SplashRender, (char clear), (clear), 0, 24) \
-  SEAM(char, SplashIsOn, (), (), 0, 24) \
-  SEAM_VOID(SoundUpdateGameMusicVolume, (int volume), (volume), 24) \
-  SEAM_VOID(SoundMusicFadeTick, (), (), 24) \
   SEAM_VOID(SoundPlayProgress, (EngInt8 a, EngInt8 b, float pitch), (a, b, pitch), 24) \
   SEAM(char, ProgressGetNumbersFromRangeOfZeroToOneHundred, (int value, EngInt8* a, EngInt8* b, float* pitch, char top), \
        (value, a, b, pitch, top), 0, 24) \
-  SEAM_VOID(SaveGameUserBeingSaved, (), (), 24) \
   SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
        nullptr, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
-  SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
-       (toolkit, type, p1, p2), 0, 25) \
-  SEAM_VOID(MWinRenderMain, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinRenderPopups, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinSetDisabledTextAlpha, (MWin * toolkit, float alpha), (toolkit, alpha), 25) \
-  SEAM_VOID(MWinCreateGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinDestroyGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinDestroy, (MWin * toolkit), (toolkit), 25) \
-  SEAM(MWinFonts*, MWinGetFonts, (MWin * toolkit), (toolkit), nullptr, 25) \
-  SEAM_VOID(MWinPopupCloseCollection, (MWin * toolkit), (toolkit), 25) \
   /* 26: look registries, popups and the screen registry */ \
-  SEAM(char, MWinAreScreensOn, (MWin * toolkit), (toolkit), 0, 26) \
-  SEAM(char, MWinFontsAddUserFontPointer, (MWinFonts * fonts, const char* id, EngFont* font), (fonts, id, font), 1, \
-       26) \
-  SEAM(char, MWinPopupSetupTexturesAndFonts, \
-       (MWin * toolkit, const char* box_texbut, const char* title_texbut, const char* title_font, \
-        const char* button_texbut, const char* button_font, float f1, float f2, float f3, float f4, float f5, float f6, \
-        float f7, float f8, float f9, float f10, float f11, float f12, int title_align), \
-       (toolkit, box_texbut, title_texbut, title_font, button_texbut, button_font, f1, f2, f3, f4, f5, f6, f7, f8, f9, \
-        f10, f11, f12, title_align), \
-       1, 26) \
-  SEAM(char, MWinScreensSetupAllScreens, (MWinScreens * screens), (screens), 1, 26) \
-  SEAM_VOID(MWinScreensTick, (MWinScreens * screens), (screens), 26) \
-  SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
-  SEAM_VOID(MWinScreensRemoveAllScreens, (MWinScreens * screens), (screens), 26) \
-  SEAM_VOID(MWinScreensReloadCurrentScreen, (MWinScreens * screens), (screens), 26) \
-  SEAM_VOID(MWinScreensStart, (MWinScreens * screens, char turn_on_mode, char fade_out, char fade_in), \
-            (screens, turn_on_mode, fade_out, fade_in), 26) \
-  SEAM_VOID(MWinScreensStartScreen, (MWinScreens * screens, euint id, char turn_on_mode), (screens, id, turn_on_mode), \
-            26) \
-  SEAM_VOID(MWinScreensEnd, (MWinScreens * screens, char turn_off_mode), (screens, turn_off_mode), 26) \
-  SEAM_VOID(MWinScreensGotoScreen, (MWinScreens * screens, euint id, void* param), (screens, id, param), 26) \
-  SEAM(euint, MWinScreensGetCurrentScreen, (MWinScreens * screens), (screens), 0, 26) \
-  SEAM(char, MWinScreensAreOn, (MWinScreens * screens), (screens), 0, 26) \
   /* 28: the player's place in the online lists during play (the game's one place object; none: no place) */ \
   SEAM(ScoresInGameScores*, QuobeGetInGameScores, (), (), nullptr, 28) \
   SEAM_VOID(ScoresInGameScoresClear, (ScoresInGameScores * place), (place), 28) \
@@ -233,18 +151,10 @@ struct Vector3d;
   SEAM(EngInt32, ScoresInGameScoresGetPlace, (ScoresInGameScores * place), (place), -2, 28) \
   SEAM(const char*, ScoresInGameScoresGetPositionText, (ScoresInGameScores * place), (place), "", 28) \
   /* 29: the game's look and its screen map (the global screens) */ \
-  SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
-  SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
-  SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
-  SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
-  SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
-  SEAM_VOID(MainGameTypeCB, (), (), 29) \
-  SEAM_VOID(MainControlSubmitLastHighScore, (), (), 29) \
   SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) /* sets mc_check_game_over_score */ \
   /* 30: the player screens */ \
   SEAM_VOID(UserLoadCleanup, (), (), 30) \
   /* 31: the pause and options screens */ \
-  SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
   SEAM_VOID(PauseGameBeingResumed, (), (), 31)
 // clang-format on
 

@@ -458,9 +458,3 @@ void QuobeUpdateTurretSpecialBall() {
   else if (turret_ball_type == BALL_WILDCARD)
     turret_ball_wildcard_ball_effects_num = game_seams.EffectsStartWildcardBall(&turret_ball_pos);
 }
-
-void QuobeInstallSeams() {
-  game_seams.QuobePre3dInit = QuobePre3dInit;
-  game_seams.GameMousePressCB = GameMousePressCB;
-  game_seams.GameMouseMoveCB = GameMouseMoveCB;
-}

@@ -120,8 +120,8 @@ void DrawLives() {
 // The coming balls of a puzzle, leftwards from the turret; each shrinks
 // away over the last half radius before the list's left end.
 void DrawComingBalls() {
-  if (!game_seams.PuzzlesUsingNextBalls()) return;
-  const int count = game_seams.PuzzlesNumNextBalls();
+  if (!PuzzlesUsingNextBalls()) return;
+  const int count = PuzzlesNumNextBalls();
   const float b = ball_size;
   const float s = turret_ball_scale;
   const float y = base_pos.y + 1.05f * b;
@@ -149,7 +149,7 @@ void DrawNextBall() {
   const float b = ball_size;
   const float s = turret_ball_scale;
   const char type = next_turret_ball_type;
-  if (game_seams.PuzzlesUsingNextBalls() && s < 1.0f) {
+  if (PuzzlesUsingNextBalls() && s < 1.0f) {
     nt_zrot = ENG_MATH_PI / 4.0f;
     RenderDrawBall(base_pos.x - (1.0f - s) * b, base_pos.y + 1.05f * b * (1.0f - s), (1.0f - s) * 0.45f + 0.6f * s,
                    type, 0.0f, nt_zrot, 1);
@@ -177,7 +177,7 @@ void QuobeRender() {
   RenderDrawTurret();
   device->EnableBlendingType(0);
   DrawLives();
-  if (!game_seams.LevelsBusy()) {
+  if (!LevelsBusy()) {
     DrawComingBalls();
     DrawNextBall();
     DrawTurretBall();
@@ -251,8 +251,6 @@ void QuobeRenderScorePlace() {
 // ---- Seams -------------------------------------------------------------------------------------
 
 void QuobeRenderInstallSeams() {
-  game_seams.QuobeCreateGraphics = QuobeCreateGraphics;
-  game_seams.QuobeDeleteGraphics = QuobeDeleteGraphics;
   game_seams.QuobeScoresTick = QuobeScoresTick;
   game_seams.QuobeGameStartedOrResumed = QuobeGameStartedOrResumed;
   game_seams.QuobeGetPlaceInOnlineScoresList = QuobeGetPlaceInOnlineScoresList;

@@ -13,6 +13,9 @@
 #include "Quobe.h"
 #include "ScoresSubmit.h"
 #include "User.h"
+#include "MWinScreens.h"
+#include "MainCC.h"
+#include "OptionsCC.h"
 
 EngInt8 s_high_score_place = -1;
 ScoresMain* s_scores_main = nullptr;
@@ -149,12 +152,12 @@ void ScoresCheckGameOverScore() {
     if (&other != table) ClearLastScore(other);
   });
 
-  if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen) game_seams.MainGameTypeCB();
+  if (GameGetScreens()->GetCurrentScreen() == kMainScreen) MainGameTypeCB();
   if (!options.auto_submit_asked) {
     options.auto_submit_asked = 1;
-    game_seams.OptionsAutoSubmitCB();
+    OptionsAutoSubmitCB();
   } else if (options.auto_submit == 1) {
-    game_seams.MainControlSubmitLastHighScore();
+    MainControlSubmitLastHighScore();
   }
 }
 
@@ -232,7 +235,7 @@ char ScoresAddLastScore() {
   ScoresMakeOnlineRecord(last, &record);
   ScoresSubmitResult result =
       ScoresSubmitScore(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION, ScoresGetSetNum(last->game_type, last->difficulty),
-                        &record, game_seams.GameGetMWin(), &table->online_minimum);
+                        &record, GameGetMWin(), &table->online_minimum);
   table->submit_state = static_cast<EngInt8>(result);
   return ScoresSubmitIsSubmitResultCodeASubmission(result);
 }

@@ -205,7 +205,6 @@ void GameRulesTest::SetUp() {
   fake = FakeGame();
   GameSeamsResetAll();
   InstallFakes();
-  QuobeInstallSeams();
   DebugResetForTests();
 
   options.sensitivity = 4;

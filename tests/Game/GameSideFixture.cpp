@@ -12,6 +12,7 @@
 #include "Main.h"
 #include "Modules.h"
 #include "Program.h"
+#include "QuietSounds.h"
 #include "QuobeScreens.h"
 #include "Sound.h"
 #include "User.h"
@@ -26,25 +27,6 @@ int game_side_fake_object = 0;
 std::vector<std::string> game_side_cursor_events;
 
 namespace {
-
-// The sound system: nothing loads or plays; the song starts and takes its
-// volume.
-char QuietUp() { return 1; }
-void QuietDown() {}
-EngSound* QuietLoad(const char*) { return nullptr; }
-EngSound* QuietCopy(EngSound*) { return nullptr; }
-void QuietSound(EngSound*) {}
-void QuietPlay(EngSound*, char) {}
-void QuietVolume(EngSound*, float) {}
-char QuietSongLoad(const char*, float) { return 1; }
-void QuietSongVolume(float) {}
-float QuietSongPosition() { return 0.0f; }
-void QuietSongSetPosition(float) {}
-void QuietSongStop() {}
-const SoundBackEnd kQuietSounds = {QuietUp,      QuietDown,      QuietLoad,         QuietCopy,
-                                   QuietSound,   QuietPlay,      QuietSound,        QuietVolume,
-                                   QuietVolume,  QuietSongLoad,  QuietSongVolume,   QuietSongPosition,
-                                   QuietSongSetPosition, QuietSongStop};
 
 void RecordShow(EngWindow*, char show) { game_side_cursor_events.push_back(show ? "show" : "hide"); }
 void RecordWarp(EngWindow*, int x, int y) {
@@ -67,7 +49,6 @@ void GameSideTest::SetUp() {
   GameSeamsResetAll();
   seamrec::Reset();
   seamrec::Install();
-  QuobeInstallSeams();
   GameInstallSeams();
   BordersInstallSeams();
   RenderInstallSeams();
@@ -76,7 +57,7 @@ void GameSideTest::SetUp() {
   game_seams.GameGetMWin = GameGetMWin;
   game_side_cursor_events.clear();
   MWinInstallEngineHooks();
-  SoundSetBackEnd(&kQuietSounds);
+  quietsound::Install();
   resolution.sounds_on = 1;
   resolution.music_on = 1;
 
@@ -132,8 +113,7 @@ void GameSideTest::TearDown() {
   eng_main_window = nullptr;
   EndMenus();
   screens.RemoveAllScreens();
-  SoundExit();
-  SoundSetBackEnd(nullptr);
+  quietsound::Remove();
   effects.InitVars();
   GameSeamsResetAll();
   seamrec::Reset();

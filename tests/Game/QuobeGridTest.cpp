@@ -289,12 +289,4 @@ TEST_F(GridTest, RollWrapKeepsEveryPhaseInRange) {
   EXPECT_NEAR(40.0f, QuobeWrapRoll(-100.0f), 1e-4);
 }
 
-TEST_F(GridTest, InstallConnectsTheProgramObjectsEntries) {
-  GameSeamsResetAll();
-  QuobeInstallSeams();
-  EXPECT_EQ(game_seams.QuobePre3dInit, &QuobePre3dInit);
-  EXPECT_EQ(game_seams.GameMousePressCB, &GameMousePressCB);
-  EXPECT_EQ(game_seams.GameMouseMoveCB, &GameMouseMoveCB);
-}
-
 }  // namespace

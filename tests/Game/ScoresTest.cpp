@@ -1,6 +1,6 @@
 // The local high-score tables: entering a finished game's score, the last
-// score and its checks, set numbers, and the calls into the menus that an
-// entered score makes (recorded behind the seams).
+// score and its checks, and set numbers. What an entered score tells the
+// menus is tested with the menus (MainCCTest).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,24 +24,11 @@ using testsupport::LogText;
 
 namespace {
 
-std::vector<std::string> menu_calls;
-EngUInt32 current_screen = 0;
-euint CurrentScreen(MWinScreens*) { return current_screen; }
-void GameTypeCB() { menu_calls.push_back("MainGameTypeCB"); }
-void SubmitLast() { menu_calls.push_back("MainControlSubmitLastHighScore"); }
-void AskAutoSubmit() { menu_calls.push_back("OptionsAutoSubmitCB"); }
-
 class Scores : public testsupport::OwnLogTest {
  protected:
   void SetUp() override {
     OwnLogTest::SetUp();
     GameSeamsResetAll();
-    game_seams.MWinScreensGetCurrentScreen = CurrentScreen;
-    game_seams.MainGameTypeCB = GameTypeCB;
-    game_seams.MainControlSubmitLastHighScore = SubmitLast;
-    game_seams.OptionsAutoSubmitCB = AskAutoSubmit;
-    menu_calls.clear();
-    current_screen = 0;
     g_user = new UserClass(nullptr, "Quobe", 0);
     ASSERT_EQ(g_user->CreateNewUser("Cat", "FR"), 1);
     g_user->GetInfo()->user_id = 1234;
@@ -262,38 +249,6 @@ TEST_F(Scores, TheSubmitStateFollowsTheOnlineMinimum) {
     GameOver(c.points);
     EXPECT_EQ(t.submit_state, c.state) << c.minimum << " " << c.points;
   }
-}
-
-TEST_F(Scores, AnEnteredScoreTellsTheMenus) {
-  struct Case {
-    EngUInt32 screen;
-    EngUInt8 asked;
-    EngInt8 automatic;
-    std::vector<std::string> calls;
-  };
-  const Case cases[] = {
-      {'MAIN', 1, 0, {"MainGameTypeCB"}},
-      {'PAUS', 1, 0, {}},
-      {'LVDN', 0, 1, {"OptionsAutoSubmitCB"}},
-      {'MAIN', 1, 1, {"MainGameTypeCB", "MainControlSubmitLastHighScore"}},
-      {0, 1, -1, {}},
-  };
-  for (const Case& c : cases) {
-    menu_calls.clear();
-    current_screen = c.screen;
-    options.auto_submit_asked = c.asked;
-    options.auto_submit = c.automatic;
-    Fill({});
-    GameOver(50);
-    EXPECT_EQ(menu_calls, c.calls);
-    EXPECT_EQ(options.auto_submit_asked, 1) << "asked once";
-  }
-  // Nothing entered: nothing told.
-  menu_calls.clear();
-  current_screen = 'MAIN';
-  options.auto_submit = 1;
-  GameOver(0);
-  EXPECT_TRUE(menu_calls.empty());
 }
 
 TEST_F(Scores, SetNumbersAndClearing) {

@@ -84,7 +84,6 @@ void CheckPlayState() {
 
 void InstallSeams() {
   GameSeamsResetAll();
-  QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
   SaveGameInstallSeams();

@@ -1,7 +1,6 @@
 #include "OptionsCC.h"
 
 #include "Effects.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
@@ -10,6 +9,8 @@
 #include "Resolution.h"
 #include "Scores.h"
 #include "UserInfo.h"
+#include "MainCC.h"
+#include "Sound.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void StartupAnswerCB(MWin*, char result, void*) {
 void AutoSubmitAnswerCB(MWin* mw, char result, void*) {
   if (result == MWIN_POPUP_ANSWER_OK) {
     options.auto_submit = 1;
-    game_seams.MainControlSubmitLastHighScore();
+    MainControlSubmitLastHighScore();
     return;
   }
   options.auto_submit = 0;
@@ -80,7 +81,7 @@ void ScoresPlaceAnswerCB(MWin*, char result, void*) {
 }
 
 void OptionsBack() {
-  game_seams.SoundUpdateVolumes();
+  SoundUpdateVolumes();
   screens.GoBack();
 }
 
@@ -122,9 +123,9 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     effects.StopMenuEffects();
     effects.StartMenuEffects();
   } else if (button == mwinOptionsMainWinMenuMusicVolChoice) {
-    game_seams.SoundUpdateGameMusicVolume(options.menu_music_volume);
+    SoundUpdateGameMusicVolume(options.menu_music_volume);
   } else if (button == mwinOptionsMainWinGameSoundsVolChoice) {
-    game_seams.SoundUpdateVolumes();
+    SoundUpdateVolumes();
   } else if (button == mwinOptionsMainWinBackButton) {
     OptionsBack();
   } else if (button == mwinOptionsMainWinControlsButton) {
@@ -156,5 +157,3 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   }
   return 1;
 }
-
-void OptionsCCInstallSeams() { game_seams.OptionsAutoSubmitCB = OptionsAutoSubmitCB; }

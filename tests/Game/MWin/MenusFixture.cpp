@@ -18,6 +18,7 @@
 #include "Modules.h"
 #include "PrefFolder.h"
 #include "QuobeMWin.h"
+#include "QuietSounds.h"
 #include "QuobeScreens.h"
 #include "Resolution.h"
 #include "User.h"
@@ -41,6 +42,7 @@ void MenusTest::SetUp() {
 
   GameSeamsResetAll();
   MainInstallSeams();
+  quietsound::Install();
 
   // The engine's program and main window, 640 x 480, the cursor the test's.
   eng_main_program = &program;
@@ -80,6 +82,7 @@ void MenusTest::TearDown() {
   EngWindowBackend none = {};
   EngWindowInstallBackend(&none);
   eng_main_program = nullptr;
+  quietsound::Remove();
   GameSeamsResetAll();
   testsupport::RemoveTree(data_folder);
   OwnLogTest::TearDown();
