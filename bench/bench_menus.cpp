@@ -27,7 +27,6 @@
 #include "EngMain_LINUX.h"
 #include "EngMisc.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "GameTestSupport.h"
 #include "MWin.h"
 #include "MWinTabPanel.h"

@@ -8,7 +8,6 @@
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
 #include "GameAdsCC.h"
-#include "GameSeams.h"
 #include "HelpCC.h"
 #include "LevelDoneCC.h"
 #include "LogCC.h"

@@ -127,29 +127,12 @@ struct Vector3d;
   SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
   SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
   SEAM_VOID(SaveGameResetForNewGame, (), (), 24) \
-  SEAM_VOID(ScoresExit, (), (), 24) \
-  SEAM_VOID(SoundPlayProgress, (EngInt8 a, EngInt8 b, float pitch), (a, b, pitch), 24) \
-  SEAM(char, ProgressGetNumbersFromRangeOfZeroToOneHundred, (int value, EngInt8* a, EngInt8* b, float* pitch, char top), \
-       (value, a, b, pitch, top), 0, 24) \
   SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
        nullptr, 24) \
   /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
   SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
   /* 26: look registries, popups and the screen registry */ \
   /* 28: the player's place in the online lists during play (the game's one place object; none: no place) */ \
-  SEAM(ScoresInGameScores*, QuobeGetInGameScores, (), (), nullptr, 28) \
-  SEAM_VOID(ScoresInGameScoresClear, (ScoresInGameScores * place), (place), 28) \
-  SEAM(char, ScoresInGameScoresSetup, \
-       (ScoresInGameScores * place, int program, EngUInt16 game_version, EngInt32 max_scores, EngUInt32 set, \
-        EngUInt32 refresh_minutes, char all_caps, char long_text), \
-       (place, program, game_version, max_scores, set, refresh_minutes, all_caps, long_text), 0, 28) \
-  SEAM_VOID(ScoresInGameScoresSetupUpdateTime, (ScoresInGameScores * place, double time, char due), \
-            (place, time, due), 28) \
-  SEAM(char, ScoresInGameScoresTick, (ScoresInGameScores * place, EngInt32 score), (place, score), 0, 28) \
-  SEAM(char, ScoresInGameScoresCalcPlace, (ScoresInGameScores * place, EngInt32 score, char flag), \
-       (place, score, flag), 0, 28) \
-  SEAM(EngInt32, ScoresInGameScoresGetPlace, (ScoresInGameScores * place), (place), -2, 28) \
-  SEAM(const char*, ScoresInGameScoresGetPositionText, (ScoresInGameScores * place), (place), "", 28) \
   /* 29: the game's look and its screen map (the global screens) */ \
   SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) /* sets mc_check_game_over_score */ \
   /* 30: the player screens */ \

@@ -81,36 +81,6 @@ static void MainScoresPopupRemoveMessageAfterTime(MWin* toolkit, double seconds)
   if (toolkit) toolkit->PopupRemoveMessageAfterTime(seconds);
 }
 
-// ---- The player's place in the online lists during play ------------------------------------
-
-// The game's one place object, made on first use.
-static ScoresInGameScores* MainGetInGameScores() {
-  static ScoresInGameScores* place = new ScoresInGameScores();
-  return place;
-}
-static void MainInGameScoresClear(ScoresInGameScores* place) {
-  if (place) place->Clear();
-}
-static char MainInGameScoresSetup(ScoresInGameScores* place, int program, EngUInt16 game_version, EngInt32 max_scores,
-                                  EngUInt32 set, EngUInt32 refresh_minutes, char all_caps, char long_text) {
-  return place ? place->Setup(static_cast<ScoresProgram>(program), game_version, max_scores, set, nullptr,
-                              refresh_minutes, all_caps, long_text)
-               : 0;
-}
-static void MainInGameScoresSetupUpdateTime(ScoresInGameScores* place, double time, char due) {
-  if (place) place->SetupUpdateTime(time, due);
-}
-static char MainInGameScoresTick(ScoresInGameScores* place, EngInt32 score) { return place ? place->Tick(score) : 0; }
-static char MainInGameScoresCalcPlace(ScoresInGameScores* place, EngInt32 score, char flag) {
-  return place ? place->CalcPlaceInOnlineScoresList(score, flag) : 0;
-}
-static EngInt32 MainInGameScoresGetPlace(ScoresInGameScores* place) {
-  return place ? place->GetPlace() : SCORES_IN_GAME_PLACE_UNKNOWN;
-}
-static const char* MainInGameScoresGetPositionText(ScoresInGameScores* place) {
-  return place ? place->GetPositionText() : "";
-}
-
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
@@ -129,7 +99,6 @@ void MainInstallSeams() {
   UserInstallSeams();
   SoundInstallSeams();
   SaveGameInstallSeams();
-  ScoresInstallSeams();
   // The online scores: the countries of list entries, the platform
   // letters, the submission's messages.
   ScoresHooks scores_hooks = {};
@@ -139,14 +108,6 @@ void MainInstallSeams() {
   scores_hooks.popup_message = MainScoresPopupMessage;
   scores_hooks.popup_remove_message_after_time = MainScoresPopupRemoveMessageAfterTime;
   ScoresInstallHooks(&scores_hooks);
-  game_seams.QuobeGetInGameScores = MainGetInGameScores;
-  game_seams.ScoresInGameScoresClear = MainInGameScoresClear;
-  game_seams.ScoresInGameScoresSetup = MainInGameScoresSetup;
-  game_seams.ScoresInGameScoresSetupUpdateTime = MainInGameScoresSetupUpdateTime;
-  game_seams.ScoresInGameScoresTick = MainInGameScoresTick;
-  game_seams.ScoresInGameScoresCalcPlace = MainInGameScoresCalcPlace;
-  game_seams.ScoresInGameScoresGetPlace = MainInGameScoresGetPlace;
-  game_seams.ScoresInGameScoresGetPositionText = MainInGameScoresGetPositionText;
   game_seams.GameGetPlayerFileName = GameGetPlayerFileName;
   game_seams.GameGetMWin = GameGetMWin;
 }

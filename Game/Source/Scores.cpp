@@ -6,7 +6,6 @@
 #include "EngDebug.h"
 #include "EngMisc.h"
 #include "EngMiscDate.h"
-#include "GameSeams.h"
 #include "Main.h"
 #include "EngFile.h"
 #include "Platform.h"
@@ -323,5 +322,3 @@ void ScoresExit() {
   delete s_scores_main;
   s_scores_main = nullptr;
 }
-
-void ScoresInstallSeams() { game_seams.ScoresExit = ScoresExit; }

@@ -512,6 +512,4 @@ void SoundInstallSeams() {
   game_seams.SoundUpdateVolumes = SoundUpdateVolumes;
   game_seams.SoundPlayGameOverMusic = SoundPlayGameOverMusic;
   game_seams.SoundStopGameOverMusic = SoundStopGameOverMusic;
-  game_seams.SoundPlayProgress = SoundPlayProgress;
-  game_seams.ProgressGetNumbersFromRangeOfZeroToOneHundred = ProgressGetNumbersFromRangeOfZeroToOneHundred;
 }

@@ -26,6 +26,8 @@
 #include "Resolution.h"
 #include "SaveGame.h"
 #include "Scores.h"
+#include "ScoresInGameScores.h"
+#include "ScoresMain.h"
 #include "Sound.h"
 #include "Splash.h"
 #include "TestSupport.h"
@@ -232,7 +234,7 @@ TEST_F(GameFlow, LeavingEndsTheScreensAndSetsThePlaceUp) {
   OpenWindow(800, 600, 1);
   window_->TurnOnCursor();
   game_side_cursor_events.clear();
-  seamrec::pointers["QuobeGetInGameScores"] = &game_side_fake_object;
+  s_scores_main = new ScoresMain();  // an online list of the title menu
   options.chosen_type = GT_STRATEGIC;
   options.difficulty[GT_STRATEGIC] = 2;
   options.online_position = 1;
@@ -254,24 +256,32 @@ TEST_F(GameFlow, LeavingEndsTheScreensAndSetsThePlaceUp) {
   EXPECT_EQ(callbacks[0].menus_on, 0);
   EXPECT_EQ(ToolkitOn(), 0);
   EXPECT_EQ(s_game_music_desired_vol, SoundGetMappedMusicVolume(3));
-  const std::vector<std::string> expected = {
-      "QuobeGetInGameScores()", "ScoresInGameScoresClear(p)", "ScoresExit()",
-      // The place follows the list of the chosen game type and difficulty.
-      "ScoresInGameScoresSetup(p,50,240,100," + std::to_string(ScoresGetSetNum(GT_STRATEGIC, 2)) + ",15,1,0)",
-      "ScoresInGameScoresSetupUpdateTime(p," + seamrec::Fmt(eng_main_current_time.load() + 1.0) + ",0)"};
-  int at = Index(expected[0]);
-  ASSERT_GE(at, 0);
-  const std::vector<std::string>& calls = seamrec::calls;
-  std::vector<std::string> seen(calls.begin() + at, calls.begin() + std::min(calls.size(), at + expected.size()));
-  EXPECT_EQ(seen, expected);
+  // The title menu's online list goes; the place is set up afresh, its
+  // first calculation a second after the fade's black point.
+  EXPECT_EQ(s_scores_main, nullptr);
+  ASSERT_NE(b_in_game_scores, nullptr);
+  EXPECT_EQ(b_in_game_scores->IsSetup(), 1);
+  EXPECT_TRUE(b_in_game_scores->GetMergedEntries().empty());
+  EXPECT_EQ(b_in_game_scores->GetPlace(), SCORES_IN_GAME_PLACE_UNKNOWN);
+  EXPECT_EQ(b_in_game_scores->IsDue(), 0);
+  EXPECT_DOUBLE_EQ(b_in_game_scores->GetUpdateTime(), eng_main_current_time.load() + 1.0);
+  EXPECT_EQ(b_show_scores_place, 0);
+  // It follows the list of the chosen game type and difficulty.
+  QuobeGetPlaceInOnlineScoresList(0, 0);
+  const ScoresMain* list = b_in_game_scores->GetCurrentList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetSet(), ScoresGetSetNum(GT_STRATEGIC, 2));
+  EXPECT_EQ(list->GetRange(), SCORES_RANGE_YEAR);
 }
 
-TEST_F(GameFlow, WithoutAPlaceObjectThereIsNoPlace) {
-  GameLeaveMenus(nullptr, 1);
-  EXPECT_EQ(Index("ScoresInGameScoresSetup", true), -1);
-  EXPECT_EQ(Count("ScoresExit()"), 1);
-  EXPECT_EQ(b_in_game_scores, nullptr);
+TEST_F(GameFlow, BeforeAnyGameThereIsNoPlace) {
+  b_in_game_scores = nullptr;
+  b_show_scores_place = 0;
+  QuobeScoresTick();
+  QuobeGetPlaceInOnlineScoresList(0, 0);
   EXPECT_EQ(b_show_scores_place, 0);
+  GameLeaveMenus(nullptr, 1);
+  EXPECT_NE(b_in_game_scores, nullptr) << "a game has a place";
 }
 
 // ---- The ticks --------------------------------------------------------------------------------

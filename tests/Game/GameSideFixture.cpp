@@ -11,6 +11,7 @@
 #include "MWin.h"
 #include "Main.h"
 #include "Modules.h"
+#include "OnlineSettings.h"
 #include "Program.h"
 #include "QuietSounds.h"
 #include "QuobeScreens.h"
@@ -23,7 +24,6 @@
 #include "Tick.h"
 #include "UserInfo.h"
 
-int game_side_fake_object = 0;
 std::vector<std::string> game_side_cursor_events;
 
 namespace {
@@ -58,6 +58,10 @@ void GameSideTest::SetUp() {
   game_side_cursor_events.clear();
   MWinInstallEngineHooks();
   quietsound::Install();
+  // No score server: the online lists come from the data folder's caches.
+  OnlineSettings offline = OnlineSettingsFromBuild();
+  offline.score_base[0] = 0;
+  OnlineSettingsSet(&offline);
   resolution.sounds_on = 1;
   resolution.music_on = 1;
 
@@ -114,6 +118,7 @@ void GameSideTest::TearDown() {
   EndMenus();
   screens.RemoveAllScreens();
   quietsound::Remove();
+  OnlineSettingsSet(nullptr);
   effects.InitVars();
   GameSeamsResetAll();
   seamrec::Reset();

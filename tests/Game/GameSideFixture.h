@@ -3,7 +3,8 @@
 // between the rules' own modules, everything the game calls up into
 // connected for real, the game's toolkit root and screen map with the
 // game's look, a sound system that plays nothing (the song's volume is
-// kept), the player's options at their defaults, a data folder of the
+// kept), no score server (the online lists come from caches in the data
+// folder), the player's options at their defaults, a data folder of the
 // test's own, a manual engine clock, a window whose cursor is recorded, and
 // a level set up in a known state.
 #ifndef GAME_SIDE_FIXTURE_H
@@ -19,9 +20,6 @@
 #include "SeamRecorder.h"
 #include "TestLog.h"
 
-// A stand-in object for the online place: the seams hand its address
-// around.
-extern int game_side_fake_object;
 // The window's cursor: "show" / "hide" / "warp x,y", in order.
 extern std::vector<std::string> game_side_cursor_events;
 

@@ -6,7 +6,6 @@
 #define HEADLESS_STARTUP_H
 
 #include "EngPlatform_LINUX.h"
-#include "GameSeams.h"
 #include "MWinScreens.h"
 #include "Main.h"
 #include "Updater.h"

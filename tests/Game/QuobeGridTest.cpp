@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "GameRulesFixture.h"
-#include "GameSeams.h"
 #include "TestLog.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "EngMisc.h"
 #include "GameAds.h"
 #include "GameAdsCC.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "OnlineSettings.h"

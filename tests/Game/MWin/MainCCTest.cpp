@@ -11,7 +11,6 @@
 #include "EngMisc.h"
 #include "EngWindow.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinTabPanel.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "GameAds.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "Main.h"

@@ -12,7 +12,6 @@
 #include "EngMain.h"
 #include "EngMisc.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "Main.h"
