@@ -78,8 +78,7 @@ void AfterSwap(EngDevice* device) {
   }
   // What the frame shows: a menu screen, or play (the splash before the
   // menus, a game after them).
-  const euint screen =
-      QuobeToolkitIsOn() ? GameGetScreens()->GetCurrentScreen() : kNoScreen;
+  const euint screen = QuobeToolkitIsOn() ? GameGetScreens()->GetCurrentScreen() : kNoScreen;
   if (screen != shown) {
     shown = screen;
     char id[5] = {static_cast<char>(screen >> 24), static_cast<char>(screen >> 16), static_cast<char>(screen >> 8),

@@ -155,8 +155,8 @@ void GameSetMWinSettings() {
   toolkit->GetSettings(&settings);
   settings.disabled_text_alpha = 0.3f;
   toolkit->SetSettings(&settings);
-  toolkit->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", "Main", "Main", 1.0f, 1.0f, 1.0f, 0.7f, 1.2f, 1.2f, 1.0f,
-                                      1.0f, 1.0f, 0.7f, 1.4f, 1.4f, MWIN_TEXT_ALIGN_CENTRE);
+  toolkit->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", "Main", "Main", 1.0f, 1.0f, 1.0f, 0.7f, 1.2f, 1.2f,
+                                      1.0f, 1.0f, 1.0f, 0.7f, 1.4f, 1.4f, MWIN_TEXT_ALIGN_CENTRE);
 }
 
 char GamePre3dInitCB() {
@@ -192,8 +192,8 @@ char GamePost3dInitCB() {
   GamePostResolutionChangeCB();
   // Everything is set up: nothing may be left unconnected.
   GameCheckSeamsAtStartup();
-  SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr,
-                         "LogoMono.wav", &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
+  SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr, "LogoMono.wav",
+              &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
   if (!SplashStart()) GameStartupEnterMenus();
   BenchMarksNote("post_device_done");
   return 1;

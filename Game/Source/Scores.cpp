@@ -232,9 +232,9 @@ char ScoresAddLastScore() {
   GameScores* table = ScoresGetGameScoresForCurrentGameTypeAndDifficulty(1);
   ScoresScore record;
   ScoresMakeOnlineRecord(last, &record);
-  ScoresSubmitResult result =
-      ScoresSubmitScore(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION, ScoresGetSetNum(last->game_type, last->difficulty),
-                        &record, GameGetMWin(), &table->online_minimum);
+  ScoresSubmitResult result = ScoresSubmitScore(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION,
+                                                ScoresGetSetNum(last->game_type, last->difficulty), &record,
+                                                GameGetMWin(), &table->online_minimum);
   table->submit_state = static_cast<EngInt8>(result);
   return ScoresSubmitIsSubmitResultCodeASubmission(result);
 }

@@ -715,7 +715,7 @@ TEST_F(GameProgram, InputRouting) {
     int launched;
   };
   const Case cases[] = {
-      {"press", 2, 0, 1, 1}, {"release", 2, 0, 0, 0}, {"double click", 3, 0, 1, 1},
+      {"press", 2, 0, 1, 1}, {"release", 2, 0, 0, 0},   {"double click", 3, 0, 1, 1},
       {"wheel", 4, 1, 0, 0}, {"key down", 5, 32, 0, 0}, {"key character", 7, 97, 0, 0},
   };
   for (const Case& c : cases) {

@@ -40,8 +40,9 @@ inline float SongPosition() { return 0.0f; }
 inline void SongSetPosition(float) {}
 inline void SongStop() {}
 
-inline const SoundBackEnd kBackEnd = {Up,   Down,   Load,     Copy,       Leave,        Play,           Leave,
-                                      Volume, Pitch, SongLoad, SongVolume, SongPosition, SongSetPosition, SongStop};
+inline const SoundBackEnd kBackEnd = {
+    Up,    Down,     Load,       Copy,         Leave,           Play,    Leave, Volume,
+    Pitch, SongLoad, SongVolume, SongPosition, SongSetPosition, SongStop};
 
 inline void Install() {
   volume_sets = 0;

@@ -185,8 +185,8 @@ class OnlinePlace : public GameSideTest {
   // A list of the chosen game type and difficulty, cached now.
   void WriteList(ScoresRange range, const std::vector<ScoresScore>& entries) {
     ScoresMain list;
-    ASSERT_EQ(list.Setup(SCORES_PROGRAM_QUOBE, SCORES_QUOBE_GAME_VERSION, 100,
-                         ScoresGetSetNum(GT_ARCADE, 1), range, nullptr, 0, 15),
+    ASSERT_EQ(list.Setup(SCORES_PROGRAM_QUOBE, SCORES_QUOBE_GAME_VERSION, 100, ScoresGetSetNum(GT_ARCADE, 1), range,
+                         nullptr, 0, 15),
               1);
     const std::string reply = scorestest::ListReply(entries);
     list.TakeReply(reply.c_str(), static_cast<EngUInt32>(reply.size()), nullptr, nullptr);
@@ -200,7 +200,8 @@ class OnlinePlace : public GameSideTest {
   // until the four lists are merged.
   static void MergeAt(int points) {
     score = points;
-    for (int i = 0; i < 8 && !b_in_game_scores->IsRangeDone(SCORES_RANGE_DAY); i++) QuobeGetPlaceInOnlineScoresList(0, 0);
+    for (int i = 0; i < 8 && !b_in_game_scores->IsRangeDone(SCORES_RANGE_DAY); i++)
+      QuobeGetPlaceInOnlineScoresList(0, 0);
     ASSERT_EQ(b_in_game_scores->GetMergedEntries().size(), 4u);
   }
 };

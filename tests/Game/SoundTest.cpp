@@ -116,7 +116,6 @@ FakeSound& S(int n) {
   return fake.sounds.at(s_sounds[n]);
 }
 
-
 // ---- The fixture --------------------------------------------------------------------
 
 class Sounds : public testsupport::OwnLogTest {

@@ -721,6 +721,4 @@ void MainCC::RenderCB(MWinRenderStage stage) {
   eng_main_device->DisableBlending();
 }
 
-void MainCCInstallSeams() {
-  game_seams.SetupScreenCheckGameOverScore = MainSetCheckGameOverScore;
-}
+void MainCCInstallSeams() { game_seams.SetupScreenCheckGameOverScore = MainSetCheckGameOverScore; }

@@ -368,7 +368,8 @@ TEST_F(MainScreen, StartSetsTheGameTypeAndLeaves) {
   };
   BuiltIn(1, {"P0", "P1", "P2"});
   MyPuzzles({"MINE"});
-  const Case cases[] = {{GT_ARCADE, 0, nullptr}, {GT_STRATEGIC, 1, nullptr}, {GT_PUZZLE, 1, "P2"}, {GT_MY_PUZZLES, 1, "MINE"}};
+  const Case cases[] = {
+      {GT_ARCADE, 0, nullptr}, {GT_STRATEGIC, 1, nullptr}, {GT_PUZZLE, 1, "P2"}, {GT_MY_PUZZLES, 1, "MINE"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     options.difficulty[GT_PUZZLE] = 1;

@@ -87,11 +87,11 @@ TEST_F(OptionsScreen, EachChoiceWritesItsFieldAndDoesItsSideAction) {
     char handled;
     std::vector<std::string> side;
   };
+  const std::string menu_music = "menu music " + std::to_string(SoundGetMappedMusicVolume(2));
   const Case cases[] = {
       {"EMenu", &options.menu_effects, 4, "MEDIUM", 1, {}},
       {"EGame", &options.game_effects, 4, "MEDIUM", 0, {}},
-      {"MenuMusicVol", &options.menu_music_volume, 11, "2", 1,
-       {"menu music " + std::to_string(SoundGetMappedMusicVolume(2))}},
+      {"MenuMusicVol", &options.menu_music_volume, 11, "2", 1, {menu_music}},
       {"GameMusicVol", &options.play_music_volume, 11, "2", 0, {}},
       {"GameOverMusicVol", &options.game_over_music_volume, 11, "2", 0, {}},
       {"GameSoundsVol", &options.sound_volume, 11, "2", 1, {"volumes"}},

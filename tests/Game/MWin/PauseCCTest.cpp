@@ -59,7 +59,6 @@ class PauseScreen : public MenusTest {
     MWinButton* b = Btn(any_control);
     return b && b->GetWindow() ? b->GetWindow()->GetEscapeButton() : nullptr;
   }
-
 };
 
 TEST_F(PauseScreen, TheSeamsAreConnected) { EXPECT_EQ(game_seams.PauseGameBeingResumed, &PauseGameBeingResumed); }
