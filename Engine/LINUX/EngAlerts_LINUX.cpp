@@ -40,6 +40,48 @@ static void EngAlertsOnMap(GtkWidget* dialog, gpointer) {
   if (eal_driver) g_idle_add(EngAlertsRunDriver, g_object_ref(dialog));
 }
 
+// Room left above the alert for a window manager's title bar.
+static const int EAL_TITLE_BAR_ROOM = 48;
+// The least height the informative text keeps when it scrolls.
+static const int EAL_MIN_TEXT_HEIGHT = 100;
+
+// The informative text in a scrolled window as high as the text needs, at
+// most as high as leaves the whole alert (its buttons too) on the screen's
+// usable area: a long text scrolls instead of pushing the buttons off a
+// small screen. The label's own wrapping is kept.
+static void EngAlertsFitOnScreen(GtkWidget* dialog) {
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+  GtkWidget* text = g_list_length(children) >= 2 ? GTK_WIDGET(g_list_nth_data(children, 1)) : nullptr;
+  g_list_free(children);
+  if (!text || !GTK_IS_LABEL(text)) return;
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  GtkScrolledWindow* sw = GTK_SCROLLED_WINDOW(scroller);
+  gtk_scrolled_window_set_policy(sw, GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_propagate_natural_width(sw, TRUE);
+  gtk_scrolled_window_set_propagate_natural_height(sw, TRUE);
+  g_object_ref(text);
+  gtk_container_remove(GTK_CONTAINER(area), text);
+  gtk_container_add(GTK_CONTAINER(scroller), text);
+  g_object_unref(text);
+  gtk_box_pack_start(GTK_BOX(area), scroller, TRUE, TRUE, 0);
+  gtk_widget_show(scroller);
+
+  GdkDisplay* display = gtk_widget_get_display(dialog);
+  GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+  if (!monitor && display && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return;
+  GdkRectangle usable;
+  gdk_monitor_get_workarea(monitor, &usable);
+  GtkRequisition whole, text_size;
+  gtk_widget_get_preferred_size(dialog, nullptr, &whole);
+  gtk_widget_get_preferred_size(scroller, nullptr, &text_size);
+  int excess = whole.height + EAL_TITLE_BAR_ROOM - usable.height;
+  if (excess <= 0) return;
+  int height = text_size.height - excess;
+  gtk_scrolled_window_set_max_content_height(sw, height < EAL_MIN_TEXT_HEIGHT ? EAL_MIN_TEXT_HEIGHT : height);
+}
+
 // A message dialog with the title as message text and the text as
 // informative text; buttons as given, the first one the default.
 static GtkWidget* EngAlertsMakeDialog(GtkWindow* parent, EngMiscPopupType type, const char* title, const char* text,
@@ -59,6 +101,10 @@ static GtkWidget* EngAlertsMakeDialog(GtkWindow* parent, EngMiscPopupType type, 
   }
   gtk_dialog_add_button(GTK_DIALOG(dialog), EngSystemLatin1ToUtf8_LINUX(ok_caption).c_str(), ENG_ALERT_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), ENG_ALERT_RESPONSE_OK);
+  if (!secondary.empty()) EngAlertsFitOnScreen(dialog);
+  // Return presses the first button, not the text (which can be selected).
+  gtk_window_set_focus(GTK_WINDOW(dialog),
+                       gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), ENG_ALERT_RESPONSE_OK));
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   g_signal_connect(dialog, "map", G_CALLBACK(EngAlertsOnMap), nullptr);
   return dialog;

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "EngDebug.h"
@@ -30,6 +31,33 @@ const EngWindowGLVisual_LINUX* EngWindow_GetGLVisual_LINUX() { return &eng_windo
 
 static void EngWindowFitWithoutWindowManager(SDL_Window* window);
 static void EngWindowSetBackground(SDL_Window* window);
+
+// ---- Full screen --------------------------------------------------------------
+
+SDL_Rect EngWindow_FitFrameInArea_LINUX(int frame_w, int frame_h, int area_w, int area_h) {
+  SDL_Rect r = {0, 0, area_w > 0 ? area_w : 0, area_h > 0 ? area_h : 0};
+  if (frame_w < 1 || frame_h < 1 || r.w < 1 || r.h < 1) return r;
+  const long long fw = frame_w, fh = frame_h, aw = r.w, ah = r.h;
+  if (aw * fh > ah * fw) {
+    // The area is wider than the frame: bars left and right.
+    r.w = static_cast<int>((fw * ah * 2 + fh) / (fh * 2));
+  } else if (aw * fh < ah * fw) {
+    // Taller: bars above and below.
+    r.h = static_cast<int>((fh * aw * 2 + fw) / (fw * 2));
+  }
+  if (r.w < 1) r.w = 1;
+  if (r.h < 1) r.h = 1;
+  r.x = (static_cast<int>(aw) - r.w) / 2;
+  r.y = (static_cast<int>(ah) - r.h) / 2;
+  return r;
+}
+
+// The picture's place in the full-screen window.
+static SDL_Rect EngWindowFullScreenPicture() {
+  int ww = 1, wh = 1;
+  if (eng_window_sdl) SDL_GetWindowSize(eng_window_sdl, &ww, &wh);
+  return EngWindow_FitFrameInArea_LINUX(eng_main_window_width, eng_main_window_height, ww, wh);
+}
 
 // ---- Texts ----------------------------------------------------------------
 
@@ -476,19 +504,35 @@ char EngWindow::ProcessMessages_LINUX() {
   return 1;
 }
 
+// Full screen: a point of the window (pixels from its top left) as a point
+// of the frame of the mode's size, which is shown scaled in the middle of
+// the display; a point on a bar counts as on the picture's nearest pixel.
+static void EngWindowFullScreenPointToFrame(float* x, float* y) {
+  SDL_Rect picture = EngWindowFullScreenPicture();
+  float px = std::min(std::max(*x, static_cast<float>(picture.x)), static_cast<float>(picture.x + picture.w - 1));
+  float py = std::min(std::max(*y, static_cast<float>(picture.y)), static_cast<float>(picture.y + picture.h - 1));
+  *x = (px - static_cast<float>(picture.x)) * static_cast<float>(eng_main_window_width) / picture.w;
+  *y = (py - static_cast<float>(picture.y)) * static_cast<float>(eng_main_window_height) / picture.h;
+}
+
+// The other way: the window pixel that shows the middle of a pixel of the
+// frame.
+static void EngWindowFullScreenFrameToPoint(int* x, int* y) {
+  SDL_Rect picture = EngWindowFullScreenPicture();
+  float fx = (static_cast<float>(*x) + 0.5f) * static_cast<float>(picture.w) / eng_main_window_width;
+  float fy = (static_cast<float>(*y) + 0.5f) * static_cast<float>(picture.h) / eng_main_window_height;
+  *x = picture.x + static_cast<int>(fx);
+  *y = picture.y + static_cast<int>(fy);
+}
+
 char EngWindow::GetCurrentMouseLocation_LINUX(float* x, float* y) {
   if (!eng_window_sdl) return 0;
-  int gx = 0, gy = 0, wx = 0, wy = 0, ww = 1, wh = 1;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(eng_window_sdl, &wx, &wy);
-  SDL_GetWindowSize(eng_window_sdl, &ww, &wh);
   float fx = static_cast<float>(gx - wx);
   float fy = static_cast<float>(gy - wy);
-  if (!eng_main_window_windowed) {
-    // Full screen: the frame of the mode's size is scaled to the display.
-    if (ww > 0 && ww != eng_main_window_width) fx = static_cast<float>(eng_main_window_width) * fx / ww;
-    if (wh > 0 && wh != eng_main_window_height) fy = static_cast<float>(eng_main_window_height) * fy / wh;
-  }
+  if (!eng_main_window_windowed) EngWindowFullScreenPointToFrame(&fx, &fy);
   if (x) *x = fx;
   if (y) *y = fy;
   return 1;
@@ -514,6 +558,12 @@ void EngWindow::SetCursorPos_LINUX(int x, int y) {
   if (eng_main_window_windowed) {
     x += platform.corner_x;
     y += platform.corner_y;
+  } else if (eng_window_sdl) {
+    EngWindowFullScreenFrameToPoint(&x, &y);
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(eng_window_sdl, &wx, &wy);
+    x += wx;
+    y += wy;
   }
   SDL_WarpMouseGlobal(x, y);
   HandleMouseMoveEvent_LINUX();
@@ -531,6 +581,11 @@ void EngWindow::GetCursorPos_LINUX(int* x, int* y) {
   if (eng_main_window_windowed) {
     gx -= platform.corner_x;
     gy -= platform.corner_y;
+  } else if (eng_window_sdl) {
+    float fx = 0, fy = 0;
+    GetCurrentMouseLocation_LINUX(&fx, &fy);
+    gx = static_cast<int>(fx);
+    gy = static_cast<int>(fy);
   }
   if (x) *x = gx;
   if (y) *y = gy;

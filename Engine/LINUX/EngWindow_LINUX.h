@@ -36,6 +36,14 @@ int EngWindow_GetScreenRectIsOn(const SDL_Rect* rect, SDL_Rect* screen);
 // may be null. Always 1.
 char EngWindow_GetCurrentScreenDimension(int* x, int* y, int* width, int* height, char visible_only);
 
+// ---- Full screen ----
+// Where a full screen's frame of frame_w x frame_h pixels (the mode chosen,
+// the engine window's size) is shown on a display area of area_w x area_h
+// pixels: scaled by one factor to the largest size that fits, centred, with
+// bars beside or above and below it where the shapes differ. Top-left
+// origin; the whole area when the shapes are the same.
+SDL_Rect EngWindow_FitFrameInArea_LINUX(int frame_w, int frame_h, int area_w, int area_h);
+
 // ---- Texts ----
 // ISO-8859-1 to UTF-8, cut on a character boundary to fit `size` bytes
 // (always terminated).

@@ -130,8 +130,11 @@ char MWinButton::HandleMouseMove() {
   }
 }
 
+// A disabled button may still be the active one (the pointer lights up
+// whatever lies under it), but it takes no wheel steps and no keys: a
+// disabled push button never fires, a disabled list keeps its item.
 char MWinButton::HandleMouseWheel(int delta) {
-  if (!active || !visible) return 0;
+  if (!active || !visible || !enabled) return 0;
   if (wheel_cb) return wheel_cb(delta);
   if (kind == MWIN_BUTTON_PANEL) return PanelHandleMouseWheel(delta);
   if (kind == MWIN_BUTTON_LIST) return ListHandleMouseWheel(delta);
@@ -139,7 +142,7 @@ char MWinButton::HandleMouseWheel(int delta) {
 }
 
 char MWinButton::HandleKeyDown(int key) {
-  if (!active || !visible) return 0;
+  if (!active || !visible || !enabled) return 0;
   MWinStillExistsInfo still;
   FillStillExistsCheckInfo(&still);
   char handled = 0;

@@ -107,6 +107,9 @@ void GameStartupEnterMenus() {
 
 char GameIsGameEnteringMenus() { return g_menus_fading && g_menus_fading_dir ? 1 : 0; }
 char GameIsGameEnteringOrLeavingMenus() { return g_menus_fading ? 1 : 0; }
+char GameIsGameLeavingMenus() {
+  return g_menus_fading && g_menus_fading_dir && g_menus_faded_out_cb1 == GameDoLeavingMenus ? 1 : 0;
+}
 
 void GameFadeMenus() {
   const double t = eng_main_current_time.load();

@@ -51,6 +51,10 @@ void GameStartupEnterMenus();
 // A fade runs, and (for the first) it is still fading out.
 char GameIsGameEnteringMenus();
 char GameIsGameEnteringOrLeavingMenus();
+// The menus are being left for play: the fade whose black point leaves them
+// is still fading out. The screen shown then is ended at black whatever it
+// is, so it must take no more input.
+char GameIsGameLeavingMenus();
 // One step of a running fade (engine time).
 void GameFadeMenus();
 // The two mode changes (the fades' first callbacks).

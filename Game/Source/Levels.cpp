@@ -81,8 +81,8 @@ void EnterLevelDoneScreen() {
 
 }  // namespace
 
-int LevelsGetDifficulty() {
-  switch (game_type) {
+int LevelsGetDifficultyOfType(int type) {
+  switch (type) {
     case GT_ARCADE:
       return Clamp(options.difficulty[GT_ARCADE], 0, 3);
     case GT_STRATEGIC:
@@ -94,6 +94,8 @@ int LevelsGetDifficulty() {
   }
   return 0;
 }
+
+int LevelsGetDifficulty() { return LevelsGetDifficultyOfType(game_type); }
 
 // ---- Texts ---------------------------------------------------------------------------
 
@@ -177,6 +179,9 @@ void QuobeNewGame() {
       first = 0;
       break;
   }
+  // Until the first level is built, the game is at its first level, never at
+  // the level the game before it reached (which a saved game would carry).
+  level = first;
   LevelsNewLevel(first);
   game_seams.RenderUpdateLevelTexture();
   game_seams.BordersSetNextRandomBorderColour(1);
@@ -405,6 +410,9 @@ void NextPuzzle() {
   LevelsNewLevel(next);
 }
 
+// The level after this one; the last level is played again.
+int NextLevel() { return level < LEVELS_MAX_LEVEL ? level + 1 : LEVELS_MAX_LEVEL; }
+
 void LevelDone() {
   level_stage = LEVEL_STAGE_PLAYING;
   if (InTestMode()) {
@@ -418,11 +426,11 @@ void LevelDone() {
       break;
     case GT_STRATEGIC:
       QuobeAddToScore(l_score_strategic_level_up);
-      LevelsNewLevel(level + 1);
+      LevelsNewLevel(NextLevel());
       break;
     case GT_ARCADE:
       QuobeAddToScore(l_score_arcade_level_up);
-      LevelsNewLevel(level + 1);
+      LevelsNewLevel(NextLevel());
       break;
     case GT_MY_PUZZLES:
       EnterLevelDoneScreen();

@@ -26,6 +26,16 @@
 #include "EngTypes.h"
 #include "Quobe.h"
 
+// The highest level of an Arcade or Strategic game (a Puzzle game's levels
+// end with its difficulty's list). Levels rise by one with each level done,
+// and no game comes anywhere near this one: the descent and the amounts grow
+// with the level until play cannot go on (a bot that tries every angle
+// before each shot ends its Arcade games before level 60 and its Strategic
+// games before level 20). A game that gets there plays it again rather than
+// go beyond, and a saved game beyond it is refused; up to it every level's
+// amounts stay within their ranges.
+#define LEVELS_MAX_LEVEL 10000
+
 // Stages of level_stage.
 enum : EngInt8 {
   LEVEL_STAGE_PLAYING = 0,
@@ -93,8 +103,10 @@ void LevelsGetTitleTexts(char* main_line, char* second_line, int size);
 // The life-lost message of stage 5.
 void LevelsGetLivesText(char* text, int size);
 
-// The difficulty (of the player's options) that the current game type plays
-// at, inside its table (0 for My Puzzles).
+// The difficulty (of the player's options) that a game type plays at,
+// inside its table (0 for My Puzzles and for no game type).
+int LevelsGetDifficultyOfType(int type);
+// The same for the current game type.
 int LevelsGetDifficulty();
 
 // Connects the seams that name the functions of this module.

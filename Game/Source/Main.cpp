@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include <cstdio>
+
 #include "BenchMarks.h"
 #include "Borders.h"
 #include "Country.h"
@@ -11,6 +13,7 @@
 #include "Levels.h"
 #include "MWinFonts.h"
 #include "MWinScreens.h"
+#include "OnlineSettings.h"
 #include "Platform.h"
 #include "PrefFolder.h"
 #include "Program.h"
@@ -59,13 +62,20 @@ float MainGetResFileVersion() { return MAIN_RES_FILE_VERSION; }
 EngCreateWindowParms* MainGetCreateWindowParms() { return &main_parms; }
 
 const char* MainGetResolutionLinkCB(ResolutionLinkType link) {
+  const char* path = nullptr;
   switch (link) {
     case RESOLUTION_LINK_HOME_PAGE:
-      return VARIOUS_BRENK_GAMES_SITE "/quobe/index.html";
+      path = "/quobe/index.html";
+      break;
     case RESOLUTION_LINK_FORUM:
-      return VARIOUS_BRENK_GAMES_SITE "/quobe/forum/index.html";
+      path = "/quobe/forum/index.html";
+      break;
   }
-  return nullptr;
+  const char* site = path ? OnlineSettingsGetWebSite() : nullptr;
+  if (!site) return nullptr;
+  static char main_link_str[VARIOUS_ONLINE_STR_SIZE];
+  snprintf(main_link_str, sizeof(main_link_str), "%s%s", site, path);
+  return main_link_str;
 }
 
 // ---- Start-up -----------------------------------------------------------------------

@@ -49,7 +49,8 @@ float MainGetGameVersion();
 float MainGetUserFileVersion();
 float MainGetResFileVersion();
 // Link 1: the game's home page on the makers' site; link 2: its forum.
-// Null for any other link.
+// Null for any other link, and when no web site is set (the log says so
+// once).
 const char* MainGetResolutionLinkCB(ResolutionLinkType link);
 
 // ---- Start-up -----------------------------------------------------------------------

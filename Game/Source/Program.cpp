@@ -315,6 +315,10 @@ void GameRenderCB() {
 
 char GameInputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
   if (!eng_main_window) return 0;
+  // Play of what was asked starts at black: a screen reached or a game type
+  // chosen in the meantime would be ended unseen, and the game type chosen
+  // would no longer be the one played.
+  if (GameIsGameLeavingMenus()) return 1;
   if (GameGetMWin()->ProcessInput(type, p1, p2)) return 1;
   switch (type) {
     case 2:  // press or release

@@ -561,6 +561,10 @@ void PuzzlesLoadPuzzlesType(GameType type) {
         char base[PUZZLE_NAME_SIZE];
         memcpy(base, entry, length - 4);
         base[length - 4] = 0;
+        // One name under two spellings of its extension is one puzzle.
+        bool listed = false;
+        for (int i = 0; i < count && !listed; i++) listed = strcmp(list[i].name, base) == 0;
+        if (listed) continue;
         if (!PuzzlesLoadFromFile(type, base)) continue;
         PuzzleFileEntry& e = list[count++];
         memset(&e, 0, sizeof(e));

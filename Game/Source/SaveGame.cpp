@@ -443,11 +443,14 @@ char SaveGameCheckRecord(const EngUInt8 record[SAVE_GAME_SIZE]) {
   if (!InRange(colours, 1, QUOBE_NUM_COLOURS)) return Refuse("level's colours", colours);
   if (!InRange(width, 2, 20)) return Refuse("level's width", width);
   EngInt32 lvl = Get<EngInt32>(b, kLevel), next = Get<EngInt32>(b, kNextLevel);
-  if (lvl < 0) return Refuse("level", lvl);
-  if (next < 0) return Refuse("next level", next);
+  if (!InRange(lvl, 0, LEVELS_MAX_LEVEL)) return Refuse("level", lvl);
+  if (!InRange(next, 0, LEVELS_MAX_LEVEL)) return Refuse("next level", next);
   if (type == GT_PUZZLE) {
-    int listed = game_seams.PuzzlesDiffListCount(LevelsGetDifficulty());
+    // The list of the difficulty the player plays Puzzle at, whatever game
+    // ran before in this run of the program.
+    int listed = game_seams.PuzzlesDiffListCount(LevelsGetDifficultyOfType(GT_PUZZLE));
     if (lvl >= listed) return Refuse("level beyond its puzzle list", lvl);
+    if (next >= listed) return Refuse("next level beyond its puzzle list", next);
   }
   EngInt8 stage = Get<EngInt8>(b, kLevelStage);
   if (!InRange(stage, 0, 6)) return Refuse("level stage", stage);
@@ -506,6 +509,19 @@ int ChosenType() {
 // The saved-game flag of the chosen type.
 EngUInt8& SavedGameFlag() { return options.saved_game[ChosenType()]; }
 
+// The generator seeded as the level's start seeds it.
+void SeedAsTheLevelStarted() { game_random.InitWithSeed(game_seed + static_cast<EngUInt32>(level) + 1); }
+
+// A fresh non-zero seed of the game's own, taken from its generator, and the
+// generator seeded from it with no draws made.
+void ReseedPastTheDrawBound() {
+  EngUInt32 seed = 0;
+  while (seed == 0) seed = game_random.RandomUnsigned();
+  game_seed = seed;
+  SeedAsTheLevelStarted();
+  game_random_calls = 0;
+}
+
 }  // namespace
 
 char SaveGameGetFileName(EngInt8 slot, char* buffer, int size) {
@@ -529,6 +545,7 @@ char SaveGameToBeResumed(EngInt8 slot) {
     DebugErrorAlt(ENG_FUNC, "No player loaded: the game is not saved");
     return 0;
   }
+  if (game_random_calls > SAVE_GAME_MAX_RANDOM_CALLS) ReseedPastTheDrawBound();
   static EngUInt8 record[SAVE_GAME_SIZE];
   SaveGameWriteRecord(record);
   if (!EngFileWriteMemoryContentsToFile(path, 0, record, SAVE_GAME_SIZE)) {
@@ -587,7 +604,7 @@ char ResumeSavedGame(EngInt8 slot) {
 
   if (game_seed != 0) {
     EngUInt32 calls = game_random_calls;
-    game_random.InitWithSeed(game_seed + static_cast<EngUInt32>(level) + 1);
+    SeedAsTheLevelStarted();
     for (EngUInt32 i = 0; i < calls; i++) game_random.RandomUnsigned();
     game_random_calls = calls;
   }

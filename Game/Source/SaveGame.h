@@ -29,8 +29,11 @@
 
 #define SAVE_GAME_SIZE 38552
 #define SAVE_GAME_VERSION 2.4f
-// The most random draws a resume replays.
-#define SAVE_GAME_MAX_RANDOM_CALLS 100000000u
+// The most random draws a resume replays (a small part of a second). Play
+// makes about 200 draws in 1,000 ticks, and a level starts counting again
+// from 0: no session comes near this many. A game that gets past it is saved
+// from a fresh seed (see SaveGameToBeResumed).
+#define SAVE_GAME_MAX_RANDOM_CALLS 10000000u
 #define SAVE_GAME_NUM_UNDOS 10
 // Lengths of the test run's launch list and the turret's ball list.
 #define SAVE_GAME_NUM_LAUNCHES 50
@@ -77,7 +80,10 @@ char SaveGameGetFileName(EngInt8 slot, char* buffer, int size);
 
 // Saves the play state to be resumed; 0 with no player, for My Puzzles,
 // for a game of another type than the chosen one, or when the file cannot
-// be written (the previous file is kept).
+// be written (the previous file is kept). A game that has made more draws
+// in its level than a resume replays first goes on from a fresh seed taken
+// from its generator, with no draws made: the record then replays nothing,
+// and the game saved and the game resumed draw the same numbers.
 char SaveGameToBeResumed(EngInt8 slot);
 // Whether the current player has a saved game of the chosen type (never for
 // My Puzzles).

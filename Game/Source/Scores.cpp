@@ -7,6 +7,7 @@
 #include "EngMisc.h"
 #include "EngMiscDate.h"
 #include "Main.h"
+#include "OnlineSettings.h"
 #include "EngFile.h"
 #include "Platform.h"
 #include "Quobe.h"
@@ -152,6 +153,9 @@ void ScoresCheckGameOverScore() {
   });
 
   if (GameGetScreens()->GetCurrentScreen() == kMainScreen) MainGameTypeCB();
+  // A build without a score server neither asks nor submits; the question
+  // stays unasked in the player's file for a build with one.
+  if (!OnlineSettingsGetScoreBase()) return;
   if (!options.auto_submit_asked) {
     options.auto_submit_asked = 1;
     OptionsAutoSubmitCB();

@@ -1,5 +1,6 @@
 #include "UserInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -262,6 +263,23 @@ void PutRightGameScores(GameScores& table) {
   for (HighScore& entry : table.entries) PutRightHighScore(entry);
   PutRightHighScore(table.last_score);
   if (table.last_score_entry_num < 0 || table.last_score_entry_num >= table.count) table.last_score_exists = 0;
+  // The game enters scores and ranks them by the table's order, highest
+  // first: a table out of order is sorted (equal scores keep their order)
+  // and the last score's index follows its entry.
+  auto higher = [](const HighScore& a, const HighScore& b) { return a.score > b.score; };
+  if (std::is_sorted(table.entries, table.entries + table.count, higher)) return;
+  int order[GAME_SCORES_MAX_ENTRIES];
+  for (int i = 0; i < table.count; i++) order[i] = i;
+  std::stable_sort(order, order + table.count,
+                   [&](int a, int b) { return higher(table.entries[a], table.entries[b]); });
+  HighScore sorted[GAME_SCORES_MAX_ENTRIES];
+  int last = -1;
+  for (int i = 0; i < table.count; i++) {
+    sorted[i] = table.entries[order[i]];
+    if (order[i] == table.last_score_entry_num) last = i;
+  }
+  memcpy(table.entries, sorted, sizeof(HighScore) * static_cast<size_t>(table.count));
+  if (table.last_score_exists) table.last_score_entry_num = last;
 }
 
 // The highest difficulty of each game type (My Puzzles keeps the row of

@@ -24,6 +24,12 @@
 
 // ---- Library set-up ----------------------------------------------------------------
 
+long CurlInterfaceIpResolveFor(const char* url) {
+  const char* host = url ? strstr(url, "://") : nullptr;
+  if (host && host[3] == '[') return CURL_IPRESOLVE_WHATEVER;
+  return CURL_IPRESOLVE_V4;
+}
+
 char CurlInterface_IsCurlInitialised() { return EngInternetGlobalInit_LINUX(); }
 
 char CurlInterface_InitCurl() {
@@ -245,7 +251,7 @@ char CurlInterface::DoDownloadFromUrl(const char* url, const char* query, EngUIn
   set(CI_STEP_TRANSPORT, curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, ProgressCB_Static));
   set(CI_STEP_TRANSPORT, curl_easy_setopt(e, CURLOPT_XFERINFODATA, this));
   set(CI_STEP_TRANSPORT, curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L));
-  curl_easy_setopt(e, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
+  curl_easy_setopt(e, CURLOPT_IPRESOLVE, CurlInterfaceIpResolveFor(full_url.c_str()));
   // 9.
   if (m_doing_perform || m_exiting)
     DebugErrorAlt(ENG_FUNC, "m_doing_perform = %d,  m_exiting = %d", m_doing_perform.load(), m_exiting.load());

@@ -5,7 +5,8 @@
 // Every transfer: http and https only, redirects never followed, the peer's
 // certificate and host name verified for https, IPv4 name resolution, no
 // signals, the caller's time-out for the connection and for the whole
-// transfer. A reply whose HTTP status is not 2xx is a failure.
+// transfer (an address given as a bracketed IPv6 literal names no host to
+// resolve and is reached as written). A reply whose HTTP status is not 2xx is a failure.
 //
 // libcurl's library-wide set-up is done once while the program loads (the
 // engine's HTTP reader does it, before any worker thread exists) and is
@@ -25,6 +26,13 @@
 #define CURL_INTERFACE_NAME_SIZE 12
 // Time-out used when the caller gives none above 0.
 #define CURL_INTERFACE_DEFAULT_TIMEOUT_SECONDS 15
+
+// The name resolution for a transfer of `url`: IPv4 only (CURL_IPRESOLVE_V4),
+// except for an address whose host is a bracketed IPv6 literal
+// ("http://[::1]:8080/..."), which has no name to resolve and would find no
+// IPv4 address (CURL_IPRESOLVE_WHATEVER). Every transfer of the program
+// (these objects and the update download) asks it.
+long CurlInterfaceIpResolveFor(const char* url);
 
 class CurlInterface {
  public:

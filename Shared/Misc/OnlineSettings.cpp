@@ -7,13 +7,12 @@
 #include "EngMisc.h"
 #include "QuobeOnlineSettings.h"
 #include "QuobeSecrets.h"
+#include "ServerText.h"
 
 static OnlineSettings os_settings = OnlineSettingsFromBuild();
-// The missing score server is named in the log once per run (and again
-// after the settings change).
-static std::atomic<char> os_offline_logged{0};
-// The same for the other services, one flag each.
-enum { OS_PUZZLE, OS_UPDATE, OS_WEB, OS_PRODUCT, OS_DOWNLOADS, OS_COUNT };
+// A missing or refused setting is named in the log once per run (and again
+// after the settings change): one flag each.
+enum { OS_SCORE, OS_PUZZLE, OS_UPDATE, OS_WEB, OS_PRODUCT, OS_DOWNLOADS, OS_COUNT };
 static std::atomic<char> os_missing_logged[OS_COUNT];
 
 OnlineSettings OnlineSettingsFromBuild() {
@@ -40,7 +39,6 @@ void OnlineSettingsSet(const OnlineSettings* settings) {
   next.product_page[sizeof(next.product_page) - 1] = 0;
   next.downloads_base[sizeof(next.downloads_base) - 1] = 0;
   os_settings = next;
-  os_offline_logged = 0;
   for (auto& flag : os_missing_logged) flag = 0;
 }
 
@@ -73,24 +71,14 @@ char OnlineSettingsIsBaseValid(const char* base) {
     if (p == host) return 0;
   }
   if (*p == ':') {
+    // 1 to 5 digits, a port from 1 to 65535.
     p++;
-    const char* port = p;
-    while (*p >= '0' && *p <= '9') p++;
-    if (p == port || p - port > 5) return 0;
+    const char* digits = p;
+    long port = 0;
+    while (*p >= '0' && *p <= '9') port = port * 10 + (*p++ - '0');
+    if (p == digits || p - digits > 5 || port < 1 || port > 65535) return 0;
   }
   return *p == 0 ? 1 : 0;
-}
-
-const char* OnlineSettingsGetScoreBase() {
-  if (os_settings.score_base[0] && OnlineSettingsIsBaseValid(os_settings.score_base)) return os_settings.score_base;
-  if (!os_offline_logged.exchange(1)) {
-    if (os_settings.score_base[0])
-      DebugErrorAlt(ENG_FUNC, "The score server's address is not a http or https base address (build setting "
-                              "QUOBE_SCORE_BASE): online scores are off.");
-    else
-      DebugInfoAlt(ENG_FUNC, "No score server set (build setting QUOBE_SCORE_BASE): online scores are off.");
-  }
-  return nullptr;
 }
 
 char OnlineSettingsIsAddressValid(const char* address) {
@@ -113,35 +101,48 @@ char OnlineSettingsIsAddressValid(const char* address) {
   return 1;
 }
 
-// The setting's value when it is valid; else null, logged once per run.
+// The setting's value when it is valid; else null. The first time a setting
+// is found missing or refused in a run (and again after the settings
+// change) the log says so, naming the setting and the refused address.
 static const char* CheckedSetting(const char* value, int which, const char* setting, const char* what,
-                                  bool whole_address) {
+                                  bool whole_address, const char* consequence) {
   if (value[0] && (whole_address ? OnlineSettingsIsAddressValid(value) : OnlineSettingsIsBaseValid(value)))
     return value;
   if (!os_missing_logged[which].exchange(1)) {
-    if (value[0])
-      DebugErrorAlt(ENG_FUNC, "The %s is not a http or https address (build setting %s): it is not used.", what,
-                    setting);
-    else
-      DebugInfoAlt(ENG_FUNC, "No %s set (build setting %s): it is not used.", what, setting);
+    if (value[0]) {
+      char shown[SERVER_TEXT_LOG_SIZE];
+      ServerTextForLog(value, strlen(value), SERVER_TEXT_LOG_MAX_CHARS, shown, sizeof(shown));
+      DebugErrorAlt(ENG_FUNC, "The %s address \"%s\" (build setting %s) is not %s: %s", what, shown, setting,
+                    whole_address ? "http[s]://host[:port][/path]" : "http[s]://host[:port]", consequence);
+    } else {
+      DebugInfoAlt(ENG_FUNC, "No %s set (build setting %s): %s", what, setting, consequence);
+    }
   }
   return nullptr;
 }
 
+const char* OnlineSettingsGetScoreBase() {
+  return CheckedSetting(os_settings.score_base, OS_SCORE, "QUOBE_SCORE_BASE", "score server", false,
+                        "online scores are off.");
+}
 const char* OnlineSettingsGetPuzzleBase() {
-  return CheckedSetting(os_settings.puzzle_base, OS_PUZZLE, "QUOBE_PUZZLE_BASE", "puzzle server", false);
+  return CheckedSetting(os_settings.puzzle_base, OS_PUZZLE, "QUOBE_PUZZLE_BASE", "puzzle server", false,
+                        "it is not used.");
 }
 const char* OnlineSettingsGetUpdateBase() {
-  return CheckedSetting(os_settings.update_base, OS_UPDATE, "QUOBE_UPDATE_BASE", "update server", false);
+  return CheckedSetting(os_settings.update_base, OS_UPDATE, "QUOBE_UPDATE_BASE", "update server", false,
+                        "it is not used.");
 }
 const char* OnlineSettingsGetWebSite() {
-  return CheckedSetting(os_settings.web_site, OS_WEB, "QUOBE_WEB_SITE", "web site", false);
+  return CheckedSetting(os_settings.web_site, OS_WEB, "QUOBE_WEB_SITE", "web site", false, "it is not used.");
 }
 const char* OnlineSettingsGetProductPage() {
-  return CheckedSetting(os_settings.product_page, OS_PRODUCT, "QUOBE_PRODUCT_PAGE", "product page", true);
+  return CheckedSetting(os_settings.product_page, OS_PRODUCT, "QUOBE_PRODUCT_PAGE", "product page", true,
+                        "it is not used.");
 }
 const char* OnlineSettingsGetDownloadsBase() {
-  return CheckedSetting(os_settings.downloads_base, OS_DOWNLOADS, "QUOBE_DOWNLOADS_BASE", "downloads folder", true);
+  return CheckedSetting(os_settings.downloads_base, OS_DOWNLOADS, "QUOBE_DOWNLOADS_BASE", "downloads folder", true,
+                        "it is not used.");
 }
 
 const char* OnlineSettingsGetSubmissionKey() { return os_settings.submission_key; }

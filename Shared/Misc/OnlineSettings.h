@@ -5,8 +5,10 @@
 // submission key QUOBE_SUBMISSION_KEY (in the generated secrets header).
 // A base address is "http://host[:port]" or "https://host[:port]", with no
 // path; anything else counts as not set. Without a score server the game
-// runs offline: lists come from their cache files only and submissions
-// report no connection. The key is never logged or shown.
+// runs offline: lists come from their cache files only, a submission says
+// that online scores are not available in this version, and the game never
+// asks whether scores go online by themselves. The key is never logged or
+// shown.
 #ifndef ONLINE_SETTINGS_H
 #define ONLINE_SETTINGS_H
 
@@ -41,12 +43,15 @@ void OnlineSettingsSet(const OnlineSettings* settings);
 OnlineSettings OnlineSettingsFromBuild();
 
 // 1 when `base` is "http://" or "https://" followed by a host (letters,
-// digits, '.', '-', '_', or an address in brackets) and an optional ":port",
-// with nothing behind it.
+// digits, '.', '-', '_', or an IPv6 address in brackets: hexadecimal digits,
+// ':' and '.') and an optional ":port" (1 to 5 digits, 1 to 65535), with
+// nothing behind it. The build checks its settings by the same rule
+// (cmake/QuobeServerAddress.cmake).
 char OnlineSettingsIsBaseValid(const char* base);
 
 // The score server's base address, or null when none (valid) is set; the
-// first time it is found missing in a run the log names the setting.
+// first time it is found missing or refused in a run the log names the
+// setting and the refused address.
 const char* OnlineSettingsGetScoreBase();
 // The other services' addresses, or null when none (valid) is set; the log
 // names the missing setting the first time each is asked for in a run.

@@ -39,13 +39,21 @@ char* ServerTextForLog(const char* text, size_t length, size_t max_chars, char* 
   return out;
 }
 
-char* ServerTextToPlain(const char* text, size_t length, char* out, size_t out_size) {
+static char* ToPlain(const char* text, size_t length, char* out, size_t out_size, bool keep_line_feeds) {
   if (!out || out_size == 0) return out;
   size_t at = 0;
   for (size_t i = 0; text && i < length && text[i] && at + 1 < out_size; i++) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    out[at++] = (IsControl(c) && c != '\n') ? ' ' : static_cast<char>(c);
+    out[at++] = (IsControl(c) && !(keep_line_feeds && c == '\n')) ? ' ' : static_cast<char>(c);
   }
   out[at] = 0;
   return out;
+}
+
+char* ServerTextToPlain(const char* text, size_t length, char* out, size_t out_size) {
+  return ToPlain(text, length, out, out_size, true);
+}
+
+char* ServerTextToPlainLine(const char* text, size_t length, char* out, size_t out_size) {
+  return ToPlain(text, length, out, out_size, false);
 }

@@ -21,5 +21,8 @@ char* ServerTextForLog(const char* text, size_t length, size_t max_chars, char* 
 // as plain text for the player: line feeds stay, every other control
 // character becomes a blank. Always terminated within `out_size`.
 char* ServerTextToPlain(const char* text, size_t length, char* out, size_t out_size);
+// The same for a text shown on one line, such as a player's name: line
+// feeds become blanks too. `out` may be `text` itself.
+char* ServerTextToPlainLine(const char* text, size_t length, char* out, size_t out_size);
 
 #endif

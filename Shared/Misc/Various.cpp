@@ -77,8 +77,13 @@ static void VariousAskedStayCB(MWin* mwin, char result, void*) {
 
 void VariousGoOnline(MWin* mwin, const char* message, const char* url, char ask_fullscreen, char ask_windowed,
                      char exit_fullscreen, char exit_windowed) {
-  if (!url) {
+  // An address that cannot open neither asks nor closes the program first.
+  if (!url || !url[0]) {
     DebugErrorAlt(ENG_FUNC, "No url");
+    return;
+  }
+  if (!VariousIsWebAddress(url)) {
+    DebugErrorAlt(ENG_FUNC, "Bad url");
     return;
   }
   if (strlen(url) >= VARIOUS_MAX_URL_LENGTH) {

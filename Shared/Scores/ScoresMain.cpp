@@ -327,7 +327,8 @@ char ScoresMain::ReadCacheData(const void* bytes, size_t size, const EngMiscDate
     clean.date.month = record.date.month;
     clean.date.day = record.date.day;
     clean.uid = record.uid;
-    EngSafeStrcpy(clean.name, record.name, sizeof(clean.name));
+    // The name is shown: as plain text on one line.
+    ServerTextToPlainLine(record.name, sizeof(record.name), clean.name, sizeof(clean.name));
     EngSafeStrcpy(clean.country, record.country, sizeof(clean.country));
     EngSafeStrcpy(clean.text, record.text, sizeof(clean.text));
     clean.platform = record.platform;
@@ -692,6 +693,8 @@ void ScoresMain::ParseList(const char* text, EngUInt32 length) {
     if (!ScoresMainIsListEntryOk(&entry) || strlen(entry.name) != field_length[5] ||
         strlen(entry.text) != field_length[7])
       continue;
+    // The name is shown: as plain text on one line.
+    ServerTextToPlainLine(entry.name, sizeof(entry.name), entry.name, sizeof(entry.name));
     list[num_scores] = entry;
     if (!filter || filter(&list[num_scores])) num_scores++;
   }

@@ -213,8 +213,15 @@ ScoresSubmitResult ScoresSubmitScore(ScoresProgram program, EngUInt16 game_versi
     error("Error", "Internal Error 1");
     return SCORES_SUBMIT_ERROR;
   }
+  // A build without a score server has no online scores at all: the
+  // connection is not to blame.
   const char* base = OnlineSettingsGetScoreBase();
-  if (!EngInternetIsConnected() || !base) {
+  if (!base) {
+    error(Lang("Common_Sorry", "Sorry"),
+          Lang("Score_OnlineScoresNotAvailable", "Online scores are not available in this version."));
+    return SCORES_SUBMIT_NO_INTERNET;
+  }
+  if (!EngInternetIsConnected()) {
     error(Lang("Common_Error", "Error"), Lang("Misc_NoInternetConnection", "No connection to internet found"));
     return SCORES_SUBMIT_NO_INTERNET;
   }

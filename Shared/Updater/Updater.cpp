@@ -20,6 +20,7 @@
 #include "QuobeOnlineSettings.h"
 #include "Resolution.h"
 #include "SWin.h"
+#include "ServerText.h"
 
 // ---- Products and editions ------------------------------------------------------------
 
@@ -204,8 +205,20 @@ char UpdaterReadURL(const char* url, char raw) {
     return 0;
   }
   if (raw) return 1;
+  return UpdaterTakeReply(up_html, strlen(up_html));
+}
+
+char UpdaterTakeReply(const char* reply, size_t length) {
+  if (reply != up_html) {
+    size_t n = reply ? length : 0;
+    if (n > UPDATER_HTML_SIZE - 1) n = UPDATER_HTML_SIZE - 1;
+    if (n) memcpy(up_html, reply, n);
+    up_html[n] = 0;
+  }
   if (!up_html[0] || (up_html[0] == ' ' && up_html[1] == 'X')) {
-    DebugErrorAlt(ENG_FUNC, "Got result <%.64s>", up_html);
+    char shown[SERVER_TEXT_LOG_SIZE];
+    ServerTextForLog(up_html, strlen(up_html), 64, shown, sizeof(shown));
+    DebugErrorAlt(ENG_FUNC, "Got result <%s>", shown);
     SetError("Error returned from the URL");
     return 0;
   }
@@ -214,7 +227,9 @@ char UpdaterReadURL(const char* url, char raw) {
   size_t rest = strlen(marker);
   if (rest >= 256) {
     marker[256] = 0;
-    DebugErrorAlt(ENG_FUNC, "Link too long <%.64s...>", marker);
+    char shown[SERVER_TEXT_LOG_SIZE];
+    ServerTextForLog(marker, strlen(marker), 64, shown, sizeof(shown));
+    DebugErrorAlt(ENG_FUNC, "Link too long <%s...>", shown);
     return 1;
   }
   if (rest >= 11) {
@@ -440,7 +455,7 @@ char UpdaterStartDownload(const char* link) {
       (code = curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L)) == CURLE_OK && ++step &&
       (code = curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, UpdaterCurlProgressCB)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer)) == CURLE_OK && ++step &&
-      (code = curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4))) == CURLE_OK &&
+      (code = curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CurlInterfaceIpResolveFor(up_link))) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https")) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L)) == CURLE_OK &&
@@ -448,8 +463,7 @@ char UpdaterStartDownload(const char* link) {
       (code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, up_connect_timeout)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L)) == CURLE_OK &&
       (code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, up_low_speed_time)) == CURLE_OK &&
-      (code = curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(up_max_bytes))) ==
-          CURLE_OK) {
+      (code = curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(up_max_bytes))) == CURLE_OK) {
     step = 8;
     code = curl_easy_perform(curl);
   }
@@ -503,8 +517,13 @@ char UpdaterStartDownload(const char* link) {
              "the program as you did the previous version.",
              placed, where);
   } else if (strstr(up_link_filename, ".zip")) {
+    // The archive is only saved, never opened or unpacked.
     const char* name = UpdaterGetProgramName(1);
-    snprintf(message, sizeof(message), "The program \"%s\" is now %s.", name ? name : placed, where);
+    if (name)
+      snprintf(message, sizeof(message), "The archive \"%s\" of the program \"%s\" has been saved %s.", placed, name,
+               where);
+    else
+      snprintf(message, sizeof(message), "The archive \"%s\" has been saved %s.", placed, where);
   } else {
     snprintf(message, sizeof(message), "The file \"%s\" is now %s.", placed, where);
   }

@@ -19,6 +19,8 @@
 #ifndef UPDATER_H
 #define UPDATER_H
 
+#include <cstddef>
+
 #include "EngMiscDate.h"
 #include "EngTypes.h"
 
@@ -68,6 +70,9 @@ const char* UpdaterGetProgramName(char custom);
 // the link marker "#DL:<...>" is taken out (its link kept when it is
 // whole). 1 on success, else 0 with the error text set.
 char UpdaterReadURL(const char* url, char raw);
+// Takes the first `length` bytes of `reply` (at most UPDATER_HTML_SIZE - 1,
+// as far as a NUL) as the reply read, as UpdaterReadURL does when not raw.
+char UpdaterTakeReply(const char* reply, size_t length);
 // The reply as last read (without the link marker), the last link and the
 // last error text.
 const char* UpdaterGetReply();

@@ -128,7 +128,8 @@ class GameEndToEnd : public ::testing::Test {
 
 TEST_F(GameEndToEnd, FirstRunAgreesAndStartsFromTheDialog) {
   Start();
-  std::string agreement = WindowOf(child, "^None$");
+  // The terms come first, headed by the game's name.
+  std::string agreement = WindowOf(child, "^Quobe!$");
   ASSERT_FALSE(agreement.empty()) << testsupport::ReadFile(output);
   ASSERT_EQ(system(("xdotool windowfocus --sync " + agreement + " key Return").c_str()), 0);
   std::string dialog = WindowOf(child, "Quobe! - Settings");

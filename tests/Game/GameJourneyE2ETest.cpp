@@ -63,8 +63,9 @@ TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
   Shot("5-game-over");
 
   ClickCentre(kMenuButton);
-  // A player's first high score brings the question whether scores go
-  // online by themselves: No; then the note on SUBMIT: OK.
+  // A build with a score server asks at a player's first high score
+  // whether scores go online by themselves (No; then the note on SUBMIT:
+  // OK); this one, without, asks nothing.
   bool back = false;
   int answered = 0;
   for (int tries = 0; tries < 15 && !back; tries++) {
@@ -76,6 +77,7 @@ TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
   }
   Shot("5b-after-menu");
   ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
+  EXPECT_EQ(answered, 0) << "a build without a score server asks nothing about submitting";
   // The local table is still chosen and lists the game's score.
   ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10)) << "the local table lists no score";
   Shot("6-score");

@@ -1,13 +1,18 @@
-// End to end: a game kept for later and taken up again in the real program.
+// End to end: games kept for later and taken up again in the real program.
 //
 // From the title menu xdotool clicks ARCADE, then START; Escape during play
 // opens the pause screen, whose CONTINUE GAME LATER writes the saved game
 // and goes back to the title menu. ARCADE then takes the saved game up
 // again: the pause screen shows, its QUIT GAME button now reading
-// START NEW GAME, and RESUME goes back to play.
+// START NEW GAME, and RESUME goes back to play. The same is done with a
+// Puzzle game, taken up again once the program has been closed and started
+// anew while the player plays Arcade at VERY HARD.
+//
+// (One journey per program: the test's own process knows one data folder.)
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,13 +53,73 @@ class GamePause : public gametest::JourneyFixture {
   // the button's blue).
   int QuitTextWidth() { return pixels.Bright(window, kQuitText, 180).Width(); }
 
-  // The saved arcade games in the data folder.
-  std::vector<std::string> SavedGames() {
+  // The saved games of a game type in the data folder (Arcade unless
+  // given).
+  std::vector<std::string> SavedGames(int type = 0) {
     std::vector<std::string> found;
-    FindFiles(data, ".SavedGame0_0.dat", &found);
+    FindFiles(data, ".SavedGame" + std::to_string(type) + "_0.dat", &found);
     return found;
   }
 
+  // Opens the pause screen with Escape during play (where `at_pause` runs,
+  // when given) and keeps the game for later, back at the title menu. Shots
+  // are named after `shots`.
+  void KeepForLater(const std::string& shots, const std::function<void()>& at_pause = nullptr) {
+    // A quick tap: press and release reach the program together. The game
+    // takes no Escape while the level's title is still showing, so the tap
+    // is made again a few times.
+    bool paused = false;
+    for (int tap = 0; tap < 5 && !paused; tap++) {
+      Key("Escape");
+      paused = WaitFor([this] { return OnPauseScreen(); }, 3);
+    }
+    childprocess::SleepSeconds(1.5);
+    Shot(shots + "2-pause");
+    ASSERT_TRUE(paused) << "Escape did not open the pause screen";
+    if (at_pause) {
+      ASSERT_NO_FATAL_FAILURE(at_pause());
+    }
+
+    ASSERT_TRUE(ClickAndWait(
+        kSaveButton, [this] { return OnTitleMenu(); }, 1.5, shots + "3-title"))
+        << "CONTINUE GAME LATER did not lead to the title menu";
+  }
+
+  // Clicks `r` and waits for `ready`; the shot is taken once the screen has
+  // settled for `settle` seconds. Whether `ready` came.
+  bool ClickAndWait(const Rect& r, const std::function<bool()>& ready, double settle, const std::string& shot) {
+    ClickCentre(r);
+    bool came = WaitFor(ready, 30);
+    childprocess::SleepSeconds(settle);
+    Shot(shot);
+    return came;
+  }
+
+  // From the title menu, `button` and START begin a game.
+  void StartGame(const Rect& button, const std::string& shots) {
+    ClickCentre(button);
+    ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "no set-up screen";
+    ClickCentre(kStartButton);
+    ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+    childprocess::SleepSeconds(2);
+    Shot(shots + "1-play");
+  }
+
+  // From the title menu, `button` takes the saved game up again: the pause
+  // screen shows, and RESUME goes back to play.
+  void TakeUpAgain(const Rect& button, const std::string& shots, const std::function<void()>& at_pause = nullptr) {
+    ASSERT_TRUE(ClickAndWait(
+        button, [this] { return OnPauseScreen(); }, 1.5, shots + "4-resumed-pause"))
+        << "the saved game was not taken up again: " << testsupport::ReadFile(log);
+    if (at_pause) {
+      ASSERT_NO_FATAL_FAILURE(at_pause());
+    }
+    ASSERT_TRUE(ClickAndWait(
+        kResumeButton, [this] { return Playing(); }, 1, shots + "5-play-again"))
+        << "RESUME did not go back to play";
+  }
+
+  static constexpr Rect kPuzzleButton = {209, 305, 221, 51};
   static constexpr Rect kResumeButton = {262, 187, 115, 105};
   static constexpr Rect kSaveButton = {204, 305, 232, 48};
   static constexpr Rect kPauseOptionsButton = {505, 430, 130, 45};
@@ -62,55 +127,53 @@ class GamePause : public gametest::JourneyFixture {
   static constexpr Rect kQuitText = {252, 378, 137, 30};
 };
 
-TEST_F(GamePause, AGameKeptForLaterIsTakenUpAgainFromThePauseScreen) {
+TEST_F(GamePause, GamesKeptForLaterAreTakenUpAgainInTheSameRunAndInANewOne) {
   StartAtTitleMenu();
   ASSERT_TRUE(SavedGames().empty());
 
-  ClickCentre(kArcadeButton);
-  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
-  ClickCentre(kStartButton);
-  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
-  childprocess::SleepSeconds(2);
-  Shot("p1-play");
-
-  // A quick tap: press and release reach the program together. The game
-  // takes no Escape while the level's title is still showing, so the tap is
-  // made again a few times.
-  bool paused = false;
-  for (int tap = 0; tap < 5 && !paused; tap++) {
-    Key("Escape");
-    paused = WaitFor([this] { return OnPauseScreen(); }, 3);
-  }
-  childprocess::SleepSeconds(1.5);
-  Shot("p2-pause");
-  ASSERT_TRUE(paused) << "Escape did not open the pause screen";
-  const int quit_width = QuitTextWidth();
-  ASSERT_GT(quit_width, 40) << "no QUIT GAME text found";
-  ASSERT_LT(quit_width, 110) << "the button does not read QUIT GAME";
-
-  ClickCentre(kSaveButton);
-  bool title = WaitFor([this] { return OnTitleMenu(); }, 30);
-  childprocess::SleepSeconds(1.5);
-  Shot("p3-title");
-  ASSERT_TRUE(title) << "CONTINUE GAME LATER did not lead to the title menu";
+  ASSERT_NO_FATAL_FAILURE(StartGame(kArcadeButton, "p"));
+  int quit_width = 0;
+  ASSERT_NO_FATAL_FAILURE(KeepForLater("p", [&] {
+    quit_width = QuitTextWidth();
+    ASSERT_GT(quit_width, 40) << "no QUIT GAME text found";
+    ASSERT_LT(quit_width, 110) << "the button does not read QUIT GAME";
+  }));
   EXPECT_EQ(SavedGames().size(), 1u) << "CONTINUE GAME LATER wrote no saved game";
+  ASSERT_NO_FATAL_FAILURE(TakeUpAgain(kArcadeButton, "p", [&] {
+    // The same button now reads START NEW GAME: five more letters. (Taking
+    // the saved game up from the set-up screen's start once left that
+    // screen showing under the pause screen's name.)
+    EXPECT_GT(QuitTextWidth(), quit_width * 13 / 10) << "the button still reads QUIT GAME";
+  }));
+  ASSERT_NO_FATAL_FAILURE(KeepForLater("p6"));
 
-  ClickCentre(kArcadeButton);
-  bool resumed = WaitFor([this] { return OnPauseScreen(); }, 30);
+  // A Puzzle game kept for later, and the program closed.
+  ASSERT_NO_FATAL_FAILURE(StartGame(kPuzzleButton, "q"));
+  ASSERT_NO_FATAL_FAILURE(KeepForLater("q"));
+  ASSERT_EQ(SavedGames(2).size(), 1u) << "CONTINUE GAME LATER wrote no saved Puzzle game";
+  Stop();
+
+  // The player's Arcade difficulty: VERY HARD. (Loading a player here
+  // writes this process's settings, so the program's own are put back.)
+  {
+    const std::string settings_file = gametest::DataFolder(data) + "/Resolution.dat";
+    const std::string settings = testsupport::ReadFile(settings_file);
+    UserClass user(nullptr, "Quobe", 0);
+    ASSERT_EQ(user.LoadUser(kPlayer, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(user.GetInfo()->options.saved_game[2], 1) << "the player's file names no saved Puzzle game";
+    user.GetInfo()->options.difficulty[0] = 3;
+    ASSERT_EQ(user.Save(1), 1);
+    testsupport::WriteFile(settings_file, settings);
+  }
+
+  // A new run of the program: its game is Arcade until a game starts, and
+  // the saved game's level is still checked against the Puzzle difficulty's
+  // list of puzzles.
+  Start();
+  FindWindow();
+  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
   childprocess::SleepSeconds(1.5);
-  Shot("p4-resumed-pause");
-  ASSERT_TRUE(resumed) << "ARCADE did not take the saved game up again";
-  // The same button now reads START NEW GAME: five more letters. (Taking
-  // the saved game up from the set-up screen's start once left that
-  // screen showing under the pause screen's name.)
-  EXPECT_GT(QuitTextWidth(), quit_width * 13 / 10) << "the button still reads QUIT GAME";
-
-  ClickCentre(kResumeButton);
-  bool playing = WaitFor([this] { return Playing(); }, 30);
-  childprocess::SleepSeconds(1);
-  Shot("p5-play-again");
-  ASSERT_TRUE(playing) << "RESUME did not go back to play";
-  EXPECT_TRUE(Playing());
+  ASSERT_NO_FATAL_FAILURE(TakeUpAgain(kPuzzleButton, "q"));
 
   EndAndCheckLog();
 }

@@ -54,6 +54,7 @@ class JourneyFixture : public ::testing::Test {
     PrepareResources(dir.File("game/Resources"));
     const char* shots = getenv("QUOBE_JOURNEY_SHOTS");
     shots_folder = shots ? shots : "";
+    if (!shots_folder.empty()) mkdir(shots_folder.c_str(), 0755);
   }
 
   void TearDown() override {
@@ -65,9 +66,12 @@ class JourneyFixture : public ::testing::Test {
   }
 
   // The data folder as a returning player leaves it: settings that need no
-  // dialog (a 640 x 480 window) naming the last player, and that player's
-  // file, which asks to be loaded without a choice.
-  void PreparePlayer() {
+  // dialog (a 640 x 480 window, unless `adjust` changes them) naming the
+  // last player, and that player's file, which asks to be loaded without a
+  // choice. `before_save` may change the player's record before it is
+  // written.
+  void PreparePlayer(const std::function<void(UserInfo*)>& before_save = nullptr,
+                     const std::function<void(ResolutionSettings&)>& adjust = nullptr) {
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     // A new player's options are stamped with the game's version.
     ResolutionSetupModule(2, 0, 2.42f, 2.2f, nullptr, 0, 1, 1, 0, 0, "Resolution", "LicenseFull", "", "Resolution", "",
@@ -77,18 +81,21 @@ class JourneyFixture : public ::testing::Test {
     ResolutionSettings settings;
     ResolutionDecode(reinterpret_cast<const EngUInt8*>(bytes.data()), &settings);
     snprintf(settings.last_player_name, sizeof(settings.last_player_name), "%s", kPlayer);
+    if (adjust) adjust(settings);
     EngUInt8 encoded[RESOLUTION_FILE_SIZE];
     ResolutionEncode(&settings, encoded);
     WriteSettings(folder, std::string(reinterpret_cast<const char*>(encoded), sizeof(encoded)));
 
-    WritePlayer(kPlayer, "GB", true);
+    WritePlayer(kPlayer, "GB", true, before_save);
   }
 
   std::string PlayerFile(const std::string& name) { return DataFolder(data) + "/Users/" + name + ".usr"; }
 
   // A player's file written as the game writes it; with `always_load` the
-  // player asks to be loaded without a choice.
-  void WritePlayer(const char* name, const char* country, bool always_load) {
+  // player asks to be loaded without a choice. `before_save` may change the
+  // new player's record before it is written.
+  void WritePlayer(const char* name, const char* country, bool always_load,
+                   const std::function<void(UserInfo*)>& before_save = nullptr) {
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
     PrefFolderSetup("Quobe", 0, nullptr, 1);
@@ -100,6 +107,7 @@ class JourneyFixture : public ::testing::Test {
     UserClass user(nullptr, "Quobe", 0);
     ASSERT_EQ(user.CreateNewUser(name, country), 1);
     if (always_load) user.AlwaysLoadThisUser(1);
+    if (before_save) before_save(user.GetInfo());
     ASSERT_EQ(user.Save(1), 1);
     ASSERT_TRUE(testsupport::FileExists(PlayerFile(name)));
   }
@@ -117,14 +125,15 @@ class JourneyFixture : public ::testing::Test {
 
   // Finds the game's window and gives it the keyboard. The settings
   // dialog's toolkit may keep a hidden window of the same title, so the one
-  // of the game's size is taken.
-  void FindWindow() {
+  // of the game's width is taken.
+  void FindWindow(int width = 640) {
     std::string id;
+    const std::string wanted = "'^WIDTH=" + std::to_string(width) + "$'";
     ASSERT_TRUE(WaitFor(
         [&] {
           id = childprocess::Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(child.Pid()) +
-                                    " --name '^Quobe!$'); do xdotool getwindowgeometry --shell $w | grep -q "
-                                    "'^WIDTH=640$' && echo $w && break; done");
+                                    " --name '^Quobe!$'); do xdotool getwindowgeometry --shell $w | grep -q " + wanted +
+                                    " && echo $w && break; done");
           return !id.empty();
         },
         60))
@@ -178,8 +187,8 @@ class JourneyFixture : public ::testing::Test {
   // The one way into the game: the returning player's data folder, the
   // program started, its window found, the splash waited out and the
   // player taken over, until the title menu shows.
-  void StartAtTitleMenu() {
-    PreparePlayer();
+  void StartAtTitleMenu(const std::function<void(UserInfo*)>& before_save = nullptr) {
+    PreparePlayer(before_save);
     Start();
     FindWindow();
     ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
@@ -246,6 +255,7 @@ class JourneyFixture : public ::testing::Test {
   static constexpr Rect kStartButton = {520, 125, 100, 78};
   static constexpr Rect kOnlineButton = {540, 240, 85, 22};
   static constexpr Rect kRangeButton = {540, 265, 85, 22};
+  static constexpr Rect kSubmitButton = {540, 390, 85, 22};
   static constexpr Rect kScoresHeader = {20, 246, 500, 12};
   static constexpr Rect kFirstScoreRow = {20, 262, 500, 14};
   static constexpr Rect kMenuButton = {575, 4, 60, 30};

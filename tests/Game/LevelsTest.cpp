@@ -403,6 +403,9 @@ TEST_F(LevelsTest, LevelDoneByGameType) {
   } cases[] = {
       {GT_ARCADE, 2, {}, {}, 200, 3, nullptr},
       {GT_STRATEGIC, 7, {}, {}, 300, 8, nullptr},
+      // The last level is played again.
+      {GT_ARCADE, LEVELS_MAX_LEVEL, {}, {}, 200, LEVELS_MAX_LEVEL, nullptr},
+      {GT_STRATEGIC, LEVELS_MAX_LEVEL, {}, {}, 300, LEVELS_MAX_LEVEL, nullptr},
       {GT_PUZZLE, 0, {"A", "B", "C"}, {}, 5000, 1, "PuzzlesLoadFromFile(2,B)"},
       {GT_PUZZLE, 2, {"A", "B", "C"}, {}, 5000, -1, nullptr},  // the last puzzle
       {GT_PUZZLE, 1, {"A", "B", "C"}, {"C"}, 5000, -1, "PuzzlesLoadFromFile(2,C)"},

@@ -386,6 +386,9 @@ TEST_F(PuzzlesFilesTest, ListsSortFilterAndKeepTheCurrentPuzzle) {
   WriteBuiltIn("NEGATIVE.bpz", BuiltInText(-1, 0));
   WriteBuiltIn("FIVE.bpz", BuiltInText(5, 0));
   WriteBuiltIn("CAPS.BPZ", BuiltInText(1, 0));
+  // One name under two spellings of the extension: one puzzle.
+  WriteBuiltIn("TWICE.bpz", BuiltInText(1, 1));
+  WriteBuiltIn("TWICE.BPZ", BuiltInText(1, 1));
   WriteBuiltIn("BROKEN.bpz", WithLine(BuiltInText(0, 0), "VERSION:", "VERSION: 1.0\r\n"));
   WriteBuiltIn("MINE.bpz", ValidText(3));
   WriteBuiltIn("ABCDEFGHIJKLMNO.bpz", BuiltInText(0, 0));  // 15 characters before ".bpz"
@@ -395,6 +398,7 @@ TEST_F(PuzzlesFilesTest, ListsSortFilterAndKeepTheCurrentPuzzle) {
   WriteMy("abc.bpz", ValidText());
   WriteMy("ABD.bpz", ValidText());
   WriteMy("Abc.bpz", ValidText());
+  WriteMy("abc.Bpz", ValidText());
 
   memset(&puzzle, 0, sizeof(puzzle));
   snprintf(puzzle.name, sizeof(puzzle.name), "CURRENT");
@@ -404,7 +408,7 @@ TEST_F(PuzzlesFilesTest, ListsSortFilterAndKeepTheCurrentPuzzle) {
   PuzzlesLoadAllPuzzles();
   EXPECT_EQ(0, memcmp(&current, &puzzle, sizeof(puzzle)));
 
-  EXPECT_EQ((std::vector<std::string>{"NEGATIVE", "FIRST", "ALPHA", "ZED", "CAPS", "MID", "HARD1", "FIVE"}),
+  EXPECT_EQ((std::vector<std::string>{"NEGATIVE", "FIRST", "ALPHA", "ZED", "CAPS", "TWICE", "MID", "HARD1", "FIVE"}),
             Names(puzzle_files, num_puzzles));
   EXPECT_EQ((std::vector<std::string>{"ABD", "Abc", "abc"}), Names(my_puzzle_files, num_my_puzzles));
   EXPECT_TRUE(LogHas("Ignoring invalid puzzle filename: [ABCDEFGHIJKLMNO.bpz]"));
@@ -413,12 +417,13 @@ TEST_F(PuzzlesFilesTest, ListsSortFilterAndKeepTheCurrentPuzzle) {
 
   // Difficulty lists: places in puzzle_files, in list order.
   EXPECT_EQ(3, puzzle_diff_num[0]);
-  EXPECT_EQ(2, puzzle_diff_num[1]);
+  EXPECT_EQ(3, puzzle_diff_num[1]);
   EXPECT_EQ(1, puzzle_diff_num[2]);
   EXPECT_EQ(1, puzzle_diff_list[0][0]);
   EXPECT_EQ(4, puzzle_diff_list[1][0]);
   EXPECT_STREQ("ZED", PuzzlesDiffListName(0, 2));
   EXPECT_STREQ("CAPS", PuzzlesDiffListName(1, 0));
+  EXPECT_STREQ("TWICE", PuzzlesDiffListName(1, 1));
   EXPECT_STREQ("HARD1", PuzzlesDiffListName(2, 0));
   EXPECT_EQ(nullptr, PuzzlesDiffListName(2, 1));
   EXPECT_EQ(nullptr, PuzzlesDiffListName(3, 0));

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "Main.h"
 #include "PrefFolder.h"
 #include "Program.h"
+#include "PuzzlePlay.h"
 #include "Puzzles.h"
 #include "Quobe.h"
 #include "SaveGame.h"
@@ -99,8 +102,9 @@ float strip_layout[6];
 void GetStrip(float* layout) { memcpy(layout, strip_layout, sizeof(strip_layout)); }
 char being_played = 1;
 char BeingPlayed() { return being_played; }
-int listed_puzzles = 0;
-int DiffListCount(int) { return listed_puzzles; }
+// The built-in puzzles' lists by difficulty, as shipped: EASY, MEDIUM, HARD.
+const int kShippedLists[3] = {12, 11, 11};
+int DiffListCount(int d) { return d >= 0 && d < 3 ? kShippedLists[d] : 0; }
 std::vector<std::string> resume_calls;
 void PauseResumed() { resume_calls.push_back("PauseGameBeingResumed"); }
 void EnterMenus(int screen, void (*)(), char at_once) {
@@ -137,7 +141,6 @@ class SaveGames : public testsupport::OwnLogTest {
     memset(&puzzle_state, 0, sizeof(puzzle_state));
     memset(strip_layout, 0, sizeof(strip_layout));
     being_played = 1;
-    listed_puzzles = 0;
     resume_calls.clear();
     Player("Ann");
     // The play as the test found it (the simulator takes the first play
@@ -456,6 +459,19 @@ TEST_F(SaveGames, DamagedRecordsAreRefused) {
       {"grid position NaN", [&](Bytes& b) { Set<float>(b, 7428, nan); }, kSize, "float at offset (7428)"},
       {"an infinite roll", [](Bytes& b) { Set<float>(b, Cell(21, 13) + 12, INFINITY); }, kSize, "float at offset"},
       {"a huge draw count", [](Bytes& b) { Set<EngUInt32>(b, 8, 4000000000u); }, kSize, "random draws"},
+      // No session makes ten million draws in one level; replaying many
+      // more would keep a resume busy for seconds.
+      {"ten million and one draws", [](Bytes& b) { Set<EngUInt32>(b, 8, 10000001u); }, kSize,
+       "random draws (10000001)"},
+      // Levels no game reaches: the level's amounts would overflow.
+      {"level 100,000,000",
+       [](Bytes& b) {
+         Set<EngInt32>(b, 36632, 100000000);
+         Set<EngInt32>(b, 36728, 100000000);
+       },
+       kSize, "level (100000000)"},
+      {"next level 100,000,000", [](Bytes& b) { Set<EngInt32>(b, 36728, 100000000); }, kSize, "next level (100000000)"},
+      {"level past the last", [](Bytes& b) { Set<EngInt32>(b, 36632, LEVELS_MAX_LEVEL + 1); }, kSize, "level"},
       {"effect slot 5",
        [](Bytes& b) {
          Set<EngInt32>(b, 10080, 1);
@@ -483,6 +499,17 @@ TEST_F(SaveGames, DamagedRecordsAreRefused) {
     EXPECT_EQ(Record(), before) << "the play state is untouched";
     EXPECT_TRUE(resume_calls.empty());
   }
+  // The last level is taken, with its amounts in their ranges.
+  ResetLog();
+  Bytes last = base;
+  Set<EngInt32>(last, 36632, LEVELS_MAX_LEVEL);
+  Set<EngInt32>(last, 36728, LEVELS_MAX_LEVEL);
+  WriteBytes(file, last, kSize);
+  options.difficulty[GT_STRATEGIC] = 5;
+  ASSERT_EQ(ResumeSavedGame(0), 1) << LogText();
+  EXPECT_EQ(level, LEVELS_MAX_LEVEL);
+  EXPECT_EQ(l_score_falling_ball, 300 * (LEVELS_MAX_LEVEL + 20) / 20);
+  EXPECT_EQ(l_score_removing_balls, 30 * (LEVELS_MAX_LEVEL + 20) / 20);
   // A longer file is read in part.
   ResetLog();
   Bytes longer = base;
@@ -492,21 +519,50 @@ TEST_F(SaveGames, DamagedRecordsAreRefused) {
   EXPECT_EQ(score, At<EngInt32>(base, 36620));
 }
 
-TEST_F(SaveGames, APuzzleLevelMustLieInItsList) {
+// A Puzzle game's level lies in the list of the difficulty the player plays
+// Puzzle at, whatever game type ran before in the program (a new run starts
+// with Arcade): the difficulty of another type never chooses the list.
+TEST_F(SaveGames, APuzzleLevelLiesInThePuzzleDifficultysList) {
   Bytes b = PlayedRecord(GT_STRATEGIC, 10);
   Set<EngInt32>(b, 12, GT_PUZZLE);
-  Set<EngInt32>(b, 36632, 3);
   // The puzzle in play.
   Set<EngInt32>(b, 37060 + 16, GT_PUZZLE);
   Set<EngInt32>(b, 37060 + 20, 1);
   b[37060 + 24] = 0;
   Set<EngInt32>(b, 37060 + 76, 11);
   Set<EngInt32>(b, 37060 + 80, 3);
-  listed_puzzles = 3;
-  EXPECT_EQ(SaveGameCheckRecord(b.data()), 0);
-  EXPECT_TRUE(LogHas("level beyond its puzzle list (3)")) << LogText();
-  listed_puzzles = 4;
-  EXPECT_EQ(SaveGameCheckRecord(b.data()), 1) << LogText();
+  struct Case {
+    const char* name;
+    GameType last_type;   // the game type that ran last
+    int last_difficulty;  // its difficulty
+    int puzzle_difficulty;
+    EngInt32 level, next_level;
+    const char* refusal;  // null: taken
+  };
+  const Case cases[] = {
+      {"a new run, Arcade at VERY HARD", GT_ARCADE, 3, 1, 4, 4, nullptr},
+      {"the 12th EASY puzzle after Arcade at MEDIUM", GT_ARCADE, 1, 0, 11, 11, nullptr},
+      {"after Strategic at LARGE", GT_STRATEGIC, 3, 2, 10, 10, nullptr},
+      {"after Strategic at MASSIVE", GT_STRATEGIC, 5, 0, 0, 1, nullptr},
+      {"after a Puzzle game", GT_PUZZLE, 2, 2, 10, 10, nullptr},
+      {"after My Puzzles", GT_MY_PUZZLES, 0, 1, 10, 10, nullptr},
+      {"the 12th of a list of 11, after Arcade at EASY", GT_ARCADE, 0, 2, 11, 11, "level beyond its puzzle list (11)"},
+      {"past the EASY list", GT_PUZZLE, 0, 0, 12, 12, "level beyond its puzzle list (12)"},
+      {"the next puzzle past the list", GT_ARCADE, 0, 1, 10, 11, "next level beyond its puzzle list (11)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetLog();
+    game_type = c.last_type;
+    options.difficulty[c.last_type] = static_cast<EngInt8>(c.last_difficulty);
+    options.difficulty[GT_PUZZLE] = static_cast<EngInt8>(c.puzzle_difficulty);
+    Set<EngInt32>(b, 36632, c.level);
+    Set<EngInt32>(b, 36728, c.next_level);
+    EXPECT_EQ(SaveGameCheckRecord(b.data()), c.refusal ? 0 : 1) << LogText();
+    if (c.refusal) {
+      EXPECT_TRUE(LogHas(c.refusal)) << LogText();
+    }
+  }
   // An Arcade or Strategic game carries an empty puzzle or a sound one.
   Set<EngInt32>(b, 12, GT_STRATEGIC);
   memset(&b[37060], 0, 404);
@@ -702,6 +758,7 @@ void ThrowThePlayAway() {
   game_random_calls = 12345;
   special_zrot = special_zrot2 = 0.0f;
   bottom_ball = GridCellPos{0, 0};
+  game_type = GT_ARCADE;
 }
 
 struct SavePoint {
@@ -799,6 +856,173 @@ TEST_F(PlayOn, ASeedZeroRecordResumesItsGrid) {
       EXPECT_EQ(grid[c][r].roll, kept[c][r].roll) << c << "," << r;
     }
   EXPECT_EQ(resume_calls, (std::vector<std::string>{"PauseGameBeingResumed", "GameEnterMenus PAUS 1"}));
+}
+
+// ---- Every record a game writes is taken by its reader -----------------------------------
+
+// Levels that last longer than any session: the game's generator moved on
+// to the most draws a resume replays, as if they had been made.
+void DrawToTheBound() {
+  game_random.InitWithSeed(game_seed + static_cast<EngUInt32>(level) + 1);
+  for (EngUInt32 i = 0; i < SAVE_GAME_MAX_RANDOM_CALLS; i++) game_random.RandomUnsigned();
+  game_random_calls = SAVE_GAME_MAX_RANDOM_CALLS;
+}
+
+class EveryRecord : public PlayOn {
+ protected:
+  // Saves the game as the pause screen and the exit do, and takes the file
+  // up again as a new run of the program would (its game type Arcade, at
+  // whatever difficulty the player plays Arcade): the record must be taken,
+  // and the game resumed must save the same bytes again.
+  void SaveAndResume(int type) {
+    ResetLog();
+    ASSERT_EQ(SaveGameToBeResumed(0), 1) << LogText();
+    Bytes file = ReadBytes(SaveFile("Ann", type));
+    ThrowThePlayAway();
+    ASSERT_EQ(ResumeSavedGame(0), 1) << "stage " << int(At<EngInt8>(file, 36732)) << ", level "
+                                     << At<EngInt32>(file, 36632) << ": " << LogText();
+    // (Before a new game's first level is built, its amounts are still the
+    // last game's, and a resume works them out for the new one: either way
+    // they are set again when the level is built.)
+    if (level_stage != LEVEL_STAGE_STARTING) {
+      ASSERT_EQ(Record(), file);
+    }
+    stages_saved_.insert(level_stage);
+    levels_saved_.insert(level);
+  }
+  std::set<int> stages_saved_, levels_saved_;
+};
+
+// Arcade (at VERY HARD) and Strategic games played by the simulator's bots,
+// saved and resumed at every change of stage and every five seconds: the
+// greedy bot's games run through several levels (and one level's draws are
+// taken to the bound and past it), the random bot's games end one after the
+// other and a new game follows each.
+TEST_F(EveryRecord, ArcadeAndStrategicGamesSavedAndResumedThroughoutTheirPlay) {
+  for (int type : {GT_ARCADE, GT_STRATEGIC}) {
+    SCOPED_TRACE(type == GT_ARCADE ? "Arcade" : "Strategic");
+    stages_saved_.clear();
+    levels_saved_.clear();
+    int levels_done = 0, games = 0;
+    for (SimBot bot : {SIM_BOT_GREEDY, SIM_BOT_RANDOM}) {
+      SimOptions o;
+      o.game_type = type;
+      o.difficulty = type == GT_ARCADE ? 3 : 4;
+      o.seed = 12;
+      o.bot = bot;
+      o.ticks = bot == SIM_BOT_GREEDY ? 9000 : 3000;  // a game over is followed by a new game
+      Simulator sim(o);
+      InstallSeams();
+      options.chosen_type = static_cast<EngInt8>(type);
+      options.difficulty[GT_ARCADE] = 3;
+      int stage = level_stage;
+      // (A game over starts the next game within the same step: its stage 1
+      // is saved before its first tick.)
+      for (long long t = 0; sim.Step(); t++) {
+        if (level_stage != stage || t % 300 == 0) {
+          ASSERT_NO_FATAL_FAILURE(SaveAndResume(type)) << "tick " << t;
+        }
+        stage = level_stage;
+        // The draws of a level that never ends, then more of them.
+        if (bot == SIM_BOT_GREEDY && t == 2000) {
+          while (LevelsBusy() && sim.Step()) {
+          }
+          DrawToTheBound();
+          ASSERT_NO_FATAL_FAILURE(SaveAndResume(type));
+        }
+      }
+      levels_done += sim.Result().levels_done;
+      games += sim.Result().games;
+    }
+    EXPECT_GE(levels_done, 1);
+    EXPECT_GE(games, 4);
+    for (int s : {0, 1, 2, 3, 4}) EXPECT_EQ(stages_saved_.count(s), 1u) << "stage " << s;
+    EXPECT_GE(levels_saved_.size(), 2u);
+  }
+}
+
+// At rest, as the puzzle solver takes its shots: nothing moves and the
+// turret ball is ready.
+bool PuzzleAtRest() {
+  return level_stage == LEVEL_STAGE_PLAYING && num_moving_balls == 0 && num_removing_balls == 0 &&
+         num_falling_balls == 0 && strategic_amount_to_roll == 0.0f && strategic_current_roll_speed == 0.0f &&
+         turret_ball_scale >= 1.0f && !QuobeIsNoBall(turret_ball_type);
+}
+
+// A Puzzle game with the shipped lists: the first EASY puzzle completed with
+// the solver's shots, the second missed until three lives are lost; saved
+// and resumed before its first tick, at every change of stage and every two
+// seconds, each time by a new run that played Arcade at VERY HARD before
+// (after an Arcade game that had reached level 40).
+TEST_F(EveryRecord, APuzzleGameSavedAndResumedThroughoutItsPlay) {
+  const double dt = 1.0 / 60.0;
+  PuzzlesSetBuiltInFolder(QUOBE_PUZZLES_DIR);
+  PuzzlesLoadAllPuzzles();
+  for (int d = 0; d < 3; d++) ASSERT_EQ(PuzzlesDiffListCount(d), kShippedLists[d]);
+  const std::string first = PuzzlesDiffListName(0, 0);
+  ASSERT_TRUE(PuzzlesLoadFromFile(GT_PUZZLE, first.c_str()));
+  const PuzzleData first_puzzle = puzzle;
+  const PuzzleSolveResult solution = PuzzleSolve(first_puzzle, PuzzleSolveOptions());
+  ASSERT_TRUE(solution.solved) << first;
+
+  SimResetRules(GT_PUZZLE, 0, 0, dt, 3);
+  InstallSeams();
+  PuzzlesInstallSeams();
+  options.chosen_type = GT_PUZZLE;
+  options.difficulty[GT_ARCADE] = 3;
+  options.difficulty[GT_PUZZLE] = 0;
+  game_type = GT_ARCADE;
+  level = next_level = 40;
+  // As the set-up screen starts it.
+  ASSERT_TRUE(PuzzlesLoadFromFile(GT_PUZZLE, first.c_str()));
+  game_type = GT_PUZZLE;
+  play_game_type = PLAY_STEPWISE;
+  QuobeNewGame();
+
+  std::mt19937 bot(5);
+  std::uniform_real_distribution<float> angles(-QUOBE_MAX_TURRET_ROT, QUOBE_MAX_TURRET_ROT);
+  size_t shots = 0;
+  int stage = -1;
+  long long t = 0;
+  for (; t < 200000 && !game_over; t++) {
+    if (level_stage != stage || t % 120 == 0) {
+      ASSERT_NO_FATAL_FAILURE(SaveAndResume(GT_PUZZLE)) << "tick " << t;
+    }
+    stage = level_stage;
+    if (PuzzleAtRest()) {
+      const bool solving = level == 0 && shots < solution.angles.size();
+      QuobeSetTurretRot(solving ? solution.angles[shots++] : angles(bot), 0, 0);
+      QuobeLaunchBall(0);
+    }
+    eng_main_current_time = eng_main_current_time.load() + dt;
+    QuobeTick();
+  }
+  EXPECT_TRUE(game_over) << "after " << t << " ticks";
+  for (int s : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(stages_saved_.count(s), 1u) << "stage " << s;
+  EXPECT_EQ(levels_saved_, (std::set<int>{0, 1})) << "the first puzzle completed, the second played";
+  PuzzlesSetBuiltInFolder(nullptr);
+}
+
+// A game that has made more draws in its level than a resume replays goes
+// on from a fresh seed of its own when it is saved: its record replays
+// nothing, and the game that went on and the game resumed draw the same.
+TEST_F(EveryRecord, AGamePastTheDrawBoundIsSavedFromAFreshSeed) {
+  PlayedRecord(GT_STRATEGIC, 600);
+  const EngUInt32 seed = game_seed;
+  game_random_calls = SAVE_GAME_MAX_RANDOM_CALLS + 1;
+  ASSERT_EQ(SaveGameToBeResumed(0), 1) << LogText();
+  Bytes file = ReadBytes(SaveFile("Ann", GT_STRATEGIC));
+  EXPECT_EQ(At<EngUInt32>(file, 8), 0u) << "nothing to replay";
+  EXPECT_NE(At<EngUInt32>(file, 4), 0u);
+  EXPECT_NE(At<EngUInt32>(file, 4), seed);
+  EXPECT_EQ(game_random_calls, 0u);
+  std::vector<EngUInt32> went_on;
+  for (int i = 0; i < 5; i++) went_on.push_back(game_random.RandomUnsigned());
+  ThrowThePlayAway();
+  ASSERT_EQ(ResumeSavedGame(0), 1) << LogText();
+  std::vector<EngUInt32> resumed;
+  for (int i = 0; i < 5; i++) resumed.push_back(game_random.RandomUnsigned());
+  EXPECT_EQ(went_on, resumed);
 }
 
 }  // namespace

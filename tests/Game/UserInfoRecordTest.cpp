@@ -140,6 +140,29 @@ const Damage kDamages[] = {
        t.last_score_entry_num = -1;
      },
      [](const UserInfo& r) { return r.options.scores[1][4].last_score_exists == 0; }},
+    {"a table out of order",
+     [](UserInfo& r) {
+       GameScores& t = r.options.scores[1][2];
+       t.count = 4;
+       const EngInt32 scores[4] = {100, 300, 200, 300};
+       const char* const names[4] = {"B", "A", "C", "D"};
+       for (int i = 0; i < 4; i++) {
+         t.entries[i].score = scores[i];
+         strcpy(t.entries[i].name, names[i]);
+       }
+       t.last_score_exists = 1;
+       t.last_score_entry_num = 0;
+       t.last_score = t.entries[0];
+     },
+     [](const UserInfo& r) {
+       // Highest score first, equal scores in the file's order; the last
+       // score's index follows its entry.
+       const GameScores& t = r.options.scores[1][2];
+       std::string order;
+       for (int i = 0; i < t.count; i++) order += t.entries[i].name;
+       return order == "ADCB" && t.entries[0].score == 300 && t.entries[3].score == 100 && t.last_score_exists &&
+              t.last_score_entry_num == 3;
+     }},
     {"game type 4", [](UserInfo& r) { r.options.chosen_type = 4; },
      [](const UserInfo& r) { return r.options.chosen_type == 0; }},
     {"play type 2", [](UserInfo& r) { r.options.play_type = 2; },
@@ -197,8 +220,7 @@ const Damage kDamages[] = {
      [](const UserInfo& r) { return r.options.scores_range == 1; }},
     {"online position 3", [](UserInfo& r) { r.options.online_position = 3; },
      [](const UserInfo& r) { return r.options.online_position == 0; }},
-    {"ad row 32", [](UserInfo& r) { r.options.ad_num = 32; },
-     [](const UserInfo& r) { return r.options.ad_num == 0; }},
+    {"ad row 32", [](UserInfo& r) { r.options.ad_num = 32; }, [](const UserInfo& r) { return r.options.ad_num == 0; }},
     {"negative ad row", [](UserInfo& r) { r.options.ad_num = -1; },
      [](const UserInfo& r) { return r.options.ad_num == 0; }},
 };

@@ -53,6 +53,15 @@ class WindowPixels {
 
   bool Ok() const { return display != nullptr; }
 
+  // The window's size in pixels; false when it cannot be read.
+  bool Size(Window window, int* w, int* h) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    *w = attributes.width;
+    *h = attributes.height;
+    return true;
+  }
+
   Look At(Window window, const Rect& r) {
     Look look;
     std::vector<double> values = Brightness(window, r);
@@ -80,13 +89,16 @@ class WindowPixels {
     return span;
   }
 
-  // The whole window as a binary PPM, for a person looking into a failure.
+  // The whole window as a binary PPM, for a person looking into a failure
+  // or at what a screen looks like.
   void Save(Window window, const std::string& file) {
-    XImage* image = XGetImage(display, window, 0, 0, 640, 480, AllPlanes, ZPixmap);
+    int w = 0, h = 0;
+    if (!Size(window, &w, &h)) return;
+    XImage* image = XGetImage(display, window, 0, 0, w, h, AllPlanes, ZPixmap);
     if (!image) return;
-    std::string ppm = "P6\n640 480\n255\n";
-    for (int y = 0; y < 480; y++)
-      for (int x = 0; x < 640; x++) {
+    std::string ppm = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
         unsigned long p = XGetPixel(image, x, y);
         ppm += static_cast<char>((p >> 16) & 0xff);
         ppm += static_cast<char>((p >> 8) & 0xff);
@@ -95,9 +107,6 @@ class WindowPixels {
     XDestroyImage(image);
     testsupport::WriteFile(file, ppm);
   }
-
- private:
-  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
   // The brightness of each pixel of `r`, row by row (empty when the
   // window cannot be read).
@@ -114,6 +123,9 @@ class WindowPixels {
     XDestroyImage(image);
     return values;
   }
+
+ private:
+  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
   Display* display;
 };

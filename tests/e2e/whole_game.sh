@@ -282,8 +282,9 @@ grep -q '^GET /cgi-bin/common/updater/CheckVersionV2.cgi?platform=Linux&program=
   fail "the server saw no update check"
 
 # A first start asks to agree to the terms of use ("I Agree" is the
-# default button), over the settings dialog, which Alt+S leaves with Start.
-agreement=$(timeout 60 xdotool search --sync --onlyvisible --name '^None$' | head -n 1)
+# default button), headed by the game's name (no game window exists yet),
+# over the settings dialog, which Alt+S leaves with Start.
+agreement=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quobe!$' | head -n 1)
 [ -n "$agreement" ] || fail "no terms of use to agree to"
 sleep 0.5
 "$probe" shot "$agreement" "$artefacts/1-terms.ppm"
@@ -292,7 +293,7 @@ dialog=""
 end=$(($(date +%s) + 30))
 while [ -z "$dialog" ] && [ "$(date +%s)" -lt "$end" ]; do
   dialog=$(xdotool search --onlyvisible --name '^Quobe! - Settings$' 2>/dev/null | head -n 1)
-  xdotool search --onlyvisible --name '^None$' >/dev/null 2>&1 && dialog=""
+  xdotool search --onlyvisible --name '^Quobe!$' >/dev/null 2>&1 && dialog=""
   sleep 0.2
 done
 [ -n "$dialog" ] || fail "no settings dialog"

@@ -13,6 +13,12 @@
 // SetUp); it runs next. Started with "--make-seeds=DIR" a harness writes its
 // seeds and the inputs of tests/support/BadInputs.h that concern it into DIR
 // and ends.
+//
+// A harness whose format is longer than 16,384 bytes declares its longest
+// input once with QUOBE_FUZZ_MAX_LEN(bytes); started with "--print-max-len"
+// a harness prints that length (16,384 when it declares none) and ends.
+// run-fuzzers.sh fuzzes it with -max_len of that length (libFuzzer cuts
+// every longer input, a seed too).
 #ifndef FUZZ_HARNESS_H
 #define FUZZ_HARNESS_H
 
@@ -28,6 +34,12 @@
 #include "EngDebug.h"
 
 namespace fuzz {
+
+// The longest input the harness runs with.
+inline size_t& MaxLen() {
+  static size_t bytes = 16384;
+  return bytes;
+}
 
 // Where a harness writes its seeds.
 class Seeds {
@@ -55,6 +67,18 @@ inline std::string& WorkFolder() {
 
 // A file in the work folder.
 inline std::string WorkFile(const std::string& name) { return WorkFolder() + "/" + name; }
+
+// The whole file ("" when it cannot be read).
+inline std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) bytes.append(buffer, n);
+  fclose(f);
+  return bytes;
+}
 
 // Writes bytes as the whole file; false when that fails.
 inline bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -87,6 +111,10 @@ inline void Start(int* argc, char*** argv, void (*make_seeds)(const Seeds&), voi
   DebugSetLogFilename("/dev/null", 0);
   for (int i = 1; i < *argc; i++) {
     const char* arg = (*argv)[i];
+    if (strcmp(arg, "--print-max-len") == 0) {
+      printf("%zu\n", MaxLen());
+      exit(0);
+    }
     if (strncmp(arg, "--make-seeds=", 13) == 0) {
       std::string seeds = arg + 13;
       mkdir(seeds.c_str(), 0700);
@@ -106,5 +134,6 @@ inline void Start(int* argc, char*** argv, void (*make_seeds)(const Seeds&), voi
     return 0;                                                    \
   }
 #define QUOBE_FUZZ_HARNESS(make_seeds) QUOBE_FUZZ_HARNESS_WITH_SET_UP(make_seeds, nullptr)
+#define QUOBE_FUZZ_MAX_LEN(bytes) static const bool quobe_fuzz_max_len_declared = (fuzz::MaxLen() = (bytes), true);
 
 #endif

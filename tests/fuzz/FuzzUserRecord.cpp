@@ -21,6 +21,7 @@
 
 #include "EngDebug.h"
 #include "EngWindow.h"
+#include "FuzzGameChecks.h"
 #include "Modules.h"
 #include "PrefFolder.h"
 #include "Resolution.h"
@@ -29,42 +30,6 @@
 namespace {
 
 const char kName[] = "Fuzz";
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  fprintf(stderr, "FuzzUserRecord: %s\n", what);
-  abort();
-}
-
-template <size_t N>
-void RequireText(const char (&text)[N], const char* what) {
-  Require(memchr(text, 0, N) != nullptr, what);
-}
-
-// What every accepted record must hold.
-void CheckRecord(const UserInfo& r) {
-  RequireText(r.name, "name");
-  RequireText(r.country, "country");
-  RequireText(r.game_version, "game version");
-  const UserOptions& o = r.options;
-  RequireText(o.my_puzzle_name, "puzzle name");
-  RequireText(o.send_name, "sender name");
-  RequireText(o.send_email, "sender e-mail");
-  Require(o.chosen_type >= 0 && o.chosen_type < USER_NUM_GAME_TYPES, "game type");
-  Require(o.sensitivity >= 0 && o.sensitivity <= 9, "sensitivity");
-  Require(o.ad_num >= 0 && o.ad_num <= 31, "ad row");
-  for (const auto& type : o.scores)
-    for (const GameScores& t : type) {
-      Require(t.count >= 0 && t.count <= GAME_SCORES_MAX_ENTRIES, "table count");
-      Require(!t.last_score_exists || (t.last_score_entry_num >= 0 && t.last_score_entry_num < t.count),
-              "last index");
-      for (int i = 0; i < t.count; i++) {
-        RequireText(t.entries[i].name, "high-score name");
-        RequireText(t.entries[i].country, "high-score country");
-      }
-      RequireText(t.last_score.name, "last score name");
-    }
-}
 
 std::string users_file;
 
@@ -122,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UserInfo* direct = new UserInfo;
   UserInfoDecode(bytes.data(), direct);
   UserInfoPutRightLoadedRecord(direct);
-  CheckRecord(*direct);
+  fuzz::CheckPlayerRecord(*direct);
   delete direct;
 
   // Through a player file.
@@ -134,16 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char check_only = (flags & 1) ? 0 : 1;
   char always_load = 0, country[USER_INFO_COUNTRY_SIZE] = "";
   if (user.LoadUser(kName, check_only, &always_load, country)) {
-    RequireText(country, "country output");
+    fuzz::RequireText(country, "country output");
     if (!check_only) {
-      Require(user.IsLoaded(), "loaded");
-      Require(strcmp(user.GetInfo()->name, kName) == 0, "the file's own player");
-      CheckRecord(*user.GetInfo());
+      fuzz::Require(user.IsLoaded(), "loaded");
+      fuzz::Require(strcmp(user.GetInfo()->name, kName) == 0, "the file's own player");
+      fuzz::CheckPlayerRecord(*user.GetInfo());
       UserInfoAfterUserCreatedOrLoaded(user.GetInfo(), 0, 0);
       user.GetGameVersion();
     }
   } else {
-    Require(!user.IsLoaded(), "nothing loaded after a failure");
+    fuzz::Require(!user.IsLoaded(), "nothing loaded after a failure");
   }
   return 0;
 }

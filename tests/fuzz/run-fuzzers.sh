@@ -3,9 +3,10 @@
 # replays the harness's seeds (the inputs that once went wrong among them)
 # and the corpus it has gathered in earlier runs, then it fuzzes it for its
 # share of the time left (at most 10 s each), so that the whole run keeps
-# within the seconds given. A crash, a sanitizer report, a hang or a huge
-# allocation fails the run; the input is kept as an artifact in
-# <build folder>/fuzz-work/<harness>/.
+# within the seconds given. Each harness is fuzzed with inputs up to the
+# length of its format (the length it prints with --print-max-len). A
+# crash, a sanitizer report, a hang or a huge allocation fails the run; the
+# input is kept as an artifact in <build folder>/fuzz-work/<harness>/.
 #
 #   tests/fuzz/run-fuzzers.sh <build folder> [seconds in all, default 120]
 set -euo pipefail
@@ -45,7 +46,10 @@ for index in "${!harnesses[@]}"; do
     failed+=("$name")
     continue
   fi
-  echo "== $name: $(ls "$seeds" | wc -l) seeds, $(ls "$corpus" | wc -l) corpus inputs"
+  # The length of the harness's format (a harness that declares none: 16,384).
+  max_len=$("${run[@]}" --print-max-len -runs=0 2>/dev/null | tail -n 1 || true)
+  [[ "$max_len" =~ ^[0-9]+$ ]] || max_len=16384
+  echo "== $name: $(ls "$seeds" | wc -l) seeds, $(ls "$corpus" | wc -l) corpus inputs, inputs up to $max_len bytes"
   if ! "${run[@]}" -runs=0 -close_fd_mask=3 "${limits[@]}" -artifact_prefix="$work/$name/" \
        "$corpus" "$seeds" >"$work/$name/replay.log" 2>&1; then
     echo "run-fuzzers: $name failed on its seeds or corpus:" >&2
@@ -59,7 +63,7 @@ for index in "${!harnesses[@]}"; do
   each=$((left / (${#harnesses[@]} - index) - 1))
   [ "$each" -gt 10 ] && each=10
   [ "$each" -lt 1 ] && each=1
-  if ! "${run[@]}" -max_total_time="$each" -max_len=16384 -close_fd_mask=3 "${limits[@]}" \
+  if ! "${run[@]}" -max_total_time="$each" -max_len="$max_len" -close_fd_mask=3 "${limits[@]}" \
        -artifact_prefix="$work/$name/" "$corpus" "$seeds" >"$work/$name/fuzz.log" 2>&1; then
     echo "run-fuzzers: $name failed while fuzzing:" >&2
     tail -n 60 "$work/$name/fuzz.log" >&2

@@ -152,20 +152,29 @@ ReplyPlan& ReplyPlan::ThenStall() {
 
 // ---- Server ----------------------------------------------------------------------------
 
-TestHttpServer::TestHttpServer() {
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+TestHttpServer::TestHttpServer(Loopback loopback) : loopback_(loopback) {
+  sockaddr_storage storage = {};
+  socklen_t length = 0;
+  if (loopback == Loopback::kIPv6) {
+    auto* address = reinterpret_cast<sockaddr_in6*>(&storage);
+    address->sin6_family = AF_INET6;
+    address->sin6_addr = in6addr_loopback;
+    length = sizeof(*address);
+  } else {
+    auto* address = reinterpret_cast<sockaddr_in*>(&storage);
+    address->sin_family = AF_INET;
+    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    length = sizeof(*address);
+  }
+  listen_fd_ = socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ < 0 || bind(listen_fd_, reinterpret_cast<sockaddr*>(&storage), length) != 0 ||
       listen(listen_fd_, 64) != 0) {
-    fprintf(stderr, "TestHttpServer: could not listen on 127.0.0.1\n");
+    fprintf(stderr, "TestHttpServer: could not listen on %s\n", loopback == Loopback::kIPv6 ? "::1" : "127.0.0.1");
     abort();
   }
-  socklen_t length = sizeof(address);
-  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&storage), &length);
+  port_ = ntohs(loopback == Loopback::kIPv6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                                            : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
   accept_thread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -184,7 +193,9 @@ void TestHttpServer::Stop() {
   for (std::thread& thread : threads) thread.join();
 }
 
-std::string TestHttpServer::Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string TestHttpServer::Base() const {
+  return (loopback_ == Loopback::kIPv6 ? "http://[::1]:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 void TestHttpServer::On(const std::string& path, const ReplyPlan& plan) {
   std::lock_guard<std::mutex> guard(mutex_);

@@ -87,7 +87,9 @@ std::string HttpHead(int status, size_t body_length, bool with_length = true);
 
 class TestHttpServer {
  public:
-  TestHttpServer();
+  // Where the server listens: 127.0.0.1, or the IPv6 loopback ::1.
+  enum class Loopback { kIPv4, kIPv6 };
+  explicit TestHttpServer(Loopback loopback = Loopback::kIPv4);
   ~TestHttpServer();
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
@@ -96,7 +98,8 @@ class TestHttpServer {
   void Stop();
 
   int Port() const { return port_; }
-  // "http://127.0.0.1:<port>": a base address, no "/" at the end.
+  // "http://127.0.0.1:<port>" (or "http://[::1]:<port>"): a base address,
+  // no "/" at the end.
   std::string Base() const;
   std::string Url(const std::string& path) const { return Base() + path; }
 
@@ -136,6 +139,7 @@ class TestHttpServer {
 
   int listen_fd_ = -1;
   int port_ = 0;
+  Loopback loopback_;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
   std::atomic<int> open_connections_{0};

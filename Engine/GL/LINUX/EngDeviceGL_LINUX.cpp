@@ -2,7 +2,7 @@
 // visual), the context made current on the main window, the device made
 // ready once the window is set up, presenting by buffer swap, teardown, and
 // the off-screen frame of a full screen whose size differs from the
-// display's.
+// display's, shown in its own shape.
 #include <SDL.h>
 
 #include <cstring>
@@ -368,7 +368,23 @@ void EngDeviceGL::PresentScaledFrame_LINUX() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo);
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // The frame keeps its shape: where the display's differs, black bars.
+  SDL_Rect picture = EngWindow_FitFrameInArea_LINUX(w, h, dw, dh);
+  if (picture.w != dw || picture.h != dh) {
+    GLfloat clear[4];
+    GLboolean mask[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  }
+  // OpenGL counts rows from the bottom.
+  int bottom = dh - picture.y - picture.h;
+  glBlitFramebuffer(0, 0, w, h, picture.x, bottom, picture.x + picture.w, bottom + picture.h, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }

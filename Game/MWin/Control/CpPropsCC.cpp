@@ -13,6 +13,7 @@
 #include "MWinButton.h"
 #include "MWinScreens.h"
 #include "MainCC.h"
+#include "OnlineSettings.h"
 #include "Puzzles.h"
 #include "QuobeScreens.h"
 #include "UserInfo.h"
@@ -156,6 +157,14 @@ void CpPropsCC::StartingCB(void*) {
     mwinCpPropsMainWinLevelChoice->ChoiceRegisterIntVariable(&puzzle.level, 0);
   }
   if (mwinCpPropsMainWinQuitButton) mwinCpPropsMainWinQuitButton->SetEscapeButtonForParentWindow();
+  // Sending needs a puzzle server, which a build may not name.
+  if (mwinCpPropsMainWinSendButton) {
+    if (OnlineSettingsGetPuzzleBase()) {
+      mwinCpPropsMainWinSendButton->Enable();
+    } else {
+      mwinCpPropsMainWinSendButton->Disable();
+    }
+  }
 }
 
 void CpPropsCC::TickCB() {
@@ -186,6 +195,8 @@ char CpPropsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     if (WritePuzzle()) GetScreensVar()->GotoScreen(SEND_PUZZLE_SCREEN_ID, nullptr);
   } else if (button == mwinCpPropsMainWinHelpButton) {
     MWin* mw = GetMWinVar();
+    // No web site set: no page to open, so nothing to ask (the log says so).
+    if (!OnlineSettingsGetWebSite()) return 1;
     if (eng_main_window_windowed || !mw) {
       MainGoOnline(3, 1);
     } else {

@@ -22,27 +22,9 @@
 namespace {
 
 const char kNoEntries[] = "No log entries.";
-const char kTruncated[] = "(Entries Truncated)";
 const char kNothingToCopy[] = "There are no log entries to copy.";
 // The header line is cut to this many characters.
 #define LOG_HEADER_SIZE 128
-
-// Reads one line of `f` into `line` (LOG_LINE_SIZE bytes), without its end
-// of line; the part of a longer line that does not fit is skipped, so one
-// line of the file stays one line. 0 at the end of the file.
-char ReadLine(FILE* f, char* line) {
-  if (!fgets(line, LOG_LINE_SIZE, f)) return 0;
-  size_t n = strlen(line);
-  if (n > 0 && line[n - 1] == '\n') {
-    line[--n] = 0;
-  } else {
-    int c;
-    while ((c = fgetc(f)) != EOF && c != '\n') {
-    }
-  }
-  if (n > 0 && line[n - 1] == '\r') line[--n] = 0;
-  return 1;
-}
 
 void Popup(const char* text, char error) {
   MWin* mw = screens.GetMWin();
@@ -79,49 +61,25 @@ const char* LogCC::GetLine(int index) const {
   return static_cast<const char*>(lines->GetEntryDataQuick(index));
 }
 
-void LogCC::AddLine(const char* text, char replace_bars) {
-  const int index = lines->AddEntry(text, static_cast<int>(strlen(text)) + 1);
-  if (index < 0 || !replace_bars) return;
-  for (char* p = static_cast<char*>(lines->GetEntryDataQuick(index)); *p; p++)
-    if (*p == '|') *p = '>';
-}
+void LogCC::AddLine(const char* text) { lines->AddEntry(text, static_cast<int>(strlen(text)) + 1); }
 
 void LogCC::LoadLogs() {
   Exit();
   const char* path = DebugGetLogFilename();
   if (!path || !path[0] || access(path, F_OK) != 0) return;
-  char line[LOG_LINE_SIZE];
-  FILE* f = fopen(path, "rb");
-  int count = 0;
-  if (f) {
-    while (ReadLine(f, line))
-      if (line[0]) count++;
-  }
-  // A log that exists but cannot be read: the messages kept in memory.
-  if (!f || ferror(f)) {
-    if (f) fclose(f);
-    DebugErrorAlt(ENG_FUNC, "Could not load logfile.");
-    const int n = DebugGetNumMessages();
-    for (int i = n > LOG_MAX_LINES ? n - LOG_MAX_LINES : 0; i < n; i++) {
-      const char* m = DebugGetMessage(i);
-      if (!m || !m[0]) continue;
-      EngSafeStrcpy(line, m, sizeof(line));
-      AddLine(line, 0);
-    }
+  if (LogFileReadLines(
+          path, [](const char* line, void* self) { static_cast<LogCC*>(self)->AddLine(line); }, this))
     return;
+  // A log that exists but cannot be read: the messages kept in memory.
+  DebugErrorAlt(ENG_FUNC, "Could not load logfile.");
+  char line[LOG_LINE_SIZE];
+  const int n = DebugGetNumMessages();
+  for (int i = n > LOG_MAX_LINES ? n - LOG_MAX_LINES : 0; i < n; i++) {
+    const char* m = DebugGetMessage(i);
+    if (!m || !m[0]) continue;
+    EngSafeStrcpy(line, m, sizeof(line));
+    AddLine(line);
   }
-  int skip = count > LOG_MAX_LINES ? count - LOG_MAX_LINES : 0;
-  if (skip) AddLine(kTruncated, 0);
-  rewind(f);
-  while (ReadLine(f, line)) {
-    if (!line[0]) continue;
-    if (skip > 0) {
-      skip--;
-      continue;
-    }
-    AddLine(line, 1);
-  }
-  fclose(f);
 }
 
 const char* LogCC::FillLogCB(int index, MWinButton*, void* context) {

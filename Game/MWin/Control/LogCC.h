@@ -9,13 +9,9 @@
 #define LOG_CC_H
 
 #include "LogCollectionController.h"
+#include "LogFileLines.h"
 
 class EngIndexedList;
-
-// The most lines the viewer keeps, and the longest line it keeps (longer
-// lines are cut).
-#define LOG_MAX_LINES 20000
-#define LOG_LINE_SIZE 512
 
 class LogCC : public LogCollectionController {
  public:
@@ -38,7 +34,7 @@ class LogCC : public LogCollectionController {
 
  private:
   void DoCopy(char selected_only);
-  void AddLine(const char* text, char replace_bars);
+  void AddLine(const char* text);
   static const char* FillLogCB(int index, MWinButton* button, void* context);
   static void BackCB(MWinButton* button, void* context);
 

@@ -23,6 +23,7 @@
 #include "MWinButton.h"
 #include "MWinTabPanel.h"
 #include "MWinWindow.h"
+#include "OnlineSettings.h"
 #include "Platform.h"
 #include "Quobe.h"
 #include "QuobeScreens.h"
@@ -399,7 +400,11 @@ void MainGoOnline(char which, char never_exit) {
       DebugErrorAlt(ENG_FUNC, "Where ? (%d)", which);
       return;
   }
-  snprintf(main_web_str, sizeof(main_web_str), "%s%s", VARIOUS_BRENK_GAMES_SITE, path);
+  // Checked before anything is saved or closed: with no web site set no
+  // page can open (the log says so once).
+  const char* site = OnlineSettingsGetWebSite();
+  if (!site) return;
+  snprintf(main_web_str, sizeof(main_web_str), "%s%s", site, path);
   if (!never_exit && !eng_main_window_windowed && eng_main_program) {
     GameSaveUser(1);
     eng_main_program->SetAfterExitCB(MainDoGoOnline);

@@ -5,6 +5,7 @@
 #include "MWinButton.h"
 #include "MWinScreens.h"
 #include "Main.h"
+#include "OnlineSettings.h"
 #include "QuobeScreens.h"
 #include "Resolution.h"
 #include "Scores.h"
@@ -113,6 +114,8 @@ void OptionsCC::StartingCB(void*) {
                         mwinOptionsMainWinGameOverMusicVolChoice})
     Enable(b, music);
   Enable(mwinOptionsMainWinGameSoundsVolChoice, resolution.sounds_on != 0);
+  // Scores go online only in a build with a score server.
+  Enable(mwinOptionsMainWinAutoSubmitButton, OnlineSettingsGetScoreBase() != nullptr);
   if (mwinOptionsMainWinBackButton) mwinOptionsMainWinBackButton->SetEscapeButtonForParentWindow();
 }
 

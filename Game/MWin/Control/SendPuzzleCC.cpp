@@ -1,6 +1,5 @@
 #include "SendPuzzleCC.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +21,6 @@
 #include "User.h"
 #include "UserInfo.h"
 
-// Capitals, digits, what the puzzle writer emits (':', '_', '-', '.',
-// blank, CR, LF) and the characters of e-mail addresses.
-const char send_puzzle_accepted_chars[SEND_PUZZLE_TABLE_SIZE + 1] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:_-. \r\n@+!#$%&'*/=?^`{|}";
-const char send_puzzle_output_chars[SEND_PUZZLE_TABLE_SIZE + 1] =
-    "6lZvYydwpWxa93rHLR5b8kOFqjQ10KzcnSM2otIiAmXe4hDVgUGCuBfPsTJN";
-
 char sp_details_str[1600];
 char sp_pname_str[16];
 char sp_name_str[64];
@@ -40,36 +32,6 @@ double sp_last_msg_sent_time = 0;
 // A puzzle was sent successfully in this run.
 static char sp_sent_once = 0;
 
-char SendPuzzleEncodeString(char* source, char* destination) {
-  if (!source || !destination) return 0;
-  size_t i = 0;
-  for (; i < strlen(source); i++) {
-    if (source[i] >= 'a' && source[i] <= 'z') source[i] = static_cast<char>(source[i] - 'a' + 'A');
-    const char* found = source[i] ? strchr(send_puzzle_accepted_chars, source[i]) : nullptr;
-    if (!found) {
-      DebugErrorAlt(ENG_FUNC, "Invalid char %02d in string at pos %d", static_cast<unsigned char>(source[i]),
-                    static_cast<int>(i));
-      return 0;
-    }
-    destination[i] = send_puzzle_output_chars[found - send_puzzle_accepted_chars];
-  }
-  destination[i] = 0;
-  return 1;
-}
-
-char SendPuzzleDecodeString(const char* source, char* destination, int size) {
-  if (!source || !destination || size <= 0) return 0;
-  size_t length = strlen(source);
-  if (length >= static_cast<size_t>(size)) return 0;
-  for (size_t i = 0; i < length; i++) {
-    const char* found = source[i] ? strchr(send_puzzle_output_chars, source[i]) : nullptr;
-    if (!found) return 0;
-    destination[i] = send_puzzle_accepted_chars[found - send_puzzle_output_chars];
-  }
-  destination[length] = 0;
-  return 1;
-}
-
 char SendPuzzleMustWait() {
   return sp_sent_once && eng_main_current_time.load() - sp_last_msg_sent_time < SEND_PUZZLE_WAIT_SECONDS;
 }
@@ -77,13 +39,6 @@ char SendPuzzleMustWait() {
 void SendPuzzleResetForTests() {
   sp_last_msg_sent_time = 0;
   sp_sent_once = 0;
-}
-
-static char Fail(SendPuzzleOutcome* outcome, const char* title, const char* text) {
-  EngSafeStrcpy(outcome->title, title, sizeof(outcome->title));
-  EngSafeStrcpy(outcome->text, text, sizeof(outcome->text));
-  outcome->sent = 0;
-  return 0;
 }
 
 // Copies a field's text for encoding; 0 when it does not fit.
@@ -96,10 +51,10 @@ static char CopyField(const char* text, char* buffer, size_t size) {
 
 // Reads the current puzzle's file into sp_details_str.
 static char ReadPuzzleFile(SendPuzzleOutcome* outcome) {
-  if (puzzle.type != GT_MY_PUZZLES) return Fail(outcome, "", "INTERNAL ERROR [PO1]");
-  if (!PuzzlesSetFilename(GT_MY_PUZZLES, puzzle.name, 0)) return Fail(outcome, "", "PROBLEM IN PUZZLE");
+  if (puzzle.type != GT_MY_PUZZLES) return SendPuzzleFail(outcome, "", "INTERNAL ERROR [PO1]");
+  if (!PuzzlesSetFilename(GT_MY_PUZZLES, puzzle.name, 0)) return SendPuzzleFail(outcome, "", "PROBLEM IN PUZZLE");
   FILE* file = fopen(cp_filename, "rb");
-  if (!file) return Fail(outcome, "", "PROBLEM OPENING PUZZLE FILE");
+  if (!file) return SendPuzzleFail(outcome, "", "PROBLEM OPENING PUZZLE FILE");
   char ok = 1;
   const char* error = nullptr;
   long size = -1;
@@ -114,71 +69,8 @@ static char ReadPuzzleFile(SendPuzzleOutcome* outcome) {
     sp_details_str[got] = 0;
   }
   fclose(file);
-  if (error) ok = Fail(outcome, "", error);
+  if (error) ok = SendPuzzleFail(outcome, "", error);
   return ok;
-}
-
-void SendPuzzleInterpretReply(const char* reply, int length, SendPuzzleOutcome* outcome) {
-  outcome->sent = 0;
-  outcome->title[0] = 0;
-  // The server's message starts at the fourth byte; a shorter reply has none.
-  const char* message = length > 3 ? reply + 3 : "";
-  char code = length > 1 ? reply[1] : 0;
-  char text[512];
-  switch (code) {
-    case 'Y':
-      EngSafeStrcpy(outcome->title, "PUZZLE SENT OK", sizeof(outcome->title));
-      EngSafeStrcpy(outcome->text, message, sizeof(outcome->text));
-      outcome->sent = 1;
-      return;
-    case 'N':
-      EngSafeStrcpy(outcome->title, "PUZZLE NOT SENT", sizeof(outcome->title));
-      EngSafeStrcpy(outcome->text, message, sizeof(outcome->text));
-      return;
-    case 'V': {
-      char* end = nullptr;
-      errno = 0;
-      unsigned long a = strtoul(message, &end, 10);
-      bool have_a = end != message && errno == 0;
-      const char* rest = end;
-      unsigned long b = have_a ? strtoul(rest, &end, 10) : 0;
-      bool have_b = have_a && end != rest && errno == 0;
-      if (!have_a || !have_b) break;
-      if (a != SEND_PUZZLE_VERSION) {
-        DebugErrorAlt(ENG_FUNC, "Game version [%d] not same as reported game version [%lu]", SEND_PUZZLE_VERSION, a);
-        snprintf(text, sizeof(text), "PROBLEM SENDING PUZZLE [GV%d != CGV%lu]", SEND_PUZZLE_VERSION, a);
-        Fail(outcome, "ERROR", text);
-      } else if (b > SEND_PUZZLE_VERSION) {
-        const char* page = OnlineSettingsGetProductPage();
-        snprintf(text, sizeof(text), "THIS GAME IS OUT OF DATE.\n\n\nPLEASE DOWNLOAD THE LATEST VERSION FROM:\n\n%s",
-                 page ? page : "");
-        Fail(outcome, "OLD GAME VERSION", text);
-      } else if (b < SEND_PUZZLE_VERSION) {
-        DebugErrorAlt(ENG_FUNC, "Game version [%d] is greater than CGI version [%lu]", SEND_PUZZLE_VERSION, b);
-        snprintf(text, sizeof(text), "PROBLEM SENDING PUZZLE [V%d > V%lu]", SEND_PUZZLE_VERSION, b);
-        Fail(outcome, "ERROR", text);
-      } else {
-        DebugErrorAlt(ENG_FUNC, "Versions the same but version problem reported");
-        snprintf(text, sizeof(text), "PROBLEM SENDING PUZZLE [V SAME %lu]", b);
-        Fail(outcome, "ERROR", text);
-      }
-      return;
-    }
-    case 'X': {
-      char* end = nullptr;
-      errno = 0;
-      long c = strtol(message, &end, 10);
-      if (end == message || errno != 0 || c < -1000000 || c > 1000000) c = 0;
-      DebugErrorAlt(ENG_FUNC, "Cgi Result error: %02ld", c);
-      snprintf(text, sizeof(text), "PROBLEM SENDING PUZZLE: %ld.", c + 10000);
-      Fail(outcome, "ERROR", text);
-      return;
-    }
-    default:
-      break;
-  }
-  DebugErrorAlt(ENG_FUNC, "Cgi unknown error");
-  Fail(outcome, "ERROR", "PROBLEM SENDING PUZZLE [99]");
 }
 
 char SendPuzzleSendCurrent(const char* name, const char* email, const char* note, SendPuzzleStatusFunc status,
@@ -188,24 +80,25 @@ char SendPuzzleSendCurrent(const char* name, const char* email, const char* note
   // The name fits its 16 bytes only when it has at most 15 characters.
   if (strnlen(puzzle.name, sizeof(puzzle.name)) >= sizeof(sp_pname_str) ||
       !CopyField(puzzle.name, sp_pname_str, sizeof(sp_pname_str)) || !SendPuzzleEncodeString(sp_pname_str, sp_pname_str))
-    return Fail(outcome, "ERROR", "INVALID PUZZLE NAME");
+    return SendPuzzleFail(outcome, "ERROR", "INVALID PUZZLE NAME");
   if (!CopyField(name, sp_name_str, sizeof(sp_name_str)) || !SendPuzzleEncodeString(sp_name_str, sp_name_str))
-    return Fail(outcome, "ERROR", "INVALID NAME");
+    return SendPuzzleFail(outcome, "ERROR", "INVALID NAME");
 
-  if (!CopyField(email, sp_email_str, sizeof(sp_email_str))) return Fail(outcome, "ERROR", "INVALID EMAIL");
+  if (!CopyField(email, sp_email_str, sizeof(sp_email_str))) return SendPuzzleFail(outcome, "ERROR", "INVALID EMAIL");
   if (sp_email_str[0]) {
     if (strchr(sp_email_str, ' '))
-      return Fail(outcome, "ERROR", "INVALID EMAIL.\n\nREMOVE ANY SPACES IN THE EMAIL ADDRESS");
-    if (!strchr(sp_email_str, '@')) return Fail(outcome, "ERROR", "INVALID EMAIL FORMAT");
-    if (!SendPuzzleEncodeString(sp_email_str, sp_email_str)) return Fail(outcome, "ERROR", "INVALID EMAIL");
+      return SendPuzzleFail(outcome, "ERROR", "INVALID EMAIL.\n\nREMOVE ANY SPACES IN THE EMAIL ADDRESS");
+    if (!strchr(sp_email_str, '@')) return SendPuzzleFail(outcome, "ERROR", "INVALID EMAIL FORMAT");
+    if (!SendPuzzleEncodeString(sp_email_str, sp_email_str)) return SendPuzzleFail(outcome, "ERROR", "INVALID EMAIL");
   }
 
-  if (!SendPuzzleEncodeString(sp_details_str, sp_details_str)) return Fail(outcome, "ERROR", "ERROR IN PUZZLE");
+  if (!SendPuzzleEncodeString(sp_details_str, sp_details_str))
+    return SendPuzzleFail(outcome, "ERROR", "ERROR IN PUZZLE");
   if (!CopyField(note, sp_note_str, sizeof(sp_note_str)) || !SendPuzzleEncodeString(sp_note_str, sp_note_str))
-    return Fail(outcome, "ERROR", "ERROR IN NOTE");
+    return SendPuzzleFail(outcome, "ERROR", "ERROR IN NOTE");
 
   const char* base = OnlineSettingsGetPuzzleBase();
-  if (!base || !EngInternetIsConnected()) return Fail(outcome, "", SEND_PUZZLE_NO_INTERNET_TEXT);
+  if (!base || !EngInternetIsConnected()) return SendPuzzleFail(outcome, "", SEND_PUZZLE_NO_INTERNET_TEXT);
   int n = snprintf(sp_cgi_str, sizeof(sp_cgi_str),
                    "%s/cgi-bin/quobe/puzzles/SendPuzzle.cgi?v=%d&p=%c&t=%d&pn=%s&n=%s&e=%s&d=%s&m=%s", base,
                    SEND_PUZZLE_VERSION, PlatformGetCurrentPlatform(0), static_cast<int>(puzzle.type), sp_pname_str,
@@ -214,15 +107,15 @@ char SendPuzzleSendCurrent(const char* name, const char* email, const char* note
   if (n < 0 || n >= static_cast<int>(sizeof(sp_cgi_str))) {
     DebugErrorAlt(ENG_FUNC, "Request too long (%d)", n);
     sp_cgi_str[0] = 0;
-    return Fail(outcome, "ERROR", "PUZZLE FILE TOO BIG");
+    return SendPuzzleFail(outcome, "ERROR", "PUZZLE FILE TOO BIG");
   }
 
   if (status) status(1);
   EngUInt32 length = 0;
   char result = EngInternetConnectAndReadURL(sp_cgi_str, sp_cgi_result, 511, &length, nullptr, nullptr, 10, 0);
   if (status) status(0);
-  if (result == 0) return Fail(outcome, "", SEND_PUZZLE_NO_INTERNET_TEXT);
-  if (result < 0) return Fail(outcome, "", "PROBLEM CONNECTING TO THE WEBSITE.");
+  if (result == 0) return SendPuzzleFail(outcome, "", SEND_PUZZLE_NO_INTERNET_TEXT);
+  if (result < 0) return SendPuzzleFail(outcome, "", "PROBLEM CONNECTING TO THE WEBSITE.");
   if (length > 511) length = 511;
   sp_cgi_result[length] = 0;
   SendPuzzleInterpretReply(sp_cgi_result, static_cast<int>(length), outcome);

@@ -4,9 +4,9 @@
 // out as one blocking GET whose fields are rewritten character by character
 // into letters and digits with a pair of 60-character tables.
 //
-// This module holds the screen's behaviour class, the sending itself, the
-// tables (with the decoder the puzzle server uses) and the reply's
-// meanings.
+// This module holds the screen's behaviour class and the sending itself;
+// the tables (with the decoder the puzzle server uses) and the reply's
+// meanings are in SendPuzzleText.
 //
 // Main thread only.
 #ifndef SEND_PUZZLE_CC_H
@@ -14,6 +14,7 @@
 
 #include "EngTypes.h"
 #include "SendPuzzleCollectionController.h"
+#include "SendPuzzleText.h"
 
 class MWin;
 
@@ -43,18 +44,9 @@ class SendPuzzleCC : public SendPuzzleCollectionController {
 #define SEND_PUZZLE_NOTE_EDIT_MAX 63
 // Frames drawn with the status line shown before the request goes out.
 #define SEND_PUZZLE_STATUS_FRAMES 4
-
-#define SEND_PUZZLE_TABLE_SIZE 60
-// The protocol version of the sending.
-#define SEND_PUZZLE_VERSION 200
 // A puzzle is sent again only this many seconds (engine time) after a
 // successful sending.
 #define SEND_PUZZLE_WAIT_SECONDS 60.0
-
-// Index k of the accepted characters is sent as index k of the output
-// characters (letters and digits only); both hold 60 distinct characters.
-extern const char send_puzzle_accepted_chars[SEND_PUZZLE_TABLE_SIZE + 1];
-extern const char send_puzzle_output_chars[SEND_PUZZLE_TABLE_SIZE + 1];
 
 extern char sp_details_str[1600];
 extern char sp_pname_str[16];
@@ -65,23 +57,6 @@ extern char sp_cgi_str[1984];
 extern char sp_cgi_result[512];
 extern double sp_last_msg_sent_time;
 
-// Rewrites `source` into `destination` (which may be the same buffer),
-// capitalising small letters in the source first. 0 for a null pointer or a
-// character outside the accepted table ("Invalid char %02d in string at pos
-// %d"); the encoded text has as many characters as the source.
-char SendPuzzleEncodeString(char* source, char* destination);
-// The server's side: the encoded text back into capitals and punctuation;
-// 0 for a character outside the output table or a destination too small.
-char SendPuzzleDecodeString(const char* source, char* destination, int size);
-
-// What a sending ended with: the popup's title ("" for none) and text, and
-// whether the puzzle went out.
-struct SendPuzzleOutcome {
-  char title[64];
-  char text[512];
-  char sent;
-};
-
 // Called with 1 before the request goes out (show the status line and draw
 // it) and 0 after it (hide it).
 typedef void (*SendPuzzleStatusFunc)(char on);
@@ -91,8 +66,6 @@ typedef void (*SendPuzzleStatusFunc)(char on);
 // check fails or no puzzle server is set.
 char SendPuzzleSendCurrent(const char* name, const char* email, const char* note, SendPuzzleStatusFunc status,
                            SendPuzzleOutcome* outcome);
-// The meaning of a reply of `length` bytes.
-void SendPuzzleInterpretReply(const char* reply, int length, SendPuzzleOutcome* outcome);
 // 1 while the last successful sending is less than 60 seconds old.
 char SendPuzzleMustWait();
 

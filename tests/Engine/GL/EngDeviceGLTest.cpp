@@ -480,6 +480,72 @@ TEST_F(DeviceGL, FullScreenFrameOfAnotherSizeIsScaledToTheDisplay) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The frame keeps its shape on the 1280 x 1024 display: scaled by one
+// factor as far as it fits, in the middle, black bars where the shapes
+// differ (nothing stretched, whatever the display showed before).
+struct ShapeCase {
+  const char* name;
+  int w, h;
+  int x, y, pw, ph;  // where the picture lies on the display, from the top left
+};
+
+TEST_F(DeviceGL, FullScreenFrameKeepsItsShapeWithBars) {
+  const ShapeCase cases[] = {
+      {"4:3 frame", 640, 480, 0, 32, 1280, 960},
+      {"16:9 frame", 1280, 720, 0, 152, 1280, 720},
+      {"narrow frame", 400, 1000, 435, 0, 410, 1024},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.w, c.h, 0);
+    ASSERT_EQ(eng_main_window_width, c.w);
+    ASSERT_EQ(eng_main_device_gl->IsFrameScaled_LINUX(), 1);
+    // Whatever the display's buffer held: a white one.
+    GLint frame = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
+    // The frame green, and a clear colour of the game's own that stays.
+    eng_main_device->SetClearColour(0, 1, 0);
+    eng_main_device->ClearScreenBuffer();
+    eng_main_device->SetClearColour(0.25f, 0.5f, 0.75f);
+    eng_main_device_gl->PresentScaledFrame_LINUX();
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.25f);
+    EXPECT_FLOAT_EQ(clear[2], 0.75f);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    auto shown = [](int x, int y) {
+      unsigned char p[4];
+      glReadPixels(x, 1023 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+      return RGBA{p[0], p[1], p[2], 255};
+    };
+    const int right = c.x + c.pw - 1, bottom = c.y + c.ph - 1;
+    const int mid_x = c.x + c.pw / 2, mid_y = c.y + c.ph / 2;
+    // The picture's own corners and edges.
+    for (const auto& p : {std::make_pair(c.x, c.y), std::make_pair(right, bottom), std::make_pair(c.x, mid_y),
+                          std::make_pair(right, mid_y), std::make_pair(mid_x, c.y), std::make_pair(mid_x, bottom)})
+      EXPECT_TRUE(Near(shown(p.first, p.second), kGreen)) << p.first << ", " << p.second << shown(p.first, p.second);
+    // Just outside it: a bar, where the display has room for one.
+    if (c.x > 0) {
+      EXPECT_TRUE(Near(shown(c.x - 1, mid_y), kBlack)) << shown(c.x - 1, mid_y);
+      EXPECT_TRUE(Near(shown(right + 1, mid_y), kBlack)) << shown(right + 1, mid_y);
+      EXPECT_TRUE(Near(shown(0, 0), kBlack));
+    }
+    if (c.y > 0) {
+      EXPECT_TRUE(Near(shown(mid_x, c.y - 1), kBlack)) << shown(mid_x, c.y - 1);
+      EXPECT_TRUE(Near(shown(mid_x, bottom + 1), kBlack)) << shown(mid_x, bottom + 1);
+      EXPECT_TRUE(Near(shown(1279, 1023), kBlack));
+    }
+    eng_main_device->SwapBuffers();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    MainExitAndDeleteMainProgram(0);
+  }
+}
+
 // ---- Menu bar and advanced materials ------------------------------------------------------
 
 struct Scissor {

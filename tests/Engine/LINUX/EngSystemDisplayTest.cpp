@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertLayout.h"
 #include "EngAlerts_LINUX.h"
 #include "EngResModes.h"
 #include "SystemDisplayFixture.h"
@@ -152,6 +153,33 @@ TEST_F(Alerts, StylesTextsCaptionsAndAnswers) {
   GList* left = gtk_window_list_toplevels();
   for (GList* l = left; l; l = l->next) EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(l->data)));
   g_list_free(left);
+}
+
+// The alert on the 1280 x 1024 display: a short text shown whole as
+// before, a text taller than the screen scrolling with the alert and its
+// buttons on the screen.
+void MeasureAndAgree(GtkDialog* dialog, void* context) {
+  *static_cast<alertlayout::AlertLayout*>(context) = alertlayout::Measure(dialog);
+  gtk_dialog_response(dialog, ENG_ALERT_RESPONSE_OK);
+}
+
+TEST_F(Alerts, ALongTextScrollsAndTheAlertStaysOnTheScreen) {
+  using alertlayout::OnTheScreen;
+  std::string long_text;
+  for (int i = 1; i <= 120; i++) long_text += "Paragraph " + std::to_string(i) + " of a long text.\n\n";
+  alertlayout::AlertLayout short_alert, long_alert;
+  EngAlertsSetDriverForTests(MeasureAndAgree, &short_alert);
+  EngMisc_ShowNativeOkCancelPopup_LINUX(ENG_POPUP_INFORMATION, "Short", "One line.", nullptr, nullptr);
+  EXPECT_GT(short_alert.text_shown, 0);
+  EXPECT_GE(short_alert.text_shown, short_alert.text_height) << "a short text is shown whole";
+  EXPECT_TRUE(OnTheScreen(short_alert.window, 1280, 1024));
+
+  EngAlertsSetDriverForTests(MeasureAndAgree, &long_alert);
+  EngMisc_ShowNativeOkCancelPopup_LINUX(ENG_POPUP_INFORMATION, "Long", long_text.c_str(), nullptr, nullptr);
+  EXPECT_GT(long_alert.text_height, long_alert.text_shown) << "the long text scrolls";
+  EXPECT_TRUE(OnTheScreen(long_alert.window, 1280, 1024)) << long_alert.window.y << " + " << long_alert.window.height;
+  EXPECT_TRUE(OnTheScreen(long_alert.ok, 1280, 1024)) << long_alert.ok.y << " + " << long_alert.ok.height;
+  EXPECT_TRUE(OnTheScreen(long_alert.cancel, 1280, 1024)) << long_alert.cancel.y << " + " << long_alert.cancel.height;
 }
 
 TEST_F(Alerts, TheEnginesPopupUsesTheAlert) {

@@ -586,6 +586,22 @@ TEST_F(GoOnline, OnlyWebAddressesReachTheBrowser) {
       EXPECT_TRUE(LogHas(c.logged)) << (c.url ? c.url : "null");
     }
   }
+  // An address that cannot open neither asks nor closes the program first:
+  // a page of a web site that is not set, for one.
+  Start(0);
+  toolkit = FakeToolkit();
+  for (const char* url : {"/quobe/index.html", "", "file:///etc/passwd"}) {
+    SCOPED_TRACE(url);
+    events.clear();
+    DebugResetForTests();
+    VariousGoOnline(kToolkit, nullptr, url, 1, 1, 1, 1);
+    VariousGoOnline(kToolkit, nullptr, url, 0, 0, 1, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(toolkit.cb, nullptr) << "asked";
+    EXPECT_NE(eng_main_program, nullptr) << "exited";
+    EXPECT_TRUE(LogHas(url[0] ? "Bad url" : "No url"));
+  }
+  MainExitAndDeleteMainProgram(0);
 }
 
 // The real launcher: GIO starts the user's default browser for http and

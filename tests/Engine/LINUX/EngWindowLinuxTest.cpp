@@ -269,4 +269,87 @@ TEST_F(WindowLinux, CursorWarpIsReportedAsAMove) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
+struct FitCase {
+  const char* name;
+  int frame_w, frame_h, area_w, area_h;
+  SDL_Rect expect;
+};
+
+TEST(FullScreenFit, TheFrameKeepsItsShapeInTheMiddle) {
+  const FitCase cases[] = {
+      {"same shape", 1920, 1080, 1920, 1080, {0, 0, 1920, 1080}},
+      {"same shape, other size", 1280, 720, 1920, 1080, {0, 0, 1920, 1080}},
+      {"4:3 on 16:9: bars left and right", 1024, 768, 1920, 1080, {240, 0, 1440, 1080}},
+      {"16:9 on 5:4: bars above and below", 1280, 720, 1280, 1024, {0, 152, 1280, 720}},
+      {"larger than the area", 2560, 1440, 1280, 1024, {0, 152, 1280, 720}},
+      {"rounded to the nearest pixel", 400, 1000, 1280, 1024, {435, 0, 410, 1024}},
+      {"no frame: the whole area", 0, 480, 640, 480, {0, 0, 640, 480}},
+      {"no area", 640, 480, 0, 0, {0, 0, 0, 0}},
+      {"a thin frame keeps a pixel", 1, 10000, 100, 100, {49, 0, 1, 100}},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Rect r = EngWindow_FitFrameInArea_LINUX(c.frame_w, c.frame_h, c.area_w, c.area_h);
+    EXPECT_EQ(r.x, c.expect.x);
+    EXPECT_EQ(r.y, c.expect.y);
+    EXPECT_EQ(r.w, c.expect.w);
+    EXPECT_EQ(r.h, c.expect.h);
+  }
+}
+
+// A full screen whose frame (640 x 480) is shown at 1280 x 960 between bars
+// 32 pixels high on the 1280 x 1024 display: the pointer's place on the
+// display is read as a place in the frame, and the frame's places are
+// where the cursor goes.
+TEST_F(WindowLinux, FullScreenPointerIsReadInTheFrameBetweenTheBars) {
+  Start(640, 480, 0);
+  ASSERT_EQ(eng_main_window_windowed, 0);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(EngWindow_GetSDLWindow_LINUX(), &ww, &wh);
+  ASSERT_EQ(ww, 1280);
+  ASSERT_EQ(wh, 1024);
+  float got_x = -1, got_y = -1;
+  test_game.on_input = [&](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) -> char {
+    if (type == 1) {
+      got_x = p1.f;
+      got_y = p2.f;
+    }
+    return 0;
+  };
+  struct PointCase {
+    int display_x, display_y;
+    float frame_x, frame_y;
+  };
+  const PointCase points[] = {
+      {100, 40, 50, 4},             // the picture begins below the top bar
+      {1279, 991, 639.5f, 479.5f},  // its last pixel
+      {640, 10, 320, 0},            // on the top bar: the picture's top row
+      {640, 1020, 320, 479.5f},     // on the bottom bar: its last row
+  };
+  for (const PointCase& p : points) {
+    SCOPED_TRACE(std::to_string(p.display_x) + ", " + std::to_string(p.display_y));
+    SDL_WarpMouseGlobal(p.display_x, p.display_y);
+    Pump(0.05);
+    ASSERT_EQ(eng_main_window->HandleMouseMoveEvent_LINUX(), 0);
+    EXPECT_FLOAT_EQ(got_x, p.frame_x);
+    EXPECT_FLOAT_EQ(got_y, p.frame_y);
+    int x = -1, y = -1;
+    eng_main_window->GetCursorPos(&x, &y);
+    EXPECT_EQ(x, static_cast<int>(p.frame_x));
+    EXPECT_EQ(y, static_cast<int>(p.frame_y));
+  }
+  // The cursor put on a place of the frame is shown there and read back.
+  eng_main_window->SetCursorPos(320, 240);
+  EXPECT_FLOAT_EQ(got_x, 320.5f);
+  EXPECT_FLOAT_EQ(got_y, 240.5f);
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  EXPECT_EQ(gx, 641);
+  EXPECT_EQ(gy, 32 + 481);
+  int x = -1, y = -1;
+  eng_main_window->GetCursorPos(&x, &y);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 240);
+}
+
 }  // namespace

@@ -259,6 +259,23 @@ TEST_F(Button, SpaceAndReturnPressTheActivePushButton) {
   EXPECT_EQ(pushes, 2);
 }
 
+// The pointer lights up a disabled button too; it still takes no keys.
+TEST_F(Button, ADisabledPushButtonUnderThePointerIgnoresSpaceAndReturn) {
+  MWinWindow* w = AddWindow(AddCollection("C"), "W", 0, 0, 640, 480);
+  MWinButton* b = AddPush(w, "B", 100, 100, 100, 40, Push);
+  b->SetKeyDownCB(keys_to_callback);
+  b->Disable();
+  MoveOnto(b);
+  pushes = 0;
+  EXPECT_EQ(in.Key(MWIN_KEY_SPACE), 0);
+  EXPECT_EQ(in.Key(MWIN_KEY_RETURN), 0);
+  EXPECT_EQ(in.Key('K'), 0);
+  EXPECT_EQ(pushes, 0);
+  b->Enable();
+  EXPECT_EQ(in.Key(MWIN_KEY_SPACE), 1);
+  EXPECT_EQ(pushes, 1);
+}
+
 int a_value = 0, b_value = 0;
 void* seen_context = nullptr;
 std::string seen_ids;

@@ -149,6 +149,25 @@ TEST_F(Lists, AListThatCannotShowItsItemStaysClosedAndKeepsItsPosition) {
   EXPECT_EQ(push_log.calls.size(), 1u);
 }
 
+TEST_F(Lists, ADisabledListUnderThePointerKeepsItsItem) {
+  MWinButton* l = Add("L", MWIN_BUTTON_LIST, 100, 100, 200, 30);
+  ASSERT_EQ(l->ListSetStringsCallback(5, Item, nullptr), 1);
+  l->ListSetPos(2);
+  int var = 2;
+  ASSERT_EQ(l->ListRegisterIntVariable(&var), 1);
+  l->Disable();
+  MoveOnto(l);
+  for (int key : {ENG_KEY_DOWN, ENG_KEY_UP, ENG_KEY_PAGE_DOWN, ENG_KEY_RETURN}) EXPECT_EQ(in.Key(key), 0);
+  in.Wheel(-1);
+  in.Wheel(1);
+  EXPECT_EQ(l->ListIsOpen(), 0);
+  EXPECT_EQ(l->ListGetPos(), 2);
+  EXPECT_EQ(var, 2);
+  l->Enable();
+  in.Key(ENG_KEY_DOWN);
+  EXPECT_EQ(var, 3);
+}
+
 TEST_F(Lists, AutoScrollWaitsShortenThenStayAtFiveMilliseconds) {
   MWinButton* l = List(40, 20);
   const double t0 = 5000.0;

@@ -19,6 +19,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MenusFixture.h"
+#include "OnlineSettings.h"
 #include "PrefFolder.h"
 #include "Puzzles.h"
 #include "QuobeScreens.h"
@@ -226,6 +227,21 @@ TEST_F(CpPropsScreen, SendWritesUnderTheCurrentNameAndRefusesAnEmptyOne) {
   EXPECT_EQ(Screen(), CP_PROPS_SCREEN_ID);
 }
 
+// SEND TO BRENKGAMES is offered only by a build with a puzzle server.
+TEST_F(CpPropsScreen, SendIsOfferedOnlyWithAPuzzleServer) {
+  for (const char* base : {"http://127.0.0.1:9", ""}) {
+    SCOPED_TRACE(base);
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.puzzle_base, sizeof(settings.puzzle_base), "%s", base);
+    OnlineSettingsSet(&settings);
+    Open();
+    EXPECT_EQ(Btn("Send")->IsEnabled(), base[0] ? 1 : 0);
+    EXPECT_EQ(Btn("Test")->IsEnabled(), 1) << "the other buttons stay";
+    EndMenus();
+  }
+  OnlineSettingsSet(nullptr);
+}
+
 TEST_F(CpPropsScreen, EscapeActsAsQuit) {
   cp_creating_puzzle = 1;
   Open();
@@ -269,6 +285,21 @@ TEST_F(CpPropsScreen, EditLeavesForTheEditorAndHelpOpensThePage) {
   EXPECT_EQ(url, MainGetWebStr());
   EXPECT_NE(url.find("CreatePuzzles"), std::string::npos);
   EXPECT_EQ(Press("NameText"), 0);
+}
+
+// With no web site set, HELP in full screen neither asks to close the game
+// nor closes it.
+TEST_F(CpPropsScreen, WithoutAWebSiteHelpDoesNotCloseTheGame) {
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  settings.web_site[0] = 0;
+  OnlineSettingsSet(&settings);
+  eng_main_window_windowed = 0;
+  Open();
+  EXPECT_EQ(Press("Help"), 1);
+  EXPECT_FALSE(PopupShown()) << PopupText();
+  EXPECT_EQ(program.IsExiting(), 0);
+  EXPECT_EQ(eng_main_program, &program);
+  OnlineSettingsSet(nullptr);
 }
 
 TEST_F(CpPropsScreen, TheSendPuzzleLayoutBuildsItsElevenControls) {

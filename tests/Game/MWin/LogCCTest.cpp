@@ -179,6 +179,35 @@ TEST_F(LogScreen, BarsShowAndCopyAsArrowsAndLongLinesAreCut) {
   EXPECT_EQ(PopupText(), "Error|Not enough memory to perform copy.\n\nTry selecting fewer lines.");
 }
 
+TEST_F(LogScreen, LinesAreReadByTheirLengthWhateverBytesTheyHold) {
+  using std::string;
+  const string nul(1, '\0');
+  const string cut(LOG_LINE_SIZE - 1, 'x');
+  struct Case {
+    const char* name;
+    string log;
+    std::vector<string> lines;
+  } cases[] = {
+      {"a NUL inside a line", "one" + nul + "two\nnext\n", {"one two", "next"}},
+      {"a NUL first", nul + "x\r\nnext\r\n", {" x", "next"}},
+      {"a line of one NUL", nul + "\nnext\n", {" ", "next"}},
+      {"a NUL in the part that is cut", cut + "yy" + nul + "zz\nnext\n", {cut, "next"}},
+      {"a NUL in the part that is kept of a long line",
+       "a" + nul + string(700, 'b') + "\nnext\n",
+       {"a " + string(LOG_LINE_SIZE - 3, 'b'), "next"}},
+      {"a last line without its end", "first\nlast" + nul + "|", {"first", "last >"}},
+      {"a carriage return inside a line", "a\rb\r\n\r\n", {"a\rb"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWithLog(c.log);
+    std::vector<string> got;
+    for (int i = 0; i < Log()->GetNumLines(); i++) got.push_back(Log()->GetLine(i));
+    EXPECT_EQ(got, c.lines);
+    EndMenus();
+  }
+}
+
 TEST_F(LogScreen, AnEmptyLogRefusesToCopy) {
   OpenWithLog("\n\r\n\n");
   EXPECT_EQ(Log()->GetNumLines(), 0);

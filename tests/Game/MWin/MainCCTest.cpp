@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MenusFixture.h"
+#include "OnlineSettings.h"
 #include "Puzzles.h"
 #include "Quobe.h"
 #include "QuobeScreens.h"
@@ -404,29 +406,39 @@ TEST_F(MainScreen, StartSetsTheGameTypeAndLeaves) {
 }
 
 // A finished game's score entered in its table tells the menus: the title
-// menu shows it at once, the player is asked once whether to submit scores
-// automatically, and with the answer yes the last score is to be sent.
+// menu shows it at once; a build with a score server asks the player once
+// whether to submit scores by themselves, and with the answer yes the last
+// score is to be sent; a build without one asks nothing and sends nothing,
+// and the player's file keeps the question for a build with one.
 TEST_F(MainScreen, AnEnteredScoreTellsTheMenus) {
   ASSERT_EQ(g_user->CreateNewUser("CAT", "FR"), 1);
   struct Case {
     const char* name;
+    bool server;
     euint screen;  // 0: the menus off
     EngUInt8 asked;
     EngInt8 automatic;
     bool shown;  // the title menu offers to submit it
     const char* popup;
     char submit;
+    EngUInt8 asked_after;
   };
   const char* const ask = "AUTO SUBMIT SCORES|Automatically submit new high scores?";
   const Case cases[] = {
-      {"title menu", MAIN_SCREEN_ID, 1, 0, true, "", 0},
-      {"pause screen", PAUSE_SCREEN_ID, 1, 0, false, "", 0},
-      {"not asked yet", LEVEL_DONE_SCREEN_ID, 0, 1, false, ask, 0},
-      {"submitted automatically", MAIN_SCREEN_ID, 1, 1, true, "", 1},
-      {"menus off, never automatically", 0, 1, -1, false, "", 0},
+      {"title menu", true, MAIN_SCREEN_ID, 1, 0, true, "", 0, 1},
+      {"pause screen", true, PAUSE_SCREEN_ID, 1, 0, false, "", 0, 1},
+      {"not asked yet", true, LEVEL_DONE_SCREEN_ID, 0, 1, false, ask, 0, 1},
+      {"submitted automatically", true, MAIN_SCREEN_ID, 1, 1, true, "", 1, 1},
+      {"menus off, never automatically", true, 0, 1, -1, false, "", 0, 1},
+      {"no server, not asked yet", false, LEVEL_DONE_SCREEN_ID, 0, -1, false, "", 0, 0},
+      {"no server, title menu", false, MAIN_SCREEN_ID, 0, 1, true, "", 0, 0},
+      {"no server, automatically", false, MAIN_SCREEN_ID, 1, 1, true, "", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
+    OnlineSettingsSet(&settings);
     options.chosen_type = GT_STRATEGIC;
     options.difficulty[GT_STRATEGIC] = 2;
     memset(&options.scores[GT_STRATEGIC][2], 0, sizeof(GameScores));
@@ -446,11 +458,15 @@ TEST_F(MainScreen, AnEnteredScoreTellsTheMenus) {
     }
     EXPECT_EQ(PopupText(), c.popup);
     EXPECT_EQ(mc_submit_last_high_score, c.submit);
-    EXPECT_EQ(options.auto_submit_asked, 1) << "asked once";
+    EXPECT_EQ(options.auto_submit_asked, c.asked_after);
+    EXPECT_EQ(options.auto_submit, c.automatic);
     if (PopupShown()) AnswerPopup(0);
     EndMenus();
   }
   // Nothing entered: nothing told.
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
+  OnlineSettingsSet(&settings);
   memset(&options.scores[GT_STRATEGIC][2], 0, sizeof(GameScores));
   StartOn(MAIN_SCREEN_ID);
   options.auto_submit = 1;
@@ -459,6 +475,7 @@ TEST_F(MainScreen, AnEnteredScoreTellsTheMenus) {
   ScoresCheckGameOverScore();
   EXPECT_FALSE(Enabled("SubmitScore"));
   EXPECT_EQ(mc_submit_last_high_score, 0);
+  OnlineSettingsSet(nullptr);
 }
 
 TEST_F(MainScreen, AResumeMarkIsClearedAndAFailureShown) {
@@ -479,7 +496,7 @@ TEST_F(MainScreen, WebPagesOpenThroughThePageOpener) {
   VariousSetUrlOpenerForTests(NoteOpened);
   eng_main_window_windowed = 1;
   for (int which = 0; which < 4; which++) MainGoOnline(static_cast<char>(which), 0);
-  const std::string site = VARIOUS_BRENK_GAMES_SITE;
+  const std::string site = OnlineSettingsGetWebSite();
   EXPECT_EQ(opened, (std::vector<std::string>{site + "/quobe/index.html", site + "/quobe/forums/index.html",
                                               site + "/quobe/support/index.html",
                                               site + "/quobe/CreatePuzzles.html"}));
@@ -494,6 +511,54 @@ TEST_F(MainScreen, WebPagesOpenThroughThePageOpener) {
   ASSERT_EQ(opened.size(), 5u) << "opened once the program has ended";
   EXPECT_EQ(opened.back(), site + "/quobe/forums/index.html");
   VariousSetUrlOpenerForTests(nullptr);
+  eng_main_window_windowed = 1;
+}
+
+// A build without a web site: no button saves the player and closes the
+// game in full screen for a page that cannot open, and the log says once
+// why.
+TEST_F(MainScreen, WithoutAWebSiteNothingClosesTheGame) {
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  settings.web_site[0] = 0;
+  OnlineSettingsSet(&settings);
+  opened.clear();
+  VariousSetUrlOpenerForTests(NoteOpened);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"home page", [] { MainGoOnline(0, 0); }},
+      {"forum", [] { MainGoOnline(1, 0); }},
+      {"puzzle help", [] { MainGoOnline(3, 0); }},
+      {"credits FORUMS",
+       [this] {
+         StartOn(CREDITS_SCREEN_ID);
+         EXPECT_EQ(Press("Forums"), 1);
+         EndMenus();
+       }},
+      {"credits HOME PAGE",
+       [this] {
+         StartOn(CREDITS_SCREEN_ID);
+         EXPECT_EQ(Press("HomePage"), 1);
+         EndMenus();
+       }},
+  };
+  for (char windowed : {0, 1}) {
+    eng_main_window_windowed = windowed;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (windowed ? " in a window" : " in full screen"));
+      c.act();
+      EXPECT_EQ(program.IsExiting(), 0);
+      EXPECT_EQ(eng_main_program, &program);
+      EXPECT_TRUE(opened.empty());
+    }
+  }
+  EXPECT_EQ(MainGetResolutionLinkCB(RESOLUTION_LINK_HOME_PAGE), nullptr);
+  EXPECT_EQ(MainGetResolutionLinkCB(RESOLUTION_LINK_FORUM), nullptr);
+  EXPECT_EQ(testsupport::LogCount("No web site set (build setting QUOBE_WEB_SITE)"), 1) << LogText();
+  VariousSetUrlOpenerForTests(nullptr);
+  OnlineSettingsSet(nullptr);
   eng_main_window_windowed = 1;
 }
 

@@ -16,6 +16,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MenusFixture.h"
+#include "OnlineSettings.h"
 #include "ControlsCC.h"
 #include "OptionsCC.h"
 #include "PrefFolder.h"
@@ -194,6 +195,21 @@ TEST_F(OptionsScreen, AutoSubmitStoresTheAnswer) {
   EXPECT_EQ(options.auto_submit, 1);
   EXPECT_EQ(SideActions(), std::vector<std::string>{"submit"});
   EXPECT_FALSE(PopupShown());
+}
+
+// The question is offered only by a build with a score server.
+TEST_F(OptionsScreen, AutoSubmitIsOfferedOnlyWithAScoreServer) {
+  for (const char* base : {"http://127.0.0.1:9", ""}) {
+    SCOPED_TRACE(base);
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.score_base, sizeof(settings.score_base), "%s", base);
+    OnlineSettingsSet(&settings);
+    Open();
+    EXPECT_EQ(Btn("AutoSubmit")->IsEnabled(), base[0] ? 1 : 0);
+    EXPECT_EQ(Btn("ScoresPlace")->IsEnabled(), 1) << "the other buttons stay";
+    EndMenus();
+  }
+  OnlineSettingsSet(nullptr);
 }
 
 TEST_F(OptionsScreen, StartupWritesTheSettingsFlagToTheSettingsFile) {

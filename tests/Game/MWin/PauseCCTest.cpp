@@ -14,6 +14,7 @@
 #include "MWinWindow.h"
 #include "Main.h"
 #include "MenusFixture.h"
+#include "OnlineSettings.h"
 #include "PauseCC.h"
 #include "Puzzles.h"
 #include "Quobe.h"
@@ -148,7 +149,12 @@ TEST_F(PauseScreen, LevelDoneRecordsTheScoreAndPlaysAgainOrLeavesByEscape) {
   options.difficulty[GT_PUZZLE] = 1;
   options.auto_submit_asked = 0;
   score = 4321;
+  // A build with a score server.
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  snprintf(settings.score_base, sizeof(settings.score_base), "http://127.0.0.1:9");
+  OnlineSettingsSet(&settings);
   StartOn(LEVEL_DONE_SCREEN_ID);
+  OnlineSettingsSet(nullptr);
   EXPECT_EQ(Text("ScoreText"), "SCORE: 4321");
   const GameScores& table = options.scores[GT_PUZZLE][1];
   ASSERT_EQ(table.count, 1);

@@ -91,7 +91,8 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
     const char* title;
     std::string text;
     char sent;
-    const char* log;  // "" none expected
+    const char* log;          // "" none expected
+    std::string behind = "";  // bytes in the buffer behind the reply's length
   } cases[] = {
       {"_Y THANK YOU", "PUZZLE SENT OK", "THANK YOU", 1, ""},
       {"_N ALREADY HAVE IT", "PUZZLE NOT SENT", "ALREADY HAVE IT", 0, ""},
@@ -99,8 +100,7 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
       {"_X", "ERROR", "PROBLEM SENDING PUZZLE: 10000.", 0, "Cgi Result error: 00"},
       {"_X 99999999999999", "ERROR", "PROBLEM SENDING PUZZLE: 10000.", 0, ""},
       {"_V 200 201", "OLD GAME VERSION",
-       "THIS GAME IS OUT OF DATE.\n\n\nPLEASE DOWNLOAD THE LATEST VERSION FROM:\n\nhttps://example.test/quobe/", 0,
-       ""},
+       "THIS GAME IS OUT OF DATE.\n\n\nPLEASE DOWNLOAD THE LATEST VERSION FROM:\n\nhttps://example.test/quobe/", 0, ""},
       {"_V 199 200", "ERROR", "PROBLEM SENDING PUZZLE [GV200 != CGV199]", 0,
        "Game version [200] not same as reported game version [199]"},
       {"_V 199 201", "ERROR", "PROBLEM SENDING PUZZLE [GV200 != CGV199]", 0, ""},
@@ -114,6 +114,14 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
       {"", "ERROR", "PROBLEM SENDING PUZZLE [99]", 0, ""},
       {"_Y", "PUZZLE SENT OK", "", 1, ""},
       {"_Y ", "PUZZLE SENT OK", "", 1, ""},
+      // The server's text is shown as plain text, and only as far as the
+      // reply's length.
+      {"_Y OK\x1b[2J\r\nNEXT\tLINE\x7f", "PUZZLE SENT OK", "OK [2J \nNEXT LINE ", 1, ""},
+      {"_N NO\bPE\a", "PUZZLE NOT SENT", "NO PE ", 0, ""},
+      {std::string("_N CUT\0HIDDEN", 13), "PUZZLE NOT SENT", "CUT", 0, ""},
+      {"_Y HI", "PUZZLE SENT OK", "HI", 1, "", " THERE"},
+      {"_V 200 20", "ERROR", "PROBLEM SENDING PUZZLE [V200 > V20]", 0, "", "1"},
+      {"_X 5", "ERROR", "PROBLEM SENDING PUZZLE: 10005.", 0, "", "5"},
   };
   OnlineSettings s = OnlineSettingsFromBuild();
   snprintf(s.product_page, sizeof(s.product_page), "https://example.test/quobe/");
@@ -124,7 +132,8 @@ TEST(SendPuzzleReplies, OneRowPerKind) {
     // lies behind it in the buffer.
     char buffer[512];
     snprintf(buffer, sizeof(buffer), "_Y STALE TEXT");
-    memcpy(buffer, c.reply.c_str(), c.reply.size() + 1);
+    const std::string bytes = c.reply + c.behind;
+    memcpy(buffer, bytes.c_str(), bytes.size() + 1);
     SendPuzzleOutcome outcome;
     memset(&outcome, 'z', sizeof(outcome));
     SendPuzzleInterpretReply(buffer, static_cast<int>(c.reply.size()), &outcome);

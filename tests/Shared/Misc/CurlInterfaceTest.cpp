@@ -123,6 +123,22 @@ TEST_F(CurlInterfaceTest, RequestsGoOutExactly) {
   EXPECT_EQ(requests[2].target, "/s?");
 }
 
+// Names are resolved to IPv4 addresses only; an address written as an IPv6
+// literal has no name to resolve and is reached as it stands, so a server
+// set as "http://[::1]:<port>" answers.
+TEST_F(CurlInterfaceTest, AnIPv6LiteralAddressIsReached) {
+  TestHttpServer v6(TestHttpServer::Loopback::kIPv6);
+  v6.On("/s", ReplyPlan::Text(" A six\n"));
+  CurlInterface ci("Six", 0);
+  ASSERT_EQ(ci.DownloadFromUrlUsingPost(v6.Url("/s").c_str(), "q=1", 64, "body", 4, 0, 5, nullptr), 1) << LogText();
+  EXPECT_EQ(Data(&ci), " A six\n");
+  ASSERT_EQ(v6.RequestCount(), 1u);
+  EXPECT_EQ(CurlInterfaceIpResolveFor("http://[::1]:8080/x"), CURL_IPRESOLVE_WHATEVER);
+  EXPECT_EQ(CurlInterfaceIpResolveFor("https://[2001:db8::1]/x"), CURL_IPRESOLVE_WHATEVER);
+  EXPECT_EQ(CurlInterfaceIpResolveFor("http://localhost:8080/[x]"), CURL_IPRESOLVE_V4);
+  EXPECT_EQ(CurlInterfaceIpResolveFor("http://127.0.0.1/x"), CURL_IPRESOLVE_V4);
+}
+
 TEST_F(CurlInterfaceTest, FailuresGiveNothingAndSayWhy) {
   server_.On("/missing", ReplyPlan::Text(" A\n", 404));
   server_.On("/redirect", ReplyPlan::Raw("HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n"));

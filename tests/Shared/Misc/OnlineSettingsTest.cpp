@@ -2,7 +2,10 @@
 // server text made safe for the log and for the player.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "OnlineSettings.h"
 #include "QuobeSecrets.h"
@@ -26,43 +29,102 @@ class OnlineSettingsTest : public testsupport::OwnLogTest {
   }
 };
 
-TEST_F(OnlineSettingsTest, BaseAddresses) {
-  struct Case {
-    std::string base;
-    char valid;
-  } cases[] = {
-      {"http://127.0.0.1:8080", 1},     {"https://scores.example.com", 1}, {"http://a", 1},
-      {"http://host-name_1.org:1", 1},  {"http://[::1]:80", 1},            {"", 0},
-      {"127.0.0.1", 0},                 {"ftp://host", 0},                 {"file:///etc", 0},
-      {"HTTP://host", 0},               {"http://", 0},                    {"http://h/x", 0},
-      {"http://h/", 0},                 {"http://h?q", 0},                 {"http://h#f", 0},
-      {"http://h%s", 0},                {"http://h x", 0},                 {"http://user@h", 0},
-      {"http://h:", 0},                 {"http://h:123456", 0},            {"http://h:80x", 0},
-      {"http://[]", 0},                 {"http://h\n", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.base);
-    EXPECT_EQ(OnlineSettingsIsBaseValid(c.base.c_str()), c.valid);
-    SetBase(c.base);
-    const char* base = OnlineSettingsGetScoreBase();
-    EXPECT_EQ(base ? std::string(base) : "(offline)", c.valid ? c.base : "(offline)");
+// The table of valid and refused addresses that the build's check of the
+// settings runs too (tests/cmake/ServerAddresses.txt).
+struct AddressCase {
+  bool whole_address;
+  bool valid;
+  std::string value;
+};
+
+std::vector<AddressCase> AddressTable() {
+  std::vector<AddressCase> cases;
+  std::ifstream in(QUOBE_SERVER_ADDRESS_TABLE);
+  EXPECT_TRUE(in.good()) << QUOBE_SERVER_ADDRESS_TABLE;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t first = line.find('"'), last = line.rfind('"');
+    std::istringstream words(line.substr(0, first));
+    std::string kind, verdict;
+    words >> kind >> verdict;
+    EXPECT_TRUE(first != std::string::npos && last > first && (kind == "base" || kind == "address") &&
+                (verdict == "yes" || verdict == "no"))
+        << "a line of the table is not understood: " << line;
+    if (first == std::string::npos || last <= first) continue;
+    std::string value;
+    for (size_t i = first + 1; i < last; i++) {
+      if (line[i] == '\\' && i + 1 < last && (line[i + 1] == 'n' || line[i + 1] == 't')) {
+        value += line[++i] == 'n' ? '\n' : '\t';
+      } else {
+        value += line[i];
+      }
+    }
+    cases.push_back({kind == "address", verdict == "yes", value});
   }
-  EXPECT_EQ(OnlineSettingsIsBaseValid(nullptr), 0);
+  EXPECT_GE(cases.size(), 10u);
+  return cases;
 }
 
-TEST_F(OnlineSettingsTest, OfflineIsNamedOnceAndTheKeyComesFromTheBuild) {
+TEST_F(OnlineSettingsTest, AddressesFollowTheBuildsRule) {
+  for (const AddressCase& c : AddressTable()) {
+    SCOPED_TRACE((c.whole_address ? "address " : "base ") + testing::PrintToString(c.value));
+    if (c.whole_address) {
+      EXPECT_EQ(OnlineSettingsIsAddressValid(c.value.c_str()), c.valid ? 1 : 0);
+      continue;
+    }
+    EXPECT_EQ(OnlineSettingsIsBaseValid(c.value.c_str()), c.valid ? 1 : 0);
+    SetBase(c.value);
+    const char* base = OnlineSettingsGetScoreBase();
+    EXPECT_EQ(base ? std::string(base) : "(offline)", c.valid ? c.value : "(offline)");
+  }
+  EXPECT_EQ(OnlineSettingsIsBaseValid(nullptr), 0);
+  EXPECT_EQ(OnlineSettingsIsAddressValid(nullptr), 0);
+}
+
+TEST_F(OnlineSettingsTest, MissingOrRefusedAddressesAreLoggedOnceAndTheKeyComesFromTheBuild) {
   SetBase("");
   for (int i = 0; i < 5; i++) EXPECT_EQ(OnlineSettingsGetScoreBase(), nullptr);
   EXPECT_EQ(LogCount("No score server set (build setting QUOBE_SCORE_BASE): online scores are off."), 1);
-  SetBase("http://h/path");
-  for (int i = 0; i < 5; i++) EXPECT_EQ(OnlineSettingsGetScoreBase(), nullptr);
-  EXPECT_EQ(LogCount("not a http or https base address (build setting QUOBE_SCORE_BASE)"), 1);
+
+  // A refused address is named once per setting, with the address as it
+  // was given (control characters escaped).
+  struct Refused {
+    char* field;
+    const char* (*get)();
+    const char* value;
+    std::string logged;
+  };
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  const Refused refused[] = {
+      {settings.score_base, OnlineSettingsGetScoreBase, "http://h:1234567",
+       "The score server address \"http://h:1234567\" (build setting QUOBE_SCORE_BASE) is not "
+       "http[s]://host[:port]: online scores are off."},
+      {settings.puzzle_base, OnlineSettingsGetPuzzleBase, "http://h/path",
+       "The puzzle server address \"http://h/path\" (build setting QUOBE_PUZZLE_BASE) is not http[s]://host[:port]: "
+       "it is not used."},
+      {settings.update_base, OnlineSettingsGetUpdateBase, "https://h:0",
+       "The update server address \"https://h:0\" (build setting QUOBE_UPDATE_BASE)"},
+      {settings.web_site, OnlineSettingsGetWebSite, "http://h\nX",
+       "The web site address \"http://h\\nX\" (build setting QUOBE_WEB_SITE)"},
+      {settings.product_page, OnlineSettingsGetProductPage, "http://h/a b",
+       "The product page address \"http://h/a b\" (build setting QUOBE_PRODUCT_PAGE) is not "
+       "http[s]://host[:port][/path]: it is not used."},
+      {settings.downloads_base, OnlineSettingsGetDownloadsBase, "ftp://h/",
+       "The downloads folder address \"ftp://h/\" (build setting QUOBE_DOWNLOADS_BASE)"},
+  };
+  for (const Refused& r : refused) snprintf(r.field, ONLINE_SETTINGS_BASE_SIZE, "%s", r.value);
+  OnlineSettingsSet(&settings);
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.value);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(r.get(), nullptr);
+    EXPECT_EQ(LogCount(r.logged), 1);
+  }
 
   OnlineSettingsSet(nullptr);
   EXPECT_STREQ(OnlineSettingsGetSubmissionKey(), QUOBE_SUBMISSION_KEY);
   EXPECT_EQ(strlen(QUOBE_SUBMISSION_KEY), 10u);
   // Texts too long for their fields are cut, never run over.
-  OnlineSettings settings;
   memset(&settings, 'k', sizeof(settings));
   OnlineSettingsSet(&settings);
   EXPECT_EQ(strlen(OnlineSettingsGetSubmissionKey()), 10u);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AlertLayout.h"
 #include "EngAlerts_LINUX.h"
 #include "EngDebug.h"
 #include "EngFile.h"
@@ -360,6 +361,31 @@ TEST_F(ResolutionDialogTest, ChoicesGoIntoTheRecordAndWindowedDisablesTheModeLis
   EXPECT_EQ(ResolutionDialogHandlerCallsForTests("freqSelected"), 2);
 }
 
+// A display that reports no refresh rate for a mode (as a virtual one
+// does): its rate shows as "unknown" and is stored as 0.
+TEST_F(ResolutionDialogTest, ARateTheDisplayDoesNotReportShowsAsUnknown) {
+  fake_modes = {{1024, 768, 32, 0}, {1024, 768, 32, 60}, {1280, 1024, 32, 0}};
+  SaveRecord(1280, 1024, 0);
+  driver_body = [](ResDialogDriver& d) {
+    EXPECT_EQ(d.Items("modeListPopupButton"), (std::vector<std::string>{"1024 x 768 x 32", "1280 x 1024 x 32"}));
+    EXPECT_EQ(d.Active("modeListPopupButton"), 1);
+    EXPECT_EQ(d.Items("freqListPopupButton"), std::vector<std::string>{"unknown"});
+    EXPECT_FALSE(d.Sensitive("freqListPopupButton"));
+    d.Select("modeListPopupButton", 0);
+    EXPECT_EQ(d.Items("freqListPopupButton"), (std::vector<std::string>{"unknown", "60 Hz"}));
+    d.Select("freqListPopupButton", 1);
+    EXPECT_EQ(resolution.fullscreen_refresh_rate, 60);
+    d.Select("freqListPopupButton", 0);
+    EXPECT_EQ(resolution.fullscreen_refresh_rate, 0);
+    EXPECT_EQ(d.Active("freqListPopupButton"), 0);
+    d.Click("startGameButton");
+  };
+  EXPECT_EQ(ResolutionDoDialog(), 1);
+  ResolutionSettings r = Saved();
+  EXPECT_EQ(r.fullscreen_width, 1024);
+  EXPECT_EQ(r.fullscreen_refresh_rate, 0);
+}
+
 TEST_F(ResolutionDialogTest, TheVersionButtonBringsTheDialogBackUnlessADownloadStarted) {
   SaveRecord(1280, 1024, 60);
   // The updater finds nothing: the dialog opens again with the settings
@@ -410,10 +436,11 @@ TEST_F(ResolutionDialogTest, TheAgreementIsShownUntilItIsAccepted) {
 
   // Refused: the dialog never opens.
   testsupport::WriteFile(resources.File("LicenseWebDaro.txt"), "You agree to play fair.\nCaf\xc3\xa9 rules.");
-  std::string alert_text, alert_title;
+  std::string alert_text, alert_title, alert_window_title;
   alert_body = [&](GtkDialog* dialog) {
     alert_title = MessageText(dialog, "text");
     alert_text = MessageText(dialog, "secondary-text");
+    alert_window_title = gtk_window_get_title(GTK_WINDOW(dialog));
     gtk_dialog_response(dialog, ENG_ALERT_RESPONSE_CANCEL);
   };
   driver_calls = 0;
@@ -421,7 +448,9 @@ TEST_F(ResolutionDialogTest, TheAgreementIsShownUntilItIsAccepted) {
   EXPECT_EQ(alert_calls, 1);
   EXPECT_EQ(driver_calls, 0);
   EXPECT_EQ(alert_text, "You agree to play fair.\nCaf\xc3\xa9 rules.");
-  EXPECT_EQ(alert_title, "None");
+  // Headed by the game's name, window and text.
+  EXPECT_EQ(alert_title, "Quobe!");
+  EXPECT_EQ(alert_window_title, "Quobe!");
   EXPECT_EQ(Saved().agreement_pending[0], 1);
 
   // Accepted: kept at once, even though the dialog is then closed.
@@ -435,6 +464,68 @@ TEST_F(ResolutionDialogTest, TheAgreementIsShownUntilItIsAccepted) {
   driver_body = [](ResDialogDriver& d) { d.Click("startGameButton"); };
   EXPECT_EQ(ResolutionDoDialog(), 1);
   EXPECT_EQ(alert_calls, 2);
+}
+
+// The game's own terms in the resources folder.
+void UseTheGamesTerms(const testsupport::TempDir& resources) {
+  ASSERT_TRUE(testsupport::FileExists(QUOBE_GAME_TERMS_FILE)) << QUOBE_GAME_TERMS_FILE;
+  testsupport::WriteFile(resources.File("LicenseWebDaro.txt"), testsupport::ReadFile(QUOBE_GAME_TERMS_FILE));
+}
+
+// The text is laid out by the alert, which wraps it to its own width: a
+// line break inside a paragraph of the file would break the line a second
+// time ("you accept" / "accept").
+TEST_F(ResolutionDialogTest, TheGamesTermsAreWholeParagraphs) {
+  UseTheGamesTerms(resources);
+  std::string text;
+  alert_body = [&](GtkDialog* dialog) {
+    text = MessageText(dialog, "secondary-text");
+    gtk_dialog_response(dialog, ENG_ALERT_RESPONSE_CANCEL);
+  };
+  EXPECT_EQ(ResolutionDoDialog(), -1);
+  ASSERT_EQ(alert_calls, 1);
+  std::vector<std::string> paragraphs;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\n\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string paragraph = text.substr(start, end - start);
+    while (!paragraph.empty() && paragraph.back() == '\n') paragraph.pop_back();
+    if (!paragraph.empty()) paragraphs.push_back(paragraph);
+    start = end + 2;
+  }
+  ASSERT_GE(paragraphs.size(), 8u) << text;
+  EXPECT_EQ(paragraphs.front(), "QUOBE! - TERMS OF USE");
+  for (const std::string& paragraph : paragraphs) EXPECT_EQ(paragraph.find('\n'), std::string::npos) << paragraph;
+  EXPECT_TRUE(Has(text, "By pressing \"I Agree\" you accept them;")) << text;
+}
+
+// Run on an 800 x 600 display of its own (a second registration of this
+// program): the terms are taller than the screen, so they scroll, and the
+// whole alert with its buttons stays on it.
+TEST_F(ResolutionDialogTest, SmallScreenTheTermsScrollAndTheButtonsStayOnIt) {
+  using alertlayout::OnTheScreen;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display_get_default());
+  if (!monitor) monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
+  ASSERT_NE(monitor, nullptr);
+  GdkRectangle screen;
+  gdk_monitor_get_geometry(monitor, &screen);
+  ASSERT_EQ(screen.width, 800) << "this test runs on an 800 x 600 display";
+  ASSERT_EQ(screen.height, 600) << "this test runs on an 800 x 600 display";
+  UseTheGamesTerms(resources);
+  alertlayout::AlertLayout terms;
+  alert_body = [&](GtkDialog* dialog) {
+    terms = alertlayout::Measure(dialog);
+    gtk_dialog_response(dialog, ENG_ALERT_RESPONSE_OK);
+  };
+  driver_body = [](ResDialogDriver& d) { d.CloseWindow(); };
+  EXPECT_EQ(ResolutionDoDialog(), -1);
+  ASSERT_EQ(alert_calls, 1);
+  for (const GdkRectangle& r : {terms.window, terms.ok, terms.cancel})
+    EXPECT_TRUE(OnTheScreen(r, 800, 600)) << r.x << ", " << r.y << " " << r.width << " x " << r.height;
+  EXPECT_GT(terms.text_height, terms.text_shown) << "the text scrolls";
+  EXPECT_GT(terms.text_shown, 100);
+  // Agreed: the alert answered from the small screen counts.
+  EXPECT_EQ(Saved().agreement_pending[0], 0);
 }
 
 TEST_F(ResolutionDialogTest, AnAgreementInLatin1IsShownAsItsCharacters) {

@@ -421,6 +421,33 @@ TEST_F(ScoresMainTest, DamagedRecordsAreSkippedAndTerminated) {
   for (size_t i = 4; i < sizeof(bob->name); i++) EXPECT_EQ(bob->name[i], 0) << i;
 }
 
+TEST_F(ScoresMainTest, ControlCharactersInNamesShowAsBlanks) {
+  // From a list reply and from a cache file: the names reach the screen.
+  struct Case {
+    std::string name;
+    std::string sent;
+    std::string shown;
+  } cases[] = {
+      {"escape sequence", "A\x1b[2Jb", "A [2Jb"},
+      {"tab, delete and bell", "T\tD\x7f\a", "T D  "},
+      {"carriage return", "Cr\rX", "Cr X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(1, Take("Y \n400 0 0 0 7 " + c.sent + " GB - 2024-05-17 L\n").result);
+    EXPECT_EQ(Names(), std::vector<std::string>{c.shown}) << "from the reply";
+
+    // A line feed can only come from a cache file.
+    WriteFile(CacheFile(), CacheBytes(kVersion, 2024, 5, 17, 12, 0, 1, {RecordBytes(900, 7, c.sent + "\n!")}));
+    ScoresMain cached;
+    ASSERT_EQ(1, cached.Setup(SCORES_PROGRAM_QUOBE, kVersion, 100, kSet, SCORES_RANGE_MONTH, nullptr, 0, 15));
+    EngMainUpdateCurrentTime();
+    ASSERT_EQ(cached.UpdateIfNeeded(1), 2);
+    ASSERT_EQ(cached.GetNumScores(), 1);
+    EXPECT_EQ(std::string(cached.GetScore(0)->name), c.shown + " !") << "from the cache";
+  }
+}
+
 TEST_F(ScoresMainTest, TheTestProgramNeverReadsOrWritesACache) {
   ScoresMain test_list;
   ASSERT_EQ(1, test_list.Setup(SCORES_PROGRAM_TEST, kVersion, 100, kSet, SCORES_RANGE_MONTH, nullptr, 0, 15));

@@ -195,7 +195,7 @@ TEST_F(SubmitNetTest, BadRecordsAndOfflineRunsMakeNoRequest) {
   SetBase("");
   ScoresScore good = scorestest::SubmittedRecord();
   EXPECT_EQ(ScoresSubmitScore(50, kVersion, 6200, &good, FakeToolkit(), nullptr), -2);
-  EXPECT_EQ(Toolkit::shown().back().text, "No connection to internet found");
+  EXPECT_EQ(Toolkit::shown().back().text, "Online scores are not available in this version.");
   EXPECT_EQ(server_.Connections(), 0);
 }
 

@@ -155,7 +155,7 @@ TEST_F(ScoresSubmitTest, RefusalsBeforeAnyRequestAndTheirMessages) {
   } cases[] = {
       {"no record", nullptr, -1, "Error", "Internal Error"},
       {"invalid record", &bad, -1, "Error", "Internal Error 1"},
-      {"offline", nullptr, -2, "Error", "No connection to internet found"},
+      {"no score server", nullptr, -2, "Sorry", "Online scores are not available in this version."},
   };
   ScoresScore good = scorestest::SubmittedRecord();
   cases[2].score = &good;

@@ -263,6 +263,20 @@ TEST_F(UpdaterNetTest, ReplyMatrixOfTheCheck) {
   }
 }
 
+// The server's words reach the log escaped: a line feed in a reply cannot
+// start a log line of its own.
+TEST_F(UpdaterNetTest, ARepliesControlCharactersAreEscapedInTheLog) {
+  const std::string forged = "\n0.0 |  <ERROR>  ( Forged )    by the server";
+  const std::string replies[] = {" X" + forged, "out of date. #DL:<http://h/" + forged + std::string(300, 'a') + ">"};
+  int escaped = testsupport::LogCount("\\n0.0 |");
+  for (const std::string& reply : replies) {
+    SCOPED_TRACE(reply.substr(0, 20));
+    UpdaterTakeReply(reply.c_str(), reply.size());
+    EXPECT_FALSE(LogHas(forged)) << testsupport::LogText();
+    EXPECT_EQ(testsupport::LogCount("\\n0.0 |"), ++escaped) << testsupport::LogText();
+  }
+}
+
 TEST_F(UpdaterNetTest, ALongReplyIsKeptTo2046Bytes) {
   server.On(kCheck, ReplyPlan::Text("is out of date. " + std::string(5000, 'z')));
   EXPECT_EQ(UpdaterReadURL((server.Url(kCheck)).c_str(), 0), 1);
@@ -307,25 +321,62 @@ TEST_F(UpdaterNetTest, DownloadFromTheReplyIsPlacedOnTheDesktopAndNeverOpened) {
   EXPECT_EQ(testsupport::ReadFile(DesktopFile("Quobe243.zip")), body);
 }
 
-TEST_F(UpdaterNetTest, AGivenZipDownloadNamesTheProgramAndStaysUnopened) {
-  ASSERT_EQ(UpdaterSetupUrl(5, 0.0f, 0), 1);
-  server.On("/dl/OrbitGolf.zip", ReplyPlan::Text(Bytes(3000)));
-  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/OrbitGolf.zip").c_str()), 1);
-  EXPECT_TRUE(AlertSays("The program \"Orbit Golf\" is now on your Desktop.")) << AlertTexts();
-  EXPECT_EQ(testsupport::ReadFile(DesktopFile("OrbitGolf.zip")).size(), 3000u);
-  server.On("/dl/OrbitGolf.dmg", ReplyPlan::Text(Bytes(3000)));
-  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/OrbitGolf.dmg").c_str()), 1);
-  EXPECT_TRUE(AlertSays("The file \"OrbitGolf.dmg\" is now on your Desktop.")) << AlertTexts();
+// A download link on an IPv6 literal address (a build setting may give one)
+// is fetched like any other.
+TEST_F(UpdaterNetTest, ADownloadFromAnIPv6LiteralAddressArrives) {
+  testsupport::TestHttpServer v6(testsupport::TestHttpServer::Loopback::kIPv6);
+  const std::string body = Bytes(2048);
+  v6.On("/files/Quobe244.zip", ReplyPlan::Text(body));
+  server.On(kCheck, ReplyPlan::Text("Quobe! is out of date. #DL:<" + v6.Url("/files/Quobe244.zip") + ">"));
+  press.label = "Download";
+  EXPECT_EQ(Updater(UPDATER_PROGRAM_QUOBE, 2.42f, 0), 1);
+  EXPECT_EQ(testsupport::ReadFile(DesktopFile("Quobe244.zip")), body);
+  EXPECT_EQ(v6.RequestCount(), 1u);
 }
 
-TEST_F(UpdaterNetTest, WithoutADesktopTheMessageNamesTheRealFolder) {
-  testsupport::RemoveTree(desktop);
-  server.On("/dl/Game.tar.gz", ReplyPlan::Text(Bytes(3000)));
-  EXPECT_EQ(UpdaterStartDownload(server.Url("/dl/Game.tar.gz").c_str()), 1);
-  ASSERT_EQ(test_popups.size(), 1u);
-  EXPECT_FALSE(AlertSays("on your Desktop")) << AlertTexts();
-  EXPECT_TRUE(AlertSays("is now in the folder \"")) << AlertTexts();
-  EXPECT_FALSE(testsupport::FileExists("Game.tar.gz"));
+// A download given by the caller is never opened: the message says which
+// file was saved and where, on the Desktop or in the folder that stands in
+// for a missing one.
+TEST_F(UpdaterNetTest, AGivenDownloadSaysWhereItWasSavedAndStaysUnopened) {
+  ASSERT_EQ(UpdaterSetupUrl(5, 0.0f, 0), 1);
+  struct Case {
+    const char* file;
+    bool desktop;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"OrbitGolf.zip", true,
+       "The archive \"OrbitGolf.zip\" of the program \"Orbit Golf\" has been saved on your Desktop."},
+      {"OrbitGolf.dmg", true, "The file \"OrbitGolf.dmg\" is now on your Desktop."},
+      {"Orbit2.zip", false, "The archive \"Orbit2.zip\" of the program \"Orbit Golf\" has been saved in the folder \""},
+      {"Game.tar.gz", false, "The file \"Game.tar.gz\" is now in the folder \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testsupport::RemoveTree(desktop);
+    if (c.desktop) mkdir(desktop.c_str(), 0755);
+    test_popups.clear();
+    const std::string path = std::string("/dl/") + c.file;
+    server.On(path, ReplyPlan::Text(Bytes(3000)));
+    EXPECT_EQ(UpdaterStartDownload(server.Url(path).c_str()), 1);
+    ASSERT_EQ(test_popups.size(), 1u);
+    EXPECT_TRUE(AlertSays("Download Complete|" + c.said)) << AlertTexts();
+    // The file lies where the message says.
+    std::string folder = desktop;
+    const std::string marker = "in the folder \"";
+    size_t at = test_popups[0].find(marker);
+    if (!c.desktop) {
+      ASSERT_NE(at, std::string::npos) << AlertTexts();
+      size_t end = test_popups[0].find('"', at + marker.size());
+      ASSERT_NE(end, std::string::npos) << AlertTexts();
+      folder = test_popups[0].substr(at + marker.size(), end - at - marker.size());
+      EXPECT_EQ(test_popups[0].substr(end), "\".") << AlertTexts();
+    }
+    const std::string placed = folder + "/" + c.file;
+    EXPECT_EQ(testsupport::ReadFile(placed).size(), 3000u) << placed;
+    EXPECT_FALSE(testsupport::FileExists(c.file)) << "not in the working folder";
+    if (!c.desktop) unlink(placed.c_str());
+  }
 }
 
 TEST_F(UpdaterNetTest, FailedDownloadsRemoveThePartFileAndReturn0) {

@@ -13,6 +13,7 @@
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngLanguages.h"
+#include "EngMain.h"
 #include "EngMisc.h"
 #include "EngResModes.h"
 #include "EngSystem_LINUX.h"
@@ -622,6 +623,21 @@ static void ResolutionEnsureCurrentFullScreenSettingsOk() {
   r.fullscreen_refresh_rate = rate;
 }
 
+// A rate as the rate list shows it: a display that reports none (0) gives
+// "unknown"; and back, 0 for that entry.
+static void ResRateText(int rate, char* text, size_t size) {
+  if (rate > 0) {
+    snprintf(text, size, "%d Hz", rate);
+  } else {
+    snprintf(text, size, "unknown");
+  }
+}
+
+static int ResRateFromText(const char* text) {
+  int rate = 0;
+  return sscanf(text, "%d Hz", &rate) == 1 ? rate : 0;
+}
+
 void ResWindowController::FillRateList(const EngResMode* mode) {
   ResHandlersBlocked blocked(this);
   EngGuiResetMenu_LINUX(freqListPopupButton);
@@ -629,7 +645,7 @@ void ResWindowController::FillRateList(const EngResMode* mode) {
   int selected = -1;
   for (int i = 0; i < count; i++) {
     char text[32];
-    snprintf(text, sizeof(text), "%d Hz", mode->refresh_rates[i]);
+    ResRateText(mode->refresh_rates[i], text, sizeof(text));
     EngGuiAddStringToMenu_LINUX(freqListPopupButton, text);
     if (mode->refresh_rates[i] == resolution.fullscreen_refresh_rate) selected = i;
   }
@@ -719,7 +735,7 @@ void ResWindowController::resModeChanged(bool rate_list_caused) {
 
   ResolutionSettings& r = resolution;
   char text[64];
-  int width = 0, height = 0, bits = 0, rate = 0;
+  int width = 0, height = 0, bits = 0;
   EngGuiGetMenuItemString_LINUX(modeListPopupButton, selected, text, sizeof(text));
   if (sscanf(text, "%d x %d x %d", &width, &height, &bits) == 3) {
     r.fullscreen_width = width;
@@ -727,7 +743,7 @@ void ResWindowController::resModeChanged(bool rate_list_caused) {
     r.fullscreen_bits = bits;
   }
   EngGuiGetMenuItemString_LINUX(freqListPopupButton, rate_index, text, sizeof(text));
-  if (sscanf(text, "%d Hz", &rate) == 1) r.fullscreen_refresh_rate = rate;
+  r.fullscreen_refresh_rate = ResRateFromText(text);
   activateButtons();
 }
 
@@ -896,7 +912,8 @@ void ResolutionDoLicenseDialog() {
     return;
   }
   EngSystemOutsideTextToLatin1_LINUX(text, latin1, size + 1);
-  char agreed = EngMisc_ShowNativeOkCancelPopup_LINUX(ENG_POPUP_INFORMATION, nullptr, latin1, "I Agree",
+  // Headed by the game's name: without a title the alert would show "None".
+  char agreed = EngMisc_ShowNativeOkCancelPopup_LINUX(ENG_POPUP_INFORMATION, MainGetGameName(), latin1, "I Agree",
                                                       "I Do Not Agree");
   EngFree(latin1, 1, "ResolutionDoLicenseDialog");
   EngFree(text, 1, "ResolutionDoLicenseDialog");

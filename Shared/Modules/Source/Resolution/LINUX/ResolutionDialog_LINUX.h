@@ -32,7 +32,8 @@ struct TexCoords;
 // window.").
 char ResolutionDoDialog_LINUX();
 // Shows the agreement text (the module's agreement file, relative to the
-// resources folder) in an alert with "I Agree" and "I Do Not Agree".
+// resources folder) in an alert headed by the game's name, with "I Agree"
+// and "I Do Not Agree".
 // Agreeing clears the edition's agreement-pending flag and saves the
 // record at once; refusing sets r_license_accepted to 0. A missing or
 // empty file shows nothing and leaves the flag as it was.
