@@ -234,6 +234,7 @@ TEST_F(GameFlow, LeavingEndsTheScreensAndSetsThePlaceUp) {
   OpenWindow(800, 600, 1);
   window_->TurnOnCursor();
   game_side_cursor_events.clear();
+  ScoresExit();
   s_scores_main = new ScoresMain();  // an online list of the title menu
   options.chosen_type = GT_STRATEGIC;
   options.difficulty[GT_STRATEGIC] = 2;
@@ -338,6 +339,7 @@ class GameSaving : public GameFlow {
     UserModule module = {};
     module.file_mode = 0;
     ModulesSetup(&module, nullptr);
+    delete g_user;
     g_user = new UserClass(nullptr, "Quobe", 1);
     ASSERT_EQ(g_user->CreateNewUser("ANNA", "FR"), 1);
     user_file_ = std::string(PrefFolderGetSubFolder("Users", 1)) + "/ANNA.usr";

@@ -15,6 +15,7 @@
 #include "Program.h"
 #include "QuietSounds.h"
 #include "QuobeScreens.h"
+#include "Scores.h"
 #include "Sound.h"
 #include "User.h"
 #include "PrefFolder.h"
@@ -117,6 +118,7 @@ void GameSideTest::TearDown() {
   eng_main_window = nullptr;
   EndMenus();
   screens.RemoveAllScreens();
+  ScoresExit();
   quietsound::Remove();
   OnlineSettingsSet(nullptr);
   effects.InitVars();
