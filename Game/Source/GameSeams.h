@@ -112,12 +112,7 @@ struct Vector3d;
   SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0) \
   SEAM_VOID(TickDoRemovingAndFallingBalls, (), ()) \
   SEAM(char, LevelsTick, (), (), 0) \
-  SEAM(char, LevelsBusy, (), (), 0) \
   SEAM_VOID(LevelsGameOver, (), ()) \
-  SEAM(char, PuzzlesCreatingPuzzle, (), (), 0) \
-  SEAM(char, PuzzlesTestingMode, (), (), 0) \
-  SEAM(char, PuzzlesUsingNextBalls, (), (), 0) \
-  SEAM(int, PuzzlesNumNextBalls, (), (), 0) \
   SEAM_VOID(PuzzleUpdateGridAndNextBallsFromPuzzle, (char map_colours), (map_colours)) \
   SEAM(EngInt8, PuzzlesGetNextBallType, (char remove, char complain), (remove, complain), -1) \
   SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0) \

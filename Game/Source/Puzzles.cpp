@@ -1070,10 +1070,6 @@ void PuzzlesSetSaveGameState(const SaveGamePuzzleState* state) {
 void PuzzlesInstallSeams() {
   game_seams.PuzzlesGetSaveGameState = PuzzlesGetSaveGameState;
   game_seams.PuzzlesSetSaveGameState = PuzzlesSetSaveGameState;
-  game_seams.PuzzlesCreatingPuzzle = PuzzlesCreatingPuzzle;
-  game_seams.PuzzlesTestingMode = PuzzlesTestingMode;
-  game_seams.PuzzlesUsingNextBalls = PuzzlesUsingNextBalls;
-  game_seams.PuzzlesNumNextBalls = PuzzlesNumNextBalls;
   game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = PuzzleUpdateGridAndNextBallsFromPuzzle;
   game_seams.PuzzlesGetNextBallType = PuzzlesGetNextBallType;
   game_seams.PuzzlesGetBallLaunchInfo = PuzzlesGetBallLaunchInfo;
