@@ -1,9 +1,9 @@
 // Prints the game's start-up figures on the current display: the time from
 // the program's start to the first presented frame (settings that need no
 // start-up dialog), split at the end of the program object's InitCB and of
-// its graphics creation, and the resident memory at the first frame. The
-// game runs exactly as its own executable starts it (with the calls into
-// modules still to come at their defaults), in a data folder of its own.
+// its graphics creation (with the window's first resize), and the resident
+// memory at the first frame. The game runs exactly as its own executable
+// starts it, in a data folder of its own.
 // Run it under X (Xvfb with Mesa's software OpenGL will do: DISPLAY,
 // LIBGL_ALWAYS_SOFTWARE=1, LP_NUM_THREADS=2).
 //   bench_game_startup [runs]   (each run is a new process; default 5)
@@ -24,7 +24,6 @@
 #include "EngMain.h"
 #include "EngMain_LINUX.h"
 #include "EngMisc.h"
-#include "GameSeams.h"
 #include "GameTestSupport.h"
 #include "Main.h"
 
@@ -43,16 +42,11 @@ long ResidentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The last line InitCB logs.
+// The last line InitCB logs, and the first line of the step after the
+// graphics creation (the device's post-start).
 void OnLogMessage(char* text) {
   if (init_done < 0 && text && strstr(text, "Res1: ")) init_done = bench::Wall();
-}
-
-// The last call of the graphics creation.
-void (*screens_create_graphics)() = nullptr;
-void AfterScreensCreateGraphics() {
-  screens_create_graphics();
-  if (graphics_done < 0) graphics_done = bench::Wall();
+  if (graphics_done < 0 && text && strstr(text, "Res3: ")) graphics_done = bench::Wall();
 }
 
 void (*swap_buffers)(EngDevice*) = nullptr;
@@ -67,8 +61,6 @@ void AfterSwap(EngDevice* device) {
 void Launched() {
   MainSetupMainSettings();
   DebugSetExtraMessageLogCallback(OnLogMessage);
-  screens_create_graphics = game_seams.QuobeScreensCreateGraphics;
-  game_seams.QuobeScreensCreateGraphics = AfterScreensCreateGraphics;
   swap_buffers = eng_device_hooks.swap_buffers;
   eng_device_hooks.swap_buffers = AfterSwap;
 }

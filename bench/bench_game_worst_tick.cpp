@@ -33,7 +33,6 @@ const int kTarget = 10;  // the top-row cell the landing takes
 
 void SetUpLevel() {
   GameSeamsResetAll();
-  QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
   level_stage = LEVEL_STAGE_PLAYING;

@@ -27,7 +27,6 @@
 #include "EngMain_LINUX.h"
 #include "EngMisc.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "GameTestSupport.h"
 #include "MWin.h"
 #include "MWinTabPanel.h"
@@ -57,7 +56,7 @@ int rows_shown = 0;
 int frames_in_stage = 0;
 double last_thread = 0, last_process = 0;
 
-euint Current() { return game_seams.MWinScreensGetCurrentScreen(GameGetScreens()); }
+euint Current() { return GameGetScreens()->GetCurrentScreen(); }
 
 void FillOnlineList() {
   std::vector<ScoresScore> rows;
@@ -94,7 +93,7 @@ void AfterSwap(EngDevice* device) {
       change_started = bench::Wall();
       {
         double cpu = bench::ThreadCpu();
-        game_seams.MWinScreensGotoScreen(GameGetScreens(), 'MAIN', nullptr);
+        GameGetScreens()->GotoScreen('MAIN', nullptr);
         change_cpu = bench::ThreadCpu() - cpu;
       }
       change_wall = bench::Wall() - change_started;

@@ -317,9 +317,6 @@ void Effects::RenderMWinOff() {
 // ---- Seams -------------------------------------------------------------------------------
 
 void EffectsInstallSeams() {
-  game_seams.EffectsInitVars = [] { effects.InitVars(); };
-  game_seams.EffectsCreateGraphics = [] { effects.CreateGraphics(); };
-  game_seams.EffectsDestroyGraphics = [] { effects.DestroyGraphics(); };
   game_seams.EffectsStartExplosionBall = [](Vector3d* position) { return effects.StartExplosionBall(position); };
   game_seams.EffectsStartWildcardBall = [](Vector3d* position) { return effects.StartWildcardBall(position); };
   game_seams.EffectsUpdateExplosionBallPos = [](int slot, Vector3d* position) {

@@ -8,7 +8,6 @@
 #include "EngDeviceHooks.h"
 #include "EngMain.h"
 #include "GameAdsCC.h"
-#include "GameSeams.h"
 #include "HelpCC.h"
 #include "LevelDoneCC.h"
 #include "LogCC.h"
@@ -156,13 +155,7 @@ void QuobeScreens::DestroyGraphics() {
 // ---- The seam registry's entries ----------------------------------------------------
 
 void QuobeScreensInstallSeams() {
-  game_seams.QuobeMWinSetMWinSettings = QuobeMWinSetMWinSettings;
-  game_seams.QuobeMWinSetupTexturesAndTexButs = QuobeMWinSetupTexturesAndTexButs;
-  game_seams.QuobeMWinAddFirstUserFontsStylesToFont = QuobeMWinAddFirstUserFontsStylesToFont;
-  game_seams.QuobeScreensCreateGraphics = [] { screens.CreateGraphics(); };
-  game_seams.QuobeScreensDestroyGraphics = [] { screens.DestroyGraphics(); };
   MainCCInstallSeams();
   UserScreensInstallSeams();
   PauseCCInstallSeams();
-  OptionsCCInstallSeams();
 }

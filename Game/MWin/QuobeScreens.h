@@ -92,8 +92,8 @@ class QuobeScreens : public MWinScreens {
 // The game's screen map, made over the toolkit root `mwin`.
 extern QuobeScreens screens;
 
-// Connects the look's and the screen map's entries of the game's seam
-// registry.
+// Connects the menu screens' entries of the game's seam registry (the calls
+// that the rules and the player modules make up into the screens).
 void QuobeScreensInstallSeams();
 
 #endif

@@ -10,12 +10,18 @@
 #include "Effects.h"
 #include "GameSeams.h"
 #include "Levels.h"
+#include "MWin.h"
+#include "MWinScreens.h"
 #include "Main.h"
 #include "Program.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "QuobeScreens.h"
 #include "Render.h"
 #include "Resolution.h"
+#include "SaveGame.h"
+#include "Sound.h"
+#include "Splash.h"
 #include "Tick.h"
 #include "User.h"
 #include "UserInfo.h"
@@ -61,7 +67,7 @@ void CentreCursor() {
     eng_main_window->SetCursorPos(eng_main_window_width / 2, eng_main_window_height / 2);
 }
 
-euint CurrentScreen() { return game_seams.MWinScreensGetCurrentScreen(GameGetScreens()); }
+euint CurrentScreen() { return GameGetScreens()->GetCurrentScreen(); }
 
 void DarkenWhileFading() {
   if (g_menus_fading) EngDimDarkenScreen(1.0f - g_menus_cur_fade_level);
@@ -73,7 +79,7 @@ void DarkenWhileFading() {
 
 void GameEnterMenus(int screen, void (*callback)(), char at_once) {
   g_enter_menus_screen_num = screen;
-  game_seams.SoundStopGameSounds(1);
+  SoundStopGameSounds(1);
   if (at_once) {
     GameDoEnteringMenus();
     if (callback) callback();
@@ -92,10 +98,10 @@ void GameLeaveMenus(void (*callback)(), char at_once) {
 }
 
 void GameStartupEnterMenus() {
-  game_seams.SoundUpdateGameMusicVolume(options.menu_music_volume);
+  SoundUpdateGameMusicVolume(options.menu_music_volume);
   GameEnterMenus(GAME_SCREEN_REGISTRY, nullptr, 1);
   g_enter_menus_screen_num = GAME_SCREEN_NONE;
-  game_seams.SoundStopGameSounds(1);
+  SoundStopGameSounds(1);
   StartFade(GameDoEnteringMenus, nullptr);
 }
 
@@ -145,30 +151,30 @@ void GameDoEnteringMenus() {
   MWinScreens* screens = GameGetScreens();
   const int screen = g_enter_menus_screen_num;
   if (screen == GAME_SCREEN_REGISTRY) {
-    game_seams.MWinScreensStart(screens, -1, 1, 1);
+    screens->Start(-1, 1, 1);
   } else if (screen != GAME_SCREEN_NONE && screen != 0) {
     // Already in the menus (a saved game taken up from a screen's start):
     // the screens change over; starting them again would only rename the
     // current screen and leave the old one showing.
-    if (game_seams.MWinScreensAreOn(screens))
-      game_seams.MWinScreensGotoScreen(screens, static_cast<euint>(screen), nullptr);
+    if (screens->AreOn())
+      screens->GotoScreen(static_cast<euint>(screen), nullptr);
     else
-      game_seams.MWinScreensStartScreen(screens, static_cast<euint>(screen), -1);
+      screens->StartScreen(static_cast<euint>(screen), -1);
   }
   effects.StopSpecialBallEffects();
   effects.StartMenuEffects();
-  game_seams.SoundUpdateGameMusicVolume(options.menu_music_volume);
+  SoundUpdateGameMusicVolume(options.menu_music_volume);
   CentreCursor();
   if (eng_main_window) eng_main_window->TurnOnCursor();
 }
 
 void GameDoLeavingMenus() {
-  game_seams.MWinScreensEnd(GameGetScreens(), -1);
-  game_seams.SoundUpdateGameMusicVolume(options.play_music_volume);
+  GameGetScreens()->End(-1);
+  SoundUpdateGameMusicVolume(options.play_music_volume);
   effects.StopMenuEffects();
   mac_win_corner_tex.Destroy();
-  game_seams.QuobeScreensDestroyGraphics();
-  game_seams.MWinDestroyGraphicsObjects(GameGetMWin());
+  screens.DestroyGraphics();
+  GameGetMWin()->DestroyGraphicsObjects();
   if (eng_main_window) eng_main_window->TurnOffCursor();
   CentreCursor();
   g_last_x_cursor_pos = -1000.0f;
@@ -179,37 +185,37 @@ void GameDoLeavingMenus() {
 // ---- Per frame ------------------------------------------------------------------------------
 
 char GameTickMWinOffCB() {
-  if (game_seams.SplashTick()) return 1;
+  if (SplashTick()) return 1;
   if (g_menus_fading) {
     GameFadeMenus();
   } else if (eng_key_down[' '] >= 2) {
     eng_key_down[' '] = 0;
     QuobeLaunchBall(-1);
   }
-  if (game_seams.PuzzlesCreatingPuzzle()) {
-    game_seams.PuzzlesTick();
+  if (PuzzlesCreatingPuzzle()) {
+    PuzzlesTick();
   } else {
     BenchMarksTickBegin();
     QuobeTick();
     BenchMarksTickEnd();
   }
   effects.TickMWinOff();
-  game_seams.SoundMusicFadeTick();
+  SoundMusicFadeTick();
   return 1;
 }
 
 char GameTickMWinOnCB() {
   if (g_menus_fading) GameFadeMenus();
   effects.TickMWinOn();
-  game_seams.SoundMusicFadeTick();
+  SoundMusicFadeTick();
   return 1;
 }
 
 void GameRenderMWinOffCB() {
-  if (game_seams.SplashRender(1)) return;
+  if (SplashRender(1)) return;
   RenderUpdateTextures();
   if (eng_main_device) eng_main_device->ClearScreenBuffer();
-  if (game_seams.PuzzlesCreatingPuzzle()) {
+  if (PuzzlesCreatingPuzzle()) {
     PuzzlesRender();
   } else {
     QuobeRender();
@@ -273,7 +279,7 @@ void GameDrawMacWindowCorner() {
 
 char GameIsGameBeingPlayed() {
   if (!game_in_play || QuobeToolkitIsOn()) return 0;
-  if (game_seams.SplashIsOn() || game_seams.PuzzlesCreatingPuzzle() || game_seams.PuzzlesTestingMode()) return 0;
+  if (SplashIsOn() || PuzzlesCreatingPuzzle() || PuzzlesTestingMode()) return 0;
   // A game of one type is never saved as another.
   return game_type == options.chosen_type ? 1 : 0;
 }
@@ -283,7 +289,7 @@ void GameSaveUser(char complain) {
   if (!user || !user->IsLoaded()) {
     if (complain) DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, user ? "User is not loaded." : "No user.");
   } else {
-    if (GameIsGameBeingPlayed()) game_seams.SaveGameUserBeingSaved();
+    if (GameIsGameBeingPlayed()) SaveGameUserBeingSaved();
     UserInfoUserBeingSaved(user->GetInfo());
     user->Save(1);
   }
@@ -296,9 +302,9 @@ void GameSaveUser(char complain) {
 void GameAfterUserCreatedOrLoaded(char created, char flag) {
   UserClass* user = GameGetUser();
   UserInfoAfterUserCreatedOrLoaded(user->GetInfo(), created, flag);
-  game_seams.SoundUpdateGameMusicVolume(options.menu_music_volume);
+  SoundUpdateGameMusicVolume(options.menu_music_volume);
   if (user->IsLoaded()) user->GetInfo()->load_count++;
-  game_seams.MWinScreensGotoScreen(GameGetScreens(), 'SLCT', nullptr);
+  GameGetScreens()->GotoScreen('SLCT', nullptr);
 }
 
 // ---- Seams ----------------------------------------------------------------------------------
@@ -307,13 +313,5 @@ void GameInstallSeams() {
   game_seams.GameEnterMenus = GameEnterMenus;
   game_seams.GameIsGameEnteringOrLeavingMenus = GameIsGameEnteringOrLeavingMenus;
   game_seams.GameIsGameBeingPlayed = GameIsGameBeingPlayed;
-  game_seams.GameTickMWinOnCB = [] { GameTickMWinOnCB(); };
-  game_seams.GameTickMWinOffCB = [] { GameTickMWinOffCB(); };
-  game_seams.GameRenderMWinBackground = GameRenderMWinBackground;
-  game_seams.GameRenderMWinOnPreMWinCB = GameRenderMWinOnPreMWinCB;
-  game_seams.GameRenderMWinOnPostMWinFullVpCB = GameRenderMWinOnPostMWinFullVpCB;
-  game_seams.GameRenderMWinOffCB = GameRenderMWinOffCB;
-  game_seams.GameSaveUser = GameSaveUser;
-  game_seams.GameStartupEnterMenus = GameStartupEnterMenus;
   game_seams.GameAfterUserCreatedOrLoaded = GameAfterUserCreatedOrLoaded;
 }

@@ -1,27 +1,25 @@
-// The game's calls across its library boundaries, in one registry.
+// The calls that go up across a library boundary, in one registry.
 //
 // The play rules (game_rules, on the engine core alone) and their drawing
 // halves (game_render) cannot link the program, its drawing, its sounds or
 // its menus (game), and the shared player modules cannot link the game
-// either: their calls up into those go through here. So, for now, do calls
-// that tests replace with recording fakes (tests/Game/SeamRecorder.h): the
-// program object's and the game flow's calls into the toolkit, the screen
-// map, the splash, the sounds and the play field's graphics, and the rules'
-// calls between their own modules (landing, levels, puzzles, saved games).
-// Any other call is made directly.
+// either: their calls up into those go through here. So do the rules'
+// calls between their own modules (landing, levels, puzzles, saved games,
+// undo), which the rules' tests replace one module at a time and the
+// simulator uses to count landings. Every other call is made directly.
 //
 // Every entry is a function pointer with a default that does nothing and
 // answers neutrally (success, "not consumed", "nothing there"). The module
 // that provides the real call installs it at start-up (see
-// ...InstallSeams in that module); tests install recording fakes.
+// ...InstallSeams in that module, all called from MainInstallSeams).
 // GameSeamsListDefaults names every entry still at its default; the game's
 // start-up check (GameSeamsCheck.h) proves that none is left.
 //
 // One line per entry:
-//   SEAM(return type, name, (parameters), (argument names), neutral answer, issue)
-//   SEAM_VOID(name, (parameters), (argument names), issue)
-// "issue" is the tracker number of the issue that connects the entry.
-// Keep the lists grouped by the connecting issue.
+//   SEAM(return type, name, (parameters), (argument names), neutral answer)
+//   SEAM_VOID(name, (parameters), (argument names))
+// Keep the entries grouped by what they serve. Add none for a call that
+// could be direct.
 #ifndef GAME_SEAMS_H
 #define GAME_SEAMS_H
 
@@ -31,227 +29,111 @@
 class EngFont;
 class EngTexture;
 class MWin;
-class MWinFonts;
-class MWinScreens;
-class ScoresInGameScores;
 struct SaveGamePuzzleState;
 struct Vector3d;
 
 // One entry a line, as the list above describes (left as laid out by hand).
 // clang-format off
-// Grouped by the issue that connects them.
 #define QUOBE_GAME_SEAMS(SEAM, SEAM_VOID) \
-  /* 19: the play rules' entry points for the program object (QuobeInstallSeams) */ \
-  SEAM_VOID(QuobePre3dInit, (), (), 19) \
-  SEAM(char, GameMousePressCB, (char button, char pressed), (button, pressed), 0, 19) \
-  SEAM_VOID(GameMouseMoveCB, (float x, float y), (x, y), 19) \
-  /* 20: landing, matching and falling; levels and their stage machine */ \
-  SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0, 20) \
-  SEAM_VOID(TickDoRemovingAndFallingBalls, (), (), 20) \
-  SEAM(char, LevelsTick, (), (), 0, 20) \
-  SEAM(char, LevelsBusy, (), (), 0, 20) \
-  SEAM_VOID(LevelsGameOver, (), (), 20) \
-  SEAM_VOID(LevelsResolutionChanged, (), (), 20) \
-  SEAM_VOID(LevelsGameOverTextTick, (), (), 20) \
-  SEAM_VOID(LevelsGameOverTextClear, (), (), 20) \
-  SEAM(EngFont*, GameGetFont, (), (), nullptr, 20) \
-  /* 21: game flow and menu fades, play-field drawing, the frame, effects, the online place */ \
-  SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once), 21) \
-  SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0, 21) \
-  SEAM_VOID(GameTickMWinOnCB, (), (), 21) \
-  SEAM_VOID(GameTickMWinOffCB, (), (), 21) \
-  SEAM_VOID(GameRenderMWinBackground, (), (), 21) \
-  SEAM_VOID(GameRenderMWinOnPreMWinCB, (), (), 21) \
-  SEAM_VOID(GameRenderMWinOnPostMWinFullVpCB, (), (), 21) \
-  SEAM_VOID(GameRenderMWinOffCB, (), (), 21) \
-  SEAM_VOID(GameSaveUser, (char complain), (complain), 21) \
-  SEAM_VOID(GameStartupEnterMenus, (), (), 21) \
-  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag), 21) \
-  SEAM_VOID(BordersInitSizes, (), (), 21) \
-  SEAM_VOID(BordersTick, (char force), (force), 21) \
-  SEAM_VOID(QuobeScoresTick, (), (), 21) \
-  SEAM(char, QuobeCreateGraphics, (), (), 1, 21) \
-  SEAM_VOID(QuobeDeleteGraphics, (), (), 21) \
-  SEAM(char, RenderCreateGraphics, (), (), 1, 21) \
-  SEAM_VOID(RenderDestroyGraphics, (), (), 21) \
-  SEAM_VOID(RenderResolutionChanged, (), (), 21) \
-  SEAM_VOID(EffectsInitVars, (), (), 21) \
-  SEAM_VOID(EffectsCreateGraphics, (), (), 21) \
-  SEAM_VOID(EffectsDestroyGraphics, (), (), 21) \
-  SEAM(int, EffectsStartExplosionBall, (Vector3d* position), (position), -1, 21) \
-  SEAM(int, EffectsStartWildcardBall, (Vector3d* position), (position), -1, 21) \
-  SEAM_VOID(EffectsUpdateExplosionBallPos, (int slot, Vector3d* position), (slot, position), 21) \
-  SEAM_VOID(EffectsUpdateWildcardBallPos, (int slot, Vector3d* position), (slot, position), 21) \
-  SEAM_VOID(EffectsDoGameOver, (float x, float y, float z), (x, y, z), 21) \
-  SEAM_VOID(EffectsChangeGameOverFromTurretRot, (float angle), (angle), 21) \
-  SEAM_VOID(EffectsStopExplosionBall, (int slot), (slot), 21) \
-  SEAM_VOID(EffectsStopWildcardBall, (int slot), (slot), 21) \
-  SEAM_VOID(EffectsDoExplosion, (Vector3d* position, Vector3d* scale), (position, scale), 21) \
-  SEAM_VOID(EffectsDoRemove, (Vector3d* position, Vector3d* scale, float* colour), (position, scale, colour), 21) \
-  SEAM_VOID(EffectsStopSpecialBallEffects, (), (), 21) \
-  SEAM_VOID(EffectsStopGameOver, (), (), 21) \
-  SEAM(char, BordersSetNextRandomBorderColour, (char at_once), (at_once), 0, 21) \
-  SEAM_VOID(RenderUpdateScoreTexture, (), (), 21) \
-  SEAM_VOID(RenderUpdateLevelTexture, (), (), 21) \
-  SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr, 21) \
-  SEAM_VOID(QuobeGameStartedOrResumed, (), (), 21) \
-  SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation), 21) \
-  SEAM(char, GameIsGameBeingPlayed, (), (), 0, 21) \
-  SEAM_VOID(BordersGetBottomStripLayout, (float* layout), (layout), 21) \
-  /* the puzzle editor's drawing: the frame, the balls, the bottom panel's place */ \
-  SEAM_VOID(BordersRender, (), (), 21) \
-  SEAM_VOID(RenderDrawAllBalls, (), (), 21) \
-  SEAM_VOID(RenderDrawBall, (float x, float y, float scale, char type, float roll, float spin, char animate), \
-            (x, y, scale, type, roll, spin, animate), 21) \
-  SEAM_VOID(BordersGetBottomPanel, (float* x, float* width), (x, width), 21) \
-  /* 22: puzzles: the editor's state, the puzzle's grid and next-ball list, test runs */ \
-  SEAM(char, PuzzlesCreatingPuzzle, (), (), 0, 22) \
-  SEAM(char, PuzzlesTestingMode, (), (), 0, 22) \
-  SEAM(char, PuzzlesUsingNextBalls, (), (), 0, 22) \
-  SEAM(int, PuzzlesNumNextBalls, (), (), 0, 22) \
-  SEAM_VOID(PuzzleUpdateGridAndNextBallsFromPuzzle, (char map_colours), (map_colours), 22) \
-  SEAM(EngInt8, PuzzlesGetNextBallType, (char remove, char complain), (remove, complain), -1, 22) \
-  SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0, 22) \
-  SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), (), 22) \
-  SEAM_VOID(PuzzlesTestingDone, (), (), 22) \
-  SEAM_VOID(PuzzlesLoadAllPuzzles, (), (), 22) \
-  SEAM_VOID(PuzzlesDestroyGraphics, (), (), 22) \
-  SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0, 22) /* type: a GameType */ \
-  SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0, 22) \
-  SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr, 22) \
-  SEAM_VOID(PuzzlesTick, (), (), 22) \
-  SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state), 22) \
-  SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state), 22) \
-  SEAM(char, PuzzlesLoadBottomTexture, (), (), 1, 22) \
-  /* the player's puzzles as the set-up screen creates, lists and deletes them (type: a GameType) */ \
-  SEAM(char, PuzzlesIsNameOk, (const char* name), (name), 0, 22) \
-  SEAM(char, PuzzlesReset, (int type, const char* name), (type, name), 0, 22) \
-  SEAM(char, PuzzlesPrepareToStart, (), (), 0, 22) \
-  SEAM(char, PuzzleDeleteFile, (int type, const char* name), (type, name), 0, 22) \
-  SEAM_VOID(PuzzlesLoadPuzzlesType, (int type), (type), 22) \
-  SEAM_VOID(PuzzlesTurnOff, (), (), 22) \
-  SEAM(int, PuzzlesMyListCount, (), (), 0, 22) /* num_my_puzzles */ \
-  SEAM(const char*, PuzzlesMyListName, (int index), (index), nullptr, 22) /* my_puzzle_files[index].name */ \
-  /* 23: player files */ \
-  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), (), 23) \
-  /* 24: sounds, saving to be resumed and undo, scores, splash, platform letters */ \
-  SEAM_VOID(SoundPlay, (int sound), (sound), 24) \
-  SEAM_VOID(SoundPlayLooped, (int sound), (sound), 24) \
-  SEAM_VOID(SoundStop, (int sound), (sound), 24) \
-  SEAM_VOID(SoundSetFrequency, (int sound, float frequency), (sound, frequency), 24) \
-  SEAM_VOID(SoundPlaySpecial, (int type), (type), 24) \
-  SEAM_VOID(SoundStopSpecial, (int type, char all), (type, all), 24) \
-  SEAM(int, SoundPlayRemoveSound, (int column, int row, float frequency), (column, row, frequency), -1, 24) \
-  SEAM_VOID(SoundSetRemoveFrequency, (int index, float frequency), (index, frequency), 24) \
-  SEAM_VOID(SoundStopRemoveSound, (int index), (index), 24) \
-  SEAM(int, SoundPlayFallingSound, (int column, int row, float frequency), (column, row, frequency), -1, 24) \
-  SEAM_VOID(SoundSetFallingFrequency, (int index, float frequency), (index, frequency), 24) \
-  SEAM_VOID(SoundStopFallingSound, (int index), (index), 24) \
-  SEAM_VOID(SoundStopGameSounds, (char all), (all), 24) \
-  SEAM_VOID(SoundUpdateVolumes, (), (), 24) \
-  SEAM_VOID(SoundPlayGameOverMusic, (), (), 24) \
-  SEAM_VOID(SoundStopGameOverMusic, (), (), 24) \
-  SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), (), 24) \
-  SEAM_VOID(SoundPre3dInit, (), (), 24) \
-  SEAM(char, SoundInit, (), (), 1, 24) \
-  SEAM_VOID(SoundExit, (), (), 24) \
-  SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1, 24) \
-  SEAM_VOID(SaveCurrentGameForUndo, (), (), 24) \
-  SEAM_VOID(RestoreGameFromUndo, (), (), 24) \
-  SEAM_VOID(SaveGameResetForNewGame, (), (), 24) \
-  SEAM_VOID(ScoresExit, (), (), 24) \
-  SEAM(char, SplashSetup, \
-       (const char* tile1, const char* tile2, const char* tile3, const char* tile4, const char* effect_texture, \
-        const char* logo_text, const char* sound, EngFont* font, float sx, float sy, \
-        const char* (*text_cb)(void* context), char (*wait_cb)(double seconds, void* context), \
-        void (*done_cb)(void* context), void* context, char textures_have_alpha), \
-       (tile1, tile2, tile3, tile4, effect_texture, logo_text, sound, font, sx, sy, text_cb, wait_cb, done_cb, context, \
-        textures_have_alpha), \
-       1, 24) \
-  SEAM(char, SplashStart, (), (), 0, 24) \
-  SEAM_VOID(SplashCreateGraphics, (), (), 24) \
-  SEAM_VOID(SplashDestroyGraphics, (), (), 24) \
-  SEAM(char, SplashTick, (), (), 0, 24) \
-  SEAM(char, SplashRender, (char clear), (clear), 0, 24) \
-  SEAM(char, SplashIsOn, (), (), 0, 24) \
-  SEAM_VOID(SoundUpdateGameMusicVolume, (int volume), (volume), 24) \
-  SEAM_VOID(SoundMusicFadeTick, (), (), 24) \
-  SEAM_VOID(SoundPlayProgress, (EngInt8 a, EngInt8 b, float pitch), (a, b, pitch), 24) \
-  SEAM(char, ProgressGetNumbersFromRangeOfZeroToOneHundred, (int value, EngInt8* a, EngInt8* b, float* pitch, char top), \
-       (value, a, b, pitch, top), 0, 24) \
-  SEAM_VOID(SaveGameUserBeingSaved, (), (), 24) \
+  /* the game flow, the toolkit root and the player's files */ \
+  SEAM_VOID(GameEnterMenus, (int screen, void (*callback)(), char at_once), (screen, callback, at_once)) \
+  SEAM(char, GameIsGameEnteringOrLeavingMenus, (), (), 0) \
+  SEAM(char, GameIsGameBeingPlayed, (), (), 0) \
+  SEAM(MWin*, GameGetMWin, (), (), nullptr) \
   SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
-       nullptr, 24) \
-  /* 25: the toolkit root (the global mwin) and its calls (MainInstallSeams) */ \
-  SEAM(MWin*, GameGetMWin, (), (), nullptr, 25) \
-  SEAM(char, MWinProcessInput, (MWin * toolkit, EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2), \
-       (toolkit, type, p1, p2), 0, 25) \
-  SEAM_VOID(MWinRenderMain, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinRenderPopups, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinSetDisabledTextAlpha, (MWin * toolkit, float alpha), (toolkit, alpha), 25) \
-  SEAM_VOID(MWinCreateGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinDestroyGraphicsObjects, (MWin * toolkit), (toolkit), 25) \
-  SEAM_VOID(MWinDestroy, (MWin * toolkit), (toolkit), 25) \
-  SEAM(MWinFonts*, MWinGetFonts, (MWin * toolkit), (toolkit), nullptr, 25) \
-  SEAM_VOID(MWinPopupCloseCollection, (MWin * toolkit), (toolkit), 25) \
-  /* 26: look registries, popups and the screen registry */ \
-  SEAM(char, MWinAreScreensOn, (MWin * toolkit), (toolkit), 0, 26) \
-  SEAM(char, MWinFontsAddUserFontPointer, (MWinFonts * fonts, const char* id, EngFont* font), (fonts, id, font), 1, \
-       26) \
-  SEAM(char, MWinPopupSetupTexturesAndFonts, \
-       (MWin * toolkit, const char* box_texbut, const char* title_texbut, const char* title_font, \
-        const char* button_texbut, const char* button_font, float f1, float f2, float f3, float f4, float f5, float f6, \
-        float f7, float f8, float f9, float f10, float f11, float f12, int title_align), \
-       (toolkit, box_texbut, title_texbut, title_font, button_texbut, button_font, f1, f2, f3, f4, f5, f6, f7, f8, f9, \
-        f10, f11, f12, title_align), \
-       1, 26) \
-  SEAM(char, MWinScreensSetupAllScreens, (MWinScreens * screens), (screens), 1, 26) \
-  SEAM_VOID(MWinScreensTick, (MWinScreens * screens), (screens), 26) \
-  SEAM_VOID(MWinScreensRender, (MWinScreens * screens, int stage), (screens, stage), 26) \
-  SEAM_VOID(MWinScreensRemoveAllScreens, (MWinScreens * screens), (screens), 26) \
-  SEAM_VOID(MWinScreensReloadCurrentScreen, (MWinScreens * screens), (screens), 26) \
-  SEAM_VOID(MWinScreensStart, (MWinScreens * screens, char turn_on_mode, char fade_out, char fade_in), \
-            (screens, turn_on_mode, fade_out, fade_in), 26) \
-  SEAM_VOID(MWinScreensStartScreen, (MWinScreens * screens, euint id, char turn_on_mode), (screens, id, turn_on_mode), \
-            26) \
-  SEAM_VOID(MWinScreensEnd, (MWinScreens * screens, char turn_off_mode), (screens, turn_off_mode), 26) \
-  SEAM_VOID(MWinScreensGotoScreen, (MWinScreens * screens, euint id, void* param), (screens, id, param), 26) \
-  SEAM(euint, MWinScreensGetCurrentScreen, (MWinScreens * screens), (screens), 0, 26) \
-  SEAM(char, MWinScreensAreOn, (MWinScreens * screens), (screens), 0, 26) \
-  /* 28: the player's place in the online lists during play (the game's one place object; none: no place) */ \
-  SEAM(ScoresInGameScores*, QuobeGetInGameScores, (), (), nullptr, 28) \
-  SEAM_VOID(ScoresInGameScoresClear, (ScoresInGameScores * place), (place), 28) \
-  SEAM(char, ScoresInGameScoresSetup, \
-       (ScoresInGameScores * place, int program, EngUInt16 game_version, EngInt32 max_scores, EngUInt32 set, \
-        EngUInt32 refresh_minutes, char all_caps, char long_text), \
-       (place, program, game_version, max_scores, set, refresh_minutes, all_caps, long_text), 0, 28) \
-  SEAM_VOID(ScoresInGameScoresSetupUpdateTime, (ScoresInGameScores * place, double time, char due), \
-            (place, time, due), 28) \
-  SEAM(char, ScoresInGameScoresTick, (ScoresInGameScores * place, EngInt32 score), (place, score), 0, 28) \
-  SEAM(char, ScoresInGameScoresCalcPlace, (ScoresInGameScores * place, EngInt32 score, char flag), \
-       (place, score, flag), 0, 28) \
-  SEAM(EngInt32, ScoresInGameScoresGetPlace, (ScoresInGameScores * place), (place), -2, 28) \
-  SEAM(const char*, ScoresInGameScoresGetPositionText, (ScoresInGameScores * place), (place), "", 28) \
-  /* 29: the game's look and its screen map (the global screens) */ \
-  SEAM(char, QuobeMWinSetMWinSettings, (MWin * toolkit), (toolkit), 1, 29) \
-  SEAM(char, QuobeMWinSetupTexturesAndTexButs, (MWin * toolkit), (toolkit), 1, 29) \
-  SEAM(char, QuobeMWinAddFirstUserFontsStylesToFont, (MWin * toolkit, int font_num), (toolkit, font_num), 1, 29) \
-  SEAM_VOID(QuobeScreensCreateGraphics, (), (), 29) \
-  SEAM_VOID(QuobeScreensDestroyGraphics, (), (), 29) \
-  SEAM_VOID(MainGameTypeCB, (), (), 29) \
-  SEAM_VOID(MainControlSubmitLastHighScore, (), (), 29) \
-  SEAM_VOID(SetupScreenCheckGameOverScore, (), (), 29) /* sets mc_check_game_over_score */ \
-  /* 30: the player screens */ \
-  SEAM_VOID(UserLoadCleanup, (), (), 30) \
-  /* 31: the pause and options screens */ \
-  SEAM_VOID(OptionsAutoSubmitCB, (), (), 31) \
-  SEAM_VOID(PauseGameBeingResumed, (), (), 31)
+       nullptr) \
+  /* the menu screens: the title menu's game-over check, the pause screen after a resume */ \
+  SEAM_VOID(SetupScreenCheckGameOverScore, (), ()) /* sets mc_check_game_over_score */ \
+  SEAM_VOID(PauseGameBeingResumed, (), ()) \
+  /* the players: the record takes the last player's options (from the player \
+     modules); a player made or loaded (from the player modules to the game and \
+     its load screen) */ \
+  SEAM_VOID(UserInfoTakeOverLastPlayersOptions, (), ()) \
+  SEAM_VOID(GameAfterUserCreatedOrLoaded, (char created, char flag), (created, flag)) \
+  SEAM_VOID(UserLoadCleanup, (), ()) \
+  /* the frame, the play field's texts and the online place */ \
+  SEAM_VOID(BordersInitSizes, (), ()) \
+  SEAM_VOID(BordersTick, (char force), (force)) \
+  SEAM(char, BordersSetNextRandomBorderColour, (char at_once), (at_once), 0) \
+  SEAM_VOID(BordersGetBottomStripLayout, (float* layout), (layout)) \
+  SEAM_VOID(BordersGetBottomPanel, (float* x, float* width), (x, width)) \
+  SEAM_VOID(RenderUpdateScoreTexture, (), ()) \
+  SEAM_VOID(RenderUpdateLevelTexture, (), ()) \
+  SEAM_VOID(QuobeScoresTick, (), ()) \
+  SEAM_VOID(QuobeGameStartedOrResumed, (), ()) \
+  SEAM_VOID(QuobeGetPlaceInOnlineScoresList, (char flag, char skip_calculation), (flag, skip_calculation)) \
+  /* the rules' drawing halves (game_render) */ \
+  SEAM_VOID(LevelsResolutionChanged, (), ()) \
+  SEAM_VOID(LevelsGameOverTextTick, (), ()) \
+  SEAM_VOID(LevelsGameOverTextClear, (), ()) \
+  SEAM_VOID(PuzzlesDestroyGraphics, (), ()) \
+  SEAM(char, PuzzlesLoadBottomTexture, (), (), 1) \
+  /* the game's drawing, for the drawing halves: the font, the text back, the \
+     frame, the balls */ \
+  SEAM(EngFont*, GameGetFont, (), (), nullptr) \
+  SEAM(EngTexture*, RenderGetTextBackTexture, (), (), nullptr) \
+  SEAM_VOID(BordersRender, (), ()) \
+  SEAM_VOID(RenderDrawAllBalls, (), ()) \
+  SEAM_VOID(RenderDrawBall, (float x, float y, float scale, char type, float roll, float spin, char animate), \
+            (x, y, scale, type, roll, spin, animate)) \
+  /* the effects */ \
+  SEAM(int, EffectsStartExplosionBall, (Vector3d* position), (position), -1) \
+  SEAM(int, EffectsStartWildcardBall, (Vector3d* position), (position), -1) \
+  SEAM_VOID(EffectsUpdateExplosionBallPos, (int slot, Vector3d* position), (slot, position)) \
+  SEAM_VOID(EffectsUpdateWildcardBallPos, (int slot, Vector3d* position), (slot, position)) \
+  SEAM_VOID(EffectsDoGameOver, (float x, float y, float z), (x, y, z)) \
+  SEAM_VOID(EffectsChangeGameOverFromTurretRot, (float angle), (angle)) \
+  SEAM_VOID(EffectsStopExplosionBall, (int slot), (slot)) \
+  SEAM_VOID(EffectsStopWildcardBall, (int slot), (slot)) \
+  SEAM_VOID(EffectsDoExplosion, (Vector3d* position, Vector3d* scale), (position, scale)) \
+  SEAM_VOID(EffectsDoRemove, (Vector3d* position, Vector3d* scale, float* colour), (position, scale, colour)) \
+  SEAM_VOID(EffectsStopSpecialBallEffects, (), ()) \
+  SEAM_VOID(EffectsStopGameOver, (), ()) \
+  /* the sounds and the music */ \
+  SEAM_VOID(SoundPlay, (int sound), (sound)) \
+  SEAM_VOID(SoundPlayLooped, (int sound), (sound)) \
+  SEAM_VOID(SoundStop, (int sound), (sound)) \
+  SEAM_VOID(SoundSetFrequency, (int sound, float frequency), (sound, frequency)) \
+  SEAM_VOID(SoundPlaySpecial, (int type), (type)) \
+  SEAM_VOID(SoundStopSpecial, (int type, char all), (type, all)) \
+  SEAM(int, SoundPlayRemoveSound, (int column, int row, float frequency), (column, row, frequency), -1) \
+  SEAM_VOID(SoundSetRemoveFrequency, (int index, float frequency), (index, frequency)) \
+  SEAM_VOID(SoundStopRemoveSound, (int index), (index)) \
+  SEAM(int, SoundPlayFallingSound, (int column, int row, float frequency), (column, row, frequency), -1) \
+  SEAM_VOID(SoundSetFallingFrequency, (int index, float frequency), (index, frequency)) \
+  SEAM_VOID(SoundStopFallingSound, (int index), (index)) \
+  SEAM_VOID(SoundStopGameSounds, (char all), (all)) \
+  SEAM_VOID(SoundUpdateVolumes, (), ()) \
+  SEAM_VOID(SoundPlayGameOverMusic, (), ()) \
+  SEAM_VOID(SoundStopGameOverMusic, (), ()) \
+  /* between the rules' own modules (landing, levels, puzzles, saved games, \
+     undo): the rules' tests put a module's neighbours behind recorders, the \
+     simulator counts landings */ \
+  SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0) \
+  SEAM_VOID(TickDoRemovingAndFallingBalls, (), ()) \
+  SEAM(char, LevelsTick, (), (), 0) \
+  SEAM_VOID(LevelsGameOver, (), ()) \
+  SEAM_VOID(PuzzleUpdateGridAndNextBallsFromPuzzle, (char map_colours), (map_colours)) \
+  SEAM(EngInt8, PuzzlesGetNextBallType, (char remove, char complain), (remove, complain), -1) \
+  SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0) \
+  SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), ()) \
+  SEAM_VOID(PuzzlesTestingDone, (), ()) \
+  SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0) /* type: a GameType */ \
+  SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0) \
+  SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr) \
+  SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state)) \
+  SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state)) \
+  SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), ()) \
+  SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1) \
+  SEAM_VOID(SaveCurrentGameForUndo, (), ()) \
+  SEAM_VOID(RestoreGameFromUndo, (), ()) \
+  SEAM_VOID(SaveGameResetForNewGame, (), ())
 // clang-format on
 
 // The table of installed calls.
 struct GameSeams {
-#define QUOBE_SEAM_FIELD(ret, name, params, args, neutral, issue) ret(*name) params;
-#define QUOBE_SEAM_FIELD_VOID(name, params, args, issue) void(*name) params;
+#define QUOBE_SEAM_FIELD(ret, name, params, args, neutral) ret(*name) params;
+#define QUOBE_SEAM_FIELD_VOID(name, params, args) void(*name) params;
   QUOBE_GAME_SEAMS(QUOBE_SEAM_FIELD, QUOBE_SEAM_FIELD_VOID)
 #undef QUOBE_SEAM_FIELD
 #undef QUOBE_SEAM_FIELD_VOID
@@ -266,8 +148,8 @@ extern const GameSeams game_seams_defaults;
 // Puts every entry back to its default.
 void GameSeamsResetAll();
 
-// Calls `cb(name, issue, context)` for every entry still at its default and
+// Calls `cb(name, context)` for every entry still at its default and
 // returns how many there were.
-int GameSeamsListDefaults(void (*cb)(const char* name, int issue, void* context), void* context);
+int GameSeamsListDefaults(void (*cb)(const char* name, void* context), void* context);
 
 #endif

@@ -58,7 +58,7 @@ struct Findings {
   }
 };
 
-void RegistryDefault(const char* name, int, void* context) { static_cast<Findings*>(context)->Add(name); }
+void RegistryDefault(const char* name, void* context) { static_cast<Findings*>(context)->Add(name); }
 
 // A table that gains an operation must have it checked below.
 template <typename Table>

@@ -52,7 +52,7 @@ const int kTitleGameOverSize = 210;
 
 int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
 
-char InTestMode() { return game_seams.PuzzlesTestingMode(); }
+char InTestMode() { return PuzzlesTestingMode(); }
 char Fading() { return game_seams.GameIsGameEnteringOrLeavingMenus(); }
 
 // The title starts from nothing, fully opaque.
@@ -153,7 +153,7 @@ void QuobeNewGame() {
   game_seams.RenderUpdateScoreTexture();
   game_over = 0;
 
-  if (game_seams.PuzzlesCreatingPuzzle()) {
+  if (PuzzlesCreatingPuzzle()) {
     game_seams.BordersSetNextRandomBorderColour(1);
     return;
   }
@@ -559,6 +559,5 @@ void LevelsGameOver() {
 
 void LevelsInstallSeams() {
   game_seams.LevelsTick = LevelsTick;
-  game_seams.LevelsBusy = LevelsBusy;
   game_seams.LevelsGameOver = LevelsGameOver;
 }

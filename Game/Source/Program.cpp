@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "BenchMarks.h"
+#include "Borders.h"
 #include "EngDebug.h"
 #include "EngDevice.h"
 #include "EngDeviceHooks.h"
@@ -12,17 +13,27 @@
 #include "EngSystem_LINUX.h"
 #include "EngToolkitHooks.h"
 #include "Country.h"
+#include "Effects.h"
 #include "EngWindow.h"
 #include "EngFile.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "GameSeamsCheck.h"
+#include "Levels.h"
+#include "MWin.h"
+#include "MWinFonts.h"
+#include "MWinScreens.h"
 #include "Main.h"
 #include "Platform.h"
+#include "Puzzles.h"
 #include "QuobeMWin.h"
+#include "QuobeScreens.h"
 #include "Quobe.h"
+#include "Render.h"
 #include "Resolution.h"
 #include "SaveGame.h"
+#include "Scores.h"
+#include "Sound.h"
+#include "Splash.h"
 #include "User.h"
 #include "UserInfo.h"
 
@@ -139,48 +150,51 @@ char GamePreCreateWindowCB(EngCreateWindowParms*) {
 
 void GameSetMWinSettings() {
   MWin* toolkit = GameGetMWin();
-  game_seams.QuobeMWinSetMWinSettings(toolkit);
-  game_seams.MWinSetDisabledTextAlpha(toolkit, 0.3f);
-  game_seams.MWinPopupSetupTexturesAndFonts(toolkit, "Back1", "Back1", "Main", "Main", "Main", 1.0f, 1.0f, 1.0f, 0.7f,
-                                            1.2f, 1.2f, 1.0f, 1.0f, 1.0f, 0.7f, 1.4f, 1.4f, 1);
+  QuobeMWinSetMWinSettings(toolkit);
+  _MWinSettings settings;
+  toolkit->GetSettings(&settings);
+  settings.disabled_text_alpha = 0.3f;
+  toolkit->SetSettings(&settings);
+  toolkit->PopupSetupTexturesAndFonts("Back1", "Back1", "Main", "Main", "Main", 1.0f, 1.0f, 1.0f, 0.7f, 1.2f, 1.2f,
+                                      1.0f, 1.0f, 1.0f, 0.7f, 1.4f, 1.4f, MWIN_TEXT_ALIGN_CENTRE);
 }
 
 char GamePre3dInitCB() {
   BenchMarksNote("device_made");
   MWin* toolkit = GameGetMWin();
   GameSetMWinSettings();
-  game_seams.QuobeMWinSetupTexturesAndTexButs(toolkit);
-  MWinFonts* fonts = game_seams.MWinGetFonts(toolkit);
+  QuobeMWinSetupTexturesAndTexButs(toolkit);
+  MWinFonts* fonts = toolkit->GetFonts();
   if (fonts) {
-    game_seams.MWinFontsAddUserFontPointer(fonts, "Main", &ft_font);
-    game_seams.QuobeMWinAddFirstUserFontsStylesToFont(toolkit, 0);
+    fonts->AddUserFontPointer("Main", &ft_font);
+    QuobeMWinAddFirstUserFontsStylesToFont(toolkit, 0);
   }
-  game_seams.EffectsInitVars();
-  game_seams.SoundPre3dInit();
-  game_seams.QuobePre3dInit();
+  effects.InitVars();
+  SoundPre3dInit();
+  QuobePre3dInit();
   return 1;
 }
 
 void GameSplashDoneCB(void*) {
   BenchMarksNote("splash_done");
-  game_seams.GameStartupEnterMenus();
+  GameStartupEnterMenus();
 }
 
 char GamePost3dInitCB() {
   BenchMarksNote("post_device");
   GameAddResolutionToLogfile(2);
-  game_seams.PuzzlesLoadAllPuzzles();
+  PuzzlesLoadAllPuzzles();
   BenchMarksNote("puzzles_loaded");
-  game_seams.MWinScreensSetupAllScreens(GameGetScreens());
+  GameGetScreens()->SetupAllScreens();
   BenchMarksNote("screens_set_up");
-  if (!game_seams.SoundInit()) DebugErrorAlt(ENG_FUNC, "Problem loading sounds");
+  if (!SoundInit()) DebugErrorAlt(ENG_FUNC, "Problem loading sounds");
   BenchMarksNote("sounds_loaded");
   GamePostResolutionChangeCB();
   // Everything is set up: nothing may be left unconnected.
   GameCheckSeamsAtStartup();
-  game_seams.SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr,
-                         "LogoMono.wav", &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
-  if (!game_seams.SplashStart()) game_seams.GameStartupEnterMenus();
+  SplashSetup("Splash1.jpg", "Splash2.jpg", "Splash3.jpg", "Splash4.jpg", "NormalEffect.png", nullptr, "LogoMono.wav",
+              &ft_font, 0.0f, 0.0f, nullptr, nullptr, GameSplashDoneCB, nullptr, 1);
+  if (!SplashStart()) GameStartupEnterMenus();
   BenchMarksNote("post_device_done");
   return 1;
 }
@@ -197,7 +211,7 @@ static char GameCreateFreeTypeFont() {
 }
 
 char GameCreateMenuGraphics() {
-  if (!game_seams.RenderCreateGraphics()) return 0;
+  if (!RenderCreateGraphics()) return 0;
   PlatformCreateGraphics();
   CountryCreateGraphics();
   if (eng_main_window_windowed) {
@@ -214,11 +228,11 @@ char GameCreateMenuGraphics() {
 
 char GameCreateGraphicsCB() {
   BenchMarksNote("graphics");
-  game_seams.SplashCreateGraphics();
+  SplashCreateGraphics();
   if (!ft_font.created && !GameCreateFreeTypeFont()) return 0;
-  game_seams.EffectsCreateGraphics();
+  effects.CreateGraphics();
   BenchMarksNote("play_graphics");
-  if (!game_seams.QuobeCreateGraphics()) return 0;
+  if (!QuobeCreateGraphics()) return 0;
   BenchMarksNote("play_graphics_done");
   char toolkit_on = GameIsMWinOn();
   if (eng_main_window) {
@@ -229,23 +243,23 @@ char GameCreateGraphicsCB() {
     }
   }
   if (toolkit_on && !GameCreateMenuGraphics()) return 0;
-  game_seams.MWinCreateGraphicsObjects(GameGetMWin());
-  game_seams.QuobeScreensCreateGraphics();
+  GameGetMWin()->CreateGraphicsObjects();
+  screens.CreateGraphics();
   BenchMarksNote("graphics_done");
   return 1;
 }
 
 void GameDestroyGraphicsCB() {
-  game_seams.EffectsDestroyGraphics();
-  game_seams.QuobeDeleteGraphics();
+  effects.DestroyGraphics();
+  QuobeDeleteGraphics();
   ft_font.Destroy();
-  game_seams.RenderDestroyGraphics();
+  RenderDestroyGraphics();
   mac_win_corner_tex.Destroy();
-  game_seams.QuobeScreensDestroyGraphics();
-  game_seams.MWinDestroyGraphicsObjects(GameGetMWin());
+  screens.DestroyGraphics();
+  GameGetMWin()->DestroyGraphicsObjects();
   PlatformDestroyGraphics();
   CountryDestroyGraphics();
-  game_seams.SplashDestroyGraphics();
+  SplashDestroyGraphics();
 }
 
 void GamePostResolutionChangeCB() {
@@ -255,12 +269,12 @@ void GamePostResolutionChangeCB() {
     eng_main_device->UseDepthBuffer(0);
     eng_main_device->PrepareFor2DIfNeeded(1);
   }
-  game_seams.BordersInitSizes();
-  game_seams.LevelsResolutionChanged();
-  game_seams.RenderResolutionChanged();
-  if (game_seams.MWinAreScreensOn(toolkit)) {
-    if (EngToolkitPopupIsOn(toolkit)) game_seams.MWinPopupCloseCollection(toolkit);
-    game_seams.MWinScreensReloadCurrentScreen(GameGetScreens());
+  BordersInitSizes();
+  LevelsResolutionChanged();
+  RenderResolutionChanged();
+  if (toolkit->AreScreensOn()) {
+    if (EngToolkitPopupIsOn(toolkit)) toolkit->PopupCloseCollection();
+    GameGetScreens()->ReloadCurrentScreen();
   }
   ResolutionUpdateSettingsFromCurrent();
   ResolutionSetupFullscreenToggleVars();
@@ -272,10 +286,10 @@ char GameTickCB() {
   if (!eng_main_device) return 0;
   if (!eng_main_window) return 1;
   if (GameIsMWinOn()) {
-    game_seams.MWinScreensTick(GameGetScreens());
-    game_seams.GameTickMWinOnCB();
+    GameGetScreens()->Tick();
+    GameTickMWinOnCB();
   } else {
-    game_seams.GameTickMWinOffCB();
+    GameTickMWinOffCB();
   }
   return 1;
 }
@@ -285,16 +299,16 @@ void GameRenderCB() {
   if (GameIsMWinOn()) {
     MWin* toolkit = GameGetMWin();
     MWinScreens* screens = GameGetScreens();
-    game_seams.GameRenderMWinBackground();
-    game_seams.GameRenderMWinOnPreMWinCB();
-    game_seams.MWinScreensRender(screens, 0);
-    game_seams.MWinRenderMain(toolkit);
-    game_seams.MWinScreensRender(screens, 1);
-    game_seams.GameRenderMWinOnPostMWinFullVpCB();
-    game_seams.MWinRenderPopups(toolkit);
-    game_seams.MWinScreensRender(screens, 2);
+    GameRenderMWinBackground();
+    GameRenderMWinOnPreMWinCB();
+    screens->Render(MWIN_RENDER_STAGE_BEFORE_MAIN);
+    toolkit->RenderMain();
+    screens->Render(MWIN_RENDER_STAGE_AFTER_MAIN);
+    GameRenderMWinOnPostMWinFullVpCB();
+    toolkit->RenderPopups();
+    screens->Render(MWIN_RENDER_STAGE_AFTER_POPUPS);
   } else {
-    game_seams.GameRenderMWinOffCB();
+    GameRenderMWinOffCB();
   }
   eng_main_device->EndRendering();
 }
@@ -305,13 +319,13 @@ char GameInputCB(EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) {
   // chosen in the meantime would be ended unseen, and the game type chosen
   // would no longer be the one played.
   if (GameIsGameLeavingMenus()) return 1;
-  if (game_seams.MWinProcessInput(GameGetMWin(), type, p1, p2)) return 1;
+  if (GameGetMWin()->ProcessInput(type, p1, p2)) return 1;
   switch (type) {
     case 2:  // press or release
     case 3:  // double click
-      return game_seams.GameMousePressCB(static_cast<char>(p1.i), static_cast<char>(p2.i));
+      return GameMousePressCB(static_cast<char>(p1.i), static_cast<char>(p2.i));
     case 1:  // move
-      game_seams.GameMouseMoveCB(p1.f, p2.f);
+      GameMouseMoveCB(p1.f, p2.f);
       return 0;
     default:
       return 0;
@@ -325,14 +339,14 @@ void GameWindowActivatedCB(char) {}
 void GamePre3dExitCB() {
   BenchMarksExit();
   if (g_user) {
-    game_seams.GameSaveUser(1);
+    GameSaveUser(1);
     g_user->Unload();
   }
-  game_seams.PuzzlesDestroyGraphics();
-  game_seams.ScoresExit();
-  game_seams.MWinScreensRemoveAllScreens(GameGetScreens());
-  game_seams.MWinDestroy(GameGetMWin());
-  game_seams.SoundExit();
+  PuzzlesDestroyGraphics();
+  ScoresExit();
+  GameGetScreens()->RemoveAllScreens();
+  GameGetMWin()->Destroy();
+  SoundExit();
 }
 
 void GamePost3dExitCB() {

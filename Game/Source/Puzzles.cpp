@@ -1070,29 +1070,11 @@ void PuzzlesSetSaveGameState(const SaveGamePuzzleState* state) {
 void PuzzlesInstallSeams() {
   game_seams.PuzzlesGetSaveGameState = PuzzlesGetSaveGameState;
   game_seams.PuzzlesSetSaveGameState = PuzzlesSetSaveGameState;
-  game_seams.PuzzlesTick = PuzzlesTick;
-  game_seams.PuzzlesIsNameOk = PuzzlesIsNameOk;
-  game_seams.PuzzlesReset = [](int type, const char* name) { return PuzzlesReset(static_cast<GameType>(type), name); };
-  game_seams.PuzzlesPrepareToStart = PuzzlesPrepareToStart;
-  game_seams.PuzzleDeleteFile = [](int type, const char* name) {
-    return PuzzleDeleteFile(static_cast<GameType>(type), name);
-  };
-  game_seams.PuzzlesLoadPuzzlesType = [](int type) { PuzzlesLoadPuzzlesType(static_cast<GameType>(type)); };
-  game_seams.PuzzlesTurnOff = PuzzlesTurnOff;
-  game_seams.PuzzlesMyListCount = [] { return static_cast<int>(num_my_puzzles); };
-  game_seams.PuzzlesMyListName = [](int index) -> const char* {
-    return index >= 0 && index < num_my_puzzles ? my_puzzle_files[index].name : nullptr;
-  };
-  game_seams.PuzzlesCreatingPuzzle = PuzzlesCreatingPuzzle;
-  game_seams.PuzzlesTestingMode = PuzzlesTestingMode;
-  game_seams.PuzzlesUsingNextBalls = PuzzlesUsingNextBalls;
-  game_seams.PuzzlesNumNextBalls = PuzzlesNumNextBalls;
   game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = PuzzleUpdateGridAndNextBallsFromPuzzle;
   game_seams.PuzzlesGetNextBallType = PuzzlesGetNextBallType;
   game_seams.PuzzlesGetBallLaunchInfo = PuzzlesGetBallLaunchInfo;
   game_seams.PuzzlesSaveBallLaunchInfo = PuzzlesSaveBallLaunchInfo;
   game_seams.PuzzlesTestingDone = PuzzlesTestingDone;
-  game_seams.PuzzlesLoadAllPuzzles = PuzzlesLoadAllPuzzles;
   game_seams.PuzzlesLoadFromFile = [](int type, const char* name) {
     return PuzzlesLoadFromFile(static_cast<GameType>(type), name);
   };

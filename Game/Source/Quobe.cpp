@@ -9,6 +9,8 @@
 #include "EngToolkitHooks.h"
 #include "EngWindow.h"
 #include "GameSeams.h"
+#include "Levels.h"
+#include "Puzzles.h"
 #include "Tick.h"
 #include "UserInfo.h"
 
@@ -175,11 +177,11 @@ void QuobeInitGrid() {
   QuobeCalcGridAspect();
   next_balls_list_ypos = ball_size * 1.05f + base_pos.y;
 
-  if ((game_type == GT_PUZZLE || game_type == GT_MY_PUZZLES) && !game_seams.PuzzlesCreatingPuzzle())
+  if ((game_type == GT_PUZZLE || game_type == GT_MY_PUZZLES) && !PuzzlesCreatingPuzzle())
     game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle(1);
 
   turret_ball_scale = 0.0f;
-  if (game_seams.PuzzlesUsingNextBalls()) {
+  if (PuzzlesUsingNextBalls()) {
     turret_ball_type = game_seams.PuzzlesGetNextBallType(1, 1);
     next_turret_ball_type = game_seams.PuzzlesGetNextBallType(1, 0);
   } else {
@@ -233,7 +235,7 @@ EngInt8 QuobeGetRandomType() {
   const unsigned count = static_cast<unsigned>(Clamp(l_num_ball_types, 1, QUOBE_NUM_COLOURS));
   int index = static_cast<int>(game_random.RandomUnsigned() % count);
   game_random_calls++;
-  if (game_seams.PuzzlesTestingMode()) return static_cast<EngInt8>(index);
+  if (PuzzlesTestingMode()) return static_cast<EngInt8>(index);
   return ball_type_num[index];
 }
 
@@ -349,7 +351,7 @@ char GameMousePressCB(char button, char pressed) {
 }
 
 void QuobeLaunchBall(char button) {
-  if (QuobeToolkitIsOn() || game_seams.GameIsGameEnteringOrLeavingMenus() || game_seams.LevelsBusy()) return;
+  if (QuobeToolkitIsOn() || game_seams.GameIsGameEnteringOrLeavingMenus() || LevelsBusy()) return;
   if (num_moving_balls >= QUOBE_MAX_MOVING_BALLS || turret_ball_scale < 1.0f || QuobeIsNoBall(turret_ball_type)) return;
 
   // The grid has reached the turret.
@@ -357,9 +359,9 @@ void QuobeLaunchBall(char button) {
   TickGetBallGridPos(turret_ball_pos.x, turret_ball_pos.y, &column, &row);
   if (QuobeIsCellOnGrid(column, row) && !QuobeIsNoBall(grid[column][row].type)) return;
 
-  if (game_seams.PuzzlesTestingMode()) {
+  if (PuzzlesTestingMode()) {
     if (button == 1) {
-      if (!game_seams.PuzzlesUsingNextBalls() || !game_seams.PuzzlesGetBallLaunchInfo(1)) return;
+      if (!PuzzlesUsingNextBalls() || !game_seams.PuzzlesGetBallLaunchInfo(1)) return;
       game_seams.SaveCurrentGameForUndo();
       game_seams.PuzzlesGetBallLaunchInfo(0);
       // A replayed launch comes from a file: keep its angle in range and aim
@@ -367,7 +369,7 @@ void QuobeLaunchBall(char button) {
       QuobeSetTurretRot(turret_zrot, 0, 0);
     } else {
       game_seams.SaveCurrentGameForUndo();
-      if (game_seams.PuzzlesUsingNextBalls()) game_seams.PuzzlesSaveBallLaunchInfo();
+      if (PuzzlesUsingNextBalls()) game_seams.PuzzlesSaveBallLaunchInfo();
     }
   }
 
@@ -393,7 +395,7 @@ void QuobeLaunchBall(char button) {
   game_seams.SoundPlay(13);
 
   turret_ball_type = next_turret_ball_type;
-  if (game_seams.PuzzlesUsingNextBalls())
+  if (PuzzlesUsingNextBalls())
     next_turret_ball_type = game_seams.PuzzlesGetNextBallType(1, 0);
   else
     QuobeGetNextTurretBallColour(0);
@@ -418,7 +420,7 @@ char CountedChance(int chance) {
 }  // namespace
 
 void QuobeGetNextTurretBallColour(char keep_if_valid) {
-  if (game_seams.PuzzlesUsingNextBalls()) return;
+  if (PuzzlesUsingNextBalls()) return;
   if (QuobeIsNoBall(turret_ball_type)) {
     next_turret_ball_type = BALL_NONE_INT8;
     return;
@@ -437,7 +439,7 @@ void QuobeGetNextTurretBallColour(char keep_if_valid) {
     if (QuobeIsColour(next_turret_ball_type) && present[next_turret_ball_type]) return;
   }
 
-  const int max_draws = game_seams.PuzzlesTestingMode() ? 1 : 100000;
+  const int max_draws = PuzzlesTestingMode() ? 1 : 100000;
   EngInt8 type = BALL_NONE_INT8;
   for (int draws = 0; draws < max_draws; draws++) {
     type = QuobeGetRandomType();
@@ -450,17 +452,11 @@ void QuobeGetNextTurretBallColour(char keep_if_valid) {
 }
 
 void QuobeUpdateTurretSpecialBall() {
-  if (game_seams.LevelsBusy()) return;
+  if (LevelsBusy()) return;
   if (QuobeIsNoBall(turret_ball_type) || turret_ball_type < BALL_WILDCARD) return;
   game_seams.SoundPlaySpecial(turret_ball_type);
   if (turret_ball_type == BALL_EXPLODING)
     turret_ball_exploding_ball_effects_num = game_seams.EffectsStartExplosionBall(&turret_ball_pos);
   else if (turret_ball_type == BALL_WILDCARD)
     turret_ball_wildcard_ball_effects_num = game_seams.EffectsStartWildcardBall(&turret_ball_pos);
-}
-
-void QuobeInstallSeams() {
-  game_seams.QuobePre3dInit = QuobePre3dInit;
-  game_seams.GameMousePressCB = GameMousePressCB;
-  game_seams.GameMouseMoveCB = GameMouseMoveCB;
 }

@@ -257,9 +257,6 @@ void QuobeGetNextTurretBallColour(char keep_if_valid);
 // Starts the special sound and effect of a special turret ball.
 void QuobeUpdateTurretSpecialBall();
 
-// Connects the seams that name the functions of this module.
-void QuobeInstallSeams();
-
 // ---- Drawing (QuobeRender, in the game library) -----------------------------
 
 class ScoresInGameScores;

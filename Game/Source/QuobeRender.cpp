@@ -13,10 +13,13 @@
 #include "GameSeams.h"
 #include "Levels.h"
 #include "Main.h"
+#include "ProgressSounds.h"
 #include "Puzzles.h"
 #include "Quobe.h"
 #include "Render.h"
 #include "Scores.h"
+#include "ScoresInGameScores.h"
+#include "Sound.h"
 #include "TexGen.h"
 #include "UserInfo.h"
 
@@ -43,6 +46,12 @@ char Load(EngTexture& texture, const char* file, char alpha) {
 char Fail(const char* message) {
   DebugErrorAlt("char QuobeCreateGraphics()", "%s", message);
   return 0;
+}
+
+// The game's one place object, made on first use.
+ScoresInGameScores* InGameScores() {
+  static ScoresInGameScores* place = new ScoresInGameScores();
+  return place;
 }
 
 int ChosenDifficulty() {
@@ -120,8 +129,8 @@ void DrawLives() {
 // The coming balls of a puzzle, leftwards from the turret; each shrinks
 // away over the last half radius before the list's left end.
 void DrawComingBalls() {
-  if (!game_seams.PuzzlesUsingNextBalls()) return;
-  const int count = game_seams.PuzzlesNumNextBalls();
+  if (!PuzzlesUsingNextBalls()) return;
+  const int count = PuzzlesNumNextBalls();
   const float b = ball_size;
   const float s = turret_ball_scale;
   const float y = base_pos.y + 1.05f * b;
@@ -149,7 +158,7 @@ void DrawNextBall() {
   const float b = ball_size;
   const float s = turret_ball_scale;
   const char type = next_turret_ball_type;
-  if (game_seams.PuzzlesUsingNextBalls() && s < 1.0f) {
+  if (PuzzlesUsingNextBalls() && s < 1.0f) {
     nt_zrot = ENG_MATH_PI / 4.0f;
     RenderDrawBall(base_pos.x - (1.0f - s) * b, base_pos.y + 1.05f * b * (1.0f - s), (1.0f - s) * 0.45f + 0.6f * s,
                    type, 0.0f, nt_zrot, 1);
@@ -177,7 +186,7 @@ void QuobeRender() {
   RenderDrawTurret();
   device->EnableBlendingType(0);
   DrawLives();
-  if (!game_seams.LevelsBusy()) {
+  if (!LevelsBusy()) {
     DrawComingBalls();
     DrawNextBall();
     DrawTurretBall();
@@ -194,21 +203,21 @@ void QuobeRender() {
 // ---- The online place -------------------------------------------------------------------------
 
 void QuobeGameStartedOrResumed() {
-  b_in_game_scores = game_seams.QuobeGetInGameScores();
+  b_in_game_scores = InGameScores();
   ScoresInGameScores* place = b_in_game_scores;
-  if (place) game_seams.ScoresInGameScoresClear(place);
+  if (place) place->Clear();
   b_show_scores_place = 0;
-  game_seams.ScoresExit();
+  ScoresExit();
   if (!place) return;
   const EngUInt32 set = ScoresGetSetNum(options.chosen_type, ChosenDifficulty());
-  game_seams.ScoresInGameScoresSetup(place, kScoresProgram, kScoresGameVersion, kScoresMax, set,
-                                     kScoresRefreshMinutes, 1, options.online_position == 0 ? 1 : 0);
-  game_seams.ScoresInGameScoresSetupUpdateTime(place, eng_main_current_time.load() + 1.0, 0);
+  place->Setup(static_cast<ScoresProgram>(kScoresProgram), kScoresGameVersion, kScoresMax, set, nullptr,
+               kScoresRefreshMinutes, 1, options.online_position == 0 ? 1 : 0);
+  place->SetupUpdateTime(eng_main_current_time.load() + 1.0, 0);
 }
 
 void QuobeScoresTick() {
   ScoresInGameScores* place = b_in_game_scores;
-  if (place && game_seams.ScoresInGameScoresTick(place, score)) QuobeGetPlaceInOnlineScoresList(1, 1);
+  if (place && place->Tick(score)) QuobeGetPlaceInOnlineScoresList(1, 1);
   if (b_show_scores_place && EngMiscUpdateBlendVar(&b_show_place_blend_var)) b_show_scores_place = 0;
 }
 
@@ -216,13 +225,12 @@ void QuobeGetPlaceInOnlineScoresList(char flag, char skip_calculation) {
   if (options.online_position == 2 || game_type == GT_MY_PUZZLES) return;
   ScoresInGameScores* place = b_in_game_scores;
   if (!place) return;
-  if (!skip_calculation && !game_seams.ScoresInGameScoresCalcPlace(place, score, flag)) return;
-  const int p = game_seams.ScoresInGameScoresGetPlace(place);
+  if (!skip_calculation && !place->CalcPlaceInOnlineScoresList(score, flag)) return;
+  const int p = place->GetPlace();
   if (p < 0) return;
   EngInt8 a = 0, b = 0;
   float pitch = 1.0f;
-  if (game_seams.ProgressGetNumbersFromRangeOfZeroToOneHundred(100 - p, &a, &b, &pitch, 1))
-    game_seams.SoundPlayProgress(a, b, pitch);
+  if (ProgressGetNumbersFromRangeOfZeroToOneHundred(100 - p, &a, &b, &pitch, 1)) SoundPlayProgress(a, b, pitch);
   EngMiscRestartBlendVar(&b_show_place_blend_var);
   b_show_scores_place = 1;
 }
@@ -240,7 +248,7 @@ void QuobeRenderScorePlace() {
   box_bg_tex.DrawInPartsHorz(6.0f, 0.07f, 1);
   box_bg_tex.SetColour(1.0f, 1.0f, 1.0f, 1.0f);
   EngFont* font = GameGetFont();
-  const char* text = game_seams.ScoresInGameScoresGetPositionText(place);
+  const char* text = place->GetPositionText();
   if (!font || !font->created || !text) return;
   font->SetScale(1.2f, 1.9f);
   font->SetColour(1.0f, 0.9255f, 0.8902f, alpha);
@@ -251,8 +259,6 @@ void QuobeRenderScorePlace() {
 // ---- Seams -------------------------------------------------------------------------------------
 
 void QuobeRenderInstallSeams() {
-  game_seams.QuobeCreateGraphics = QuobeCreateGraphics;
-  game_seams.QuobeDeleteGraphics = QuobeDeleteGraphics;
   game_seams.QuobeScoresTick = QuobeScoresTick;
   game_seams.QuobeGameStartedOrResumed = QuobeGameStartedOrResumed;
   game_seams.QuobeGetPlaceInOnlineScoresList = QuobeGetPlaceInOnlineScoresList;

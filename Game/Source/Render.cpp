@@ -240,9 +240,6 @@ void RenderInstallSeams() {
   game_seams.RenderDrawBall = [](float x, float y, float scale, char type, float roll, float spin, char animate) {
     RenderDrawBall(x, y, scale, type, roll, spin, animate);
   };
-  game_seams.RenderCreateGraphics = RenderCreateGraphics;
-  game_seams.RenderDestroyGraphics = RenderDestroyGraphics;
-  game_seams.RenderResolutionChanged = RenderResolutionChanged;
   game_seams.RenderUpdateScoreTexture = RenderUpdateScoreTexture;
   game_seams.RenderUpdateLevelTexture = RenderUpdateLevelTexture;
   game_seams.RenderGetTextBackTexture = RenderGetTextBackTexture;

@@ -653,5 +653,4 @@ void SaveGameInstallSeams() {
   game_seams.RestoreGameFromUndo = RestoreGameFromUndo;
   game_seams.SaveGameRemoveAnyCurrentSavedGame = SaveGameRemoveAnyCurrentSavedGame;
   game_seams.SaveGameResetForNewGame = SaveGameResetForNewGame;
-  game_seams.SaveGameUserBeingSaved = SaveGameUserBeingSaved;
 }

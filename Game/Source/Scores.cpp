@@ -6,7 +6,6 @@
 #include "EngDebug.h"
 #include "EngMisc.h"
 #include "EngMiscDate.h"
-#include "GameSeams.h"
 #include "Main.h"
 #include "OnlineSettings.h"
 #include "EngFile.h"
@@ -14,6 +13,9 @@
 #include "Quobe.h"
 #include "ScoresSubmit.h"
 #include "User.h"
+#include "MWinScreens.h"
+#include "MainCC.h"
+#include "OptionsCC.h"
 
 EngInt8 s_high_score_place = -1;
 ScoresMain* s_scores_main = nullptr;
@@ -150,15 +152,15 @@ void ScoresCheckGameOverScore() {
     if (&other != table) ClearLastScore(other);
   });
 
-  if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen) game_seams.MainGameTypeCB();
+  if (GameGetScreens()->GetCurrentScreen() == kMainScreen) MainGameTypeCB();
   // A build without a score server neither asks nor submits; the question
   // stays unasked in the player's file for a build with one.
   if (!OnlineSettingsGetScoreBase()) return;
   if (!options.auto_submit_asked) {
     options.auto_submit_asked = 1;
-    game_seams.OptionsAutoSubmitCB();
+    OptionsAutoSubmitCB();
   } else if (options.auto_submit == 1) {
-    game_seams.MainControlSubmitLastHighScore();
+    MainControlSubmitLastHighScore();
   }
 }
 
@@ -234,9 +236,9 @@ char ScoresAddLastScore() {
   GameScores* table = ScoresGetGameScoresForCurrentGameTypeAndDifficulty(1);
   ScoresScore record;
   ScoresMakeOnlineRecord(last, &record);
-  ScoresSubmitResult result =
-      ScoresSubmitScore(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION, ScoresGetSetNum(last->game_type, last->difficulty),
-                        &record, game_seams.GameGetMWin(), &table->online_minimum);
+  ScoresSubmitResult result = ScoresSubmitScore(SCORES_QUOBE_PROGRAM, SCORES_QUOBE_GAME_VERSION,
+                                                ScoresGetSetNum(last->game_type, last->difficulty), &record,
+                                                GameGetMWin(), &table->online_minimum);
   table->submit_state = static_cast<EngInt8>(result);
   return ScoresSubmitIsSubmitResultCodeASubmission(result);
 }
@@ -324,5 +326,3 @@ void ScoresExit() {
   delete s_scores_main;
   s_scores_main = nullptr;
 }
-
-void ScoresInstallSeams() { game_seams.ScoresExit = ScoresExit; }

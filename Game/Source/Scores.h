@@ -80,7 +80,4 @@ char ScoresDeleteOnlineScore(ScoresScore* score);
 // Deletes the list object (a running fetch is cancelled).
 void ScoresExit();
 
-// Connects the registry's entries that name this module.
-void ScoresInstallSeams();
-
 #endif

@@ -8,8 +8,11 @@
 #include "EngMath.h"
 #include "EngMisc.h"
 #include "EngSound.h"
+#include "Game.h"
 #include "GameSeams.h"
+#include "Levels.h"
 #include "MWin.h"
+#include "Main.h"
 #include "ProgressSounds.h"
 #include "Quobe.h"
 #include "Resolution.h"
@@ -245,7 +248,7 @@ void SoundSetBackEnd(const SoundBackEnd* back_end) {
 
 void SoundPre3dInit() {
   if (!resolution.sounds_on) return;
-  MWin* toolkit = game_seams.GameGetMWin();
+  MWin* toolkit = GameGetMWin();
   if (toolkit) toolkit->SetSoundPlayCallback(SoundPlayMWinSoundCB, nullptr);
 }
 
@@ -293,7 +296,7 @@ void SoundPlay(int sound) {
 }
 
 void SoundPlayLooped(int sound) {
-  if (!PlaysAllowed() || game_seams.GameIsGameEnteringOrLeavingMenus()) return;
+  if (!PlaysAllowed() || GameIsGameEnteringOrLeavingMenus()) return;
   if (EngSound* s = Sound(sound)) back.play(s, 1);
 }
 
@@ -370,7 +373,7 @@ void SoundPlaySpecial(int type) {
     DebugErrorAlt(ENG_FUNC, "Not a special ball <%d>", type);
     return;
   }
-  if (game_seams.LevelsBusy()) return;
+  if (LevelsBusy()) return;
   if (!PlaysAllowed()) return;
   if (s_special_on[type - SOUND_WILDCARD]++ == 0) SoundPlayLooped(type);
 }
@@ -509,11 +512,4 @@ void SoundInstallSeams() {
   game_seams.SoundUpdateVolumes = SoundUpdateVolumes;
   game_seams.SoundPlayGameOverMusic = SoundPlayGameOverMusic;
   game_seams.SoundStopGameOverMusic = SoundStopGameOverMusic;
-  game_seams.SoundPre3dInit = SoundPre3dInit;
-  game_seams.SoundInit = SoundInit;
-  game_seams.SoundExit = SoundExit;
-  game_seams.SoundUpdateGameMusicVolume = SoundUpdateGameMusicVolume;
-  game_seams.SoundMusicFadeTick = SoundMusicFadeTick;
-  game_seams.SoundPlayProgress = SoundPlayProgress;
-  game_seams.ProgressGetNumbersFromRangeOfZeroToOneHundred = ProgressGetNumbersFromRangeOfZeroToOneHundred;
 }

@@ -9,6 +9,7 @@
 #include "EngWindow.h"
 #include "GameSeams.h"
 #include "Levels.h"
+#include "Puzzles.h"
 #include "Quobe.h"
 
 double last_ct = 0.0;
@@ -393,13 +394,13 @@ void CheckForGameOver() {
 
   bool out_of_balls = false;
   if (game_type == GT_PUZZLE || game_type == GT_MY_PUZZLES)
-    out_of_balls = game_seams.PuzzlesNumNextBalls() == 0 && QuobeIsNoBall(next_turret_ball_type) &&
+    out_of_balls = PuzzlesNumNextBalls() == 0 && QuobeIsNoBall(next_turret_ball_type) &&
                    QuobeIsNoBall(turret_ball_type) && num_moving_balls == 0 && strategic_current_roll_speed == 0.0f &&
                    strategic_amount_to_roll == 0.0f;
 
   const int reason = out_of_balls ? 2 : (overflow ? 1 : 0);
   if (!reason) return;
-  if (game_seams.PuzzlesTestingMode()) {
+  if (PuzzlesTestingMode()) {
     game_seams.PuzzlesTestingDone();
     return;
   }
@@ -418,9 +419,8 @@ void WrapAngle(float* angle) {
 }  // namespace
 
 void TickGoFromGameToPauseScreen() {
-  if (Fading() || game_seams.LevelsBusy())
-    DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, "Warning: Should not be called now.");
-  if (game_seams.PuzzlesTestingMode()) {
+  if (Fading() || LevelsBusy()) DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, "Warning: Should not be called now.");
+  if (PuzzlesTestingMode()) {
     game_seams.PuzzlesTestingDone();
     return;
   }
@@ -452,13 +452,13 @@ void QuobeTick() {
   last_ct = now;
   const float dt = game_frames_per_second;
 
-  if (!Fading() && !game_seams.LevelsBusy()) {
+  if (!Fading() && !LevelsBusy()) {
     if (eng_key_down[kKeyEscape] >= 2) {
       eng_key_down[kKeyEscape] = 0;
       TickGoFromGameToPauseScreen();
       return;
     }
-    if (game_seams.PuzzlesTestingMode() && eng_key_down['U'] >= 2) {
+    if (PuzzlesTestingMode() && eng_key_down['U'] >= 2) {
       eng_key_down['U'] = 0;
       game_seams.RestoreGameFromUndo();
       return;
@@ -501,7 +501,7 @@ void QuobeTick() {
   game_seams.TickDoRemovingAndFallingBalls();
   TickDoGridScale();
 
-  if (!Fading() && !game_seams.LevelsBusy()) CheckForGameOver();
+  if (!Fading() && !LevelsBusy()) CheckForGameOver();
 }
 
 // ---- Landing, matching, falling and scoring --------------------------------------

@@ -252,7 +252,7 @@ TEST_F(EffectsTest, TheSeamsReachTheManager) {
   EXPECT_EQ(game_seams.EffectsStartWildcardBall(&turret_ball_pos), 0);
   game_seams.EffectsDoGameOver(0, 0, 0);
   EXPECT_TRUE(effects.game_over->IsActive());
-  game_seams.EffectsInitVars();
+  effects.InitVars();
   EXPECT_FALSE(effects.game_over->IsActive());
   EXPECT_FALSE(effects.explosion_balls[0]->IsActive());
 }

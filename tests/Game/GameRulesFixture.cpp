@@ -51,7 +51,6 @@ void InstallFakes() {
     Record("LevelsTick");
     return fake.levels_tick;
   };
-  game_seams.LevelsBusy = [] { return fake.levels_busy; };
   game_seams.LevelsGameOver = [] {
     Record("LevelsGameOver");
     if (fake.game_over_ends_game) game_over = 1;
@@ -84,10 +83,6 @@ void InstallFakes() {
   game_seams.EffectsChangeGameOverFromTurretRot = [](float angle) {
     Record("EffectsChangeGameOverFromTurretRot(%g)", angle);
   };
-  game_seams.PuzzlesCreatingPuzzle = [] { return fake.creating_puzzle; };
-  game_seams.PuzzlesTestingMode = [] { return fake.testing_mode; };
-  game_seams.PuzzlesUsingNextBalls = [] { return fake.using_next_balls; };
-  game_seams.PuzzlesNumNextBalls = [] { return fake.num_next_balls; };
   game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = [](char map) {
     Record("PuzzleUpdateGridAndNextBallsFromPuzzle(%d)", map);
   };
@@ -205,7 +200,6 @@ void GameRulesTest::SetUp() {
   fake = FakeGame();
   GameSeamsResetAll();
   InstallFakes();
-  QuobeInstallSeams();
   DebugResetForTests();
 
   options.sensitivity = 4;
@@ -215,6 +209,10 @@ void GameRulesTest::SetUp() {
   options.strategic_start_level = 0;
   level_stage = LEVEL_STAGE_PLAYING;
   next_level = 0;
+  cp_creating_puzzle = 0;
+  cp_testing_mode = 0;
+  use_next_balls = 0;
+  num_next_balls = 0;
   memset(&puzzle, 0, sizeof(puzzle));
   l_score_falling_ball = l_score_removing_balls = 0;
   l_score_arcade_level_up = l_score_strategic_level_up = l_score_puzzle_level_up = 0;

@@ -39,12 +39,7 @@ struct FakeGame {
 
   char toolkit_on = 0;
   char fading = 0;
-  char levels_busy = 0;
   char levels_tick = 0;
-  char testing_mode = 0;
-  char creating_puzzle = 0;
-  char using_next_balls = 0;
-  int num_next_balls = 0;
   std::deque<EngInt8> puzzle_next_balls;
   char launch_recorded = 0;
   // The replayed launch's angle (PuzzlesGetBallLaunchInfo(0)).

@@ -68,12 +68,12 @@ TEST_F(SeamCheck, EachGapIsNamedAndLogged) {
       {"a registry entry back at its default",
        [] { game_seams.UserLoadCleanup = game_seams_defaults.UserLoadCleanup; },
        {"UserLoadCleanup"}},
-      {"two registry entries of different issues",
+      {"two registry entries of different groups",
        [] {
          game_seams.SoundPlay = game_seams_defaults.SoundPlay;
-         game_seams.PuzzlesTick = game_seams_defaults.PuzzlesTick;
+         game_seams.GameEnterMenus = game_seams_defaults.GameEnterMenus;
        },
-       {"PuzzlesTick", "SoundPlay"}},
+       {"GameEnterMenus", "SoundPlay"}},
       {"a toolkit operation removed",
        [] {
          EngToolkitHooks hooks = eng_toolkit_hooks;
@@ -171,8 +171,8 @@ class StrictProgram : public ::testing::Test {
 };
 
 TEST_F(StrictProgram, ASeamLeftAtItsDefaultEndsTheStartupWith255) {
-  EXPECT_EQ(Run("SplashStart"), 255) << OutputText();
-  EXPECT_NE(OutputText().find("Seams not connected:\n  SplashStart\n"), std::string::npos) << OutputText();
+  EXPECT_EQ(Run("UserLoadCleanup"), 255) << OutputText();
+  EXPECT_NE(OutputText().find("Seams not connected:\n  UserLoadCleanup\n"), std::string::npos) << OutputText();
   EXPECT_EQ(OutputText().find("set-up went on"), std::string::npos) << OutputText();
 }
 

@@ -8,9 +8,7 @@
 
 namespace {
 
-void Collect(const char* name, int issue, void* context) {
-  static_cast<std::vector<std::string>*>(context)->push_back(std::string(name) + "/" + std::to_string(issue));
-}
+void Collect(const char* name, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(name); }
 
 int installed_calls = 0;
 void InstalledTakeOver() { installed_calls++; }
@@ -22,7 +20,7 @@ TEST(GameSeams, DefaultsAnswerNeutrallyAndAreListedUntilReplaced) {
   std::vector<std::string> names;
   int before = GameSeamsListDefaults(Collect, &names);
   EXPECT_GE(before, 1);
-  EXPECT_NE(std::find(names.begin(), names.end(), "UserInfoTakeOverLastPlayersOptions/23"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "UserInfoTakeOverLastPlayersOptions"), names.end());
 
   game_seams.UserInfoTakeOverLastPlayersOptions = InstalledTakeOver;
   game_seams.UserInfoTakeOverLastPlayersOptions();

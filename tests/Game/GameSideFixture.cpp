@@ -7,6 +7,17 @@
 #include "EngMain.h"
 #include "EngToolkitHooks.h"
 #include "Game.h"
+#include "HeadlessLook.h"
+#include "MWin.h"
+#include "Main.h"
+#include "Modules.h"
+#include "OnlineSettings.h"
+#include "Program.h"
+#include "QuietSounds.h"
+#include "QuobeScreens.h"
+#include "Scores.h"
+#include "Sound.h"
+#include "User.h"
 #include "PrefFolder.h"
 #include "Quobe.h"
 #include "Render.h"
@@ -14,15 +25,9 @@
 #include "Tick.h"
 #include "UserInfo.h"
 
-int game_side_fake_object = 0;
-char game_side_toolkit_on = 0;
 std::vector<std::string> game_side_cursor_events;
 
 namespace {
-
-char FakeToolkitIsOn(MWin* toolkit) {
-  return toolkit == reinterpret_cast<MWin*>(&game_side_fake_object) ? game_side_toolkit_on : 0;
-}
 
 void RecordShow(EngWindow*, char show) { game_side_cursor_events.push_back(show ? "show" : "hide"); }
 void RecordWarp(EngWindow*, int x, int y) {
@@ -45,17 +50,31 @@ void GameSideTest::SetUp() {
   GameSeamsResetAll();
   seamrec::Reset();
   seamrec::Install();
-  QuobeInstallSeams();
   GameInstallSeams();
   BordersInstallSeams();
   RenderInstallSeams();
   QuobeRenderInstallSeams();
   EffectsInstallSeams();
-  game_side_toolkit_on = 0;
+  game_seams.GameGetMWin = GameGetMWin;
   game_side_cursor_events.clear();
-  EngToolkitHooks hooks = {};
-  hooks.is_on = FakeToolkitIsOn;
-  EngToolkitInstallHooks(&hooks);
+  MWinInstallEngineHooks();
+  quietsound::Install();
+  // No score server: the online lists come from the data folder's caches.
+  OnlineSettings offline = OnlineSettingsFromBuild();
+  offline.score_base[0] = 0;
+  OnlineSettingsSet(&offline);
+  resolution.sounds_on = 1;
+  resolution.music_on = 1;
+
+  // The player module as the game sets it up, and the screen map.
+  UserModule user_module;
+  memset(&user_module, 0, sizeof(user_module));
+  user_module.file_mode = 0;
+  ModulesSetup(&user_module, GameGetModulesItemFilenameCB);
+  if (!g_user) g_user = new UserClass(nullptr, "Quobe", 1);
+  g_user->Unload();
+  gametest::SetUpGameLookOnce();
+  ASSERT_EQ(screens.SetupAllScreens(), 1) << testsupport::LogText();
 
   UserInfoSetDefaultOptions(&options);
   eng_main_window_x_widescreen_ratio = 1.0f;
@@ -97,7 +116,11 @@ void GameSideTest::TearDown() {
   EngWindowBackend none = {};
   EngWindowInstallBackend(&none);
   eng_main_window = nullptr;
-  EngToolkitInstallHooks(nullptr);
+  EndMenus();
+  screens.RemoveAllScreens();
+  ScoresExit();
+  quietsound::Remove();
+  OnlineSettingsSet(nullptr);
   effects.InitVars();
   GameSeamsResetAll();
   seamrec::Reset();
@@ -131,10 +154,14 @@ void GameSideTest::SetFrameTime(float seconds) {
   game_frames_per_second = seconds;
 }
 
-void GameSideTest::PretendToolkit(char on) {
-  seamrec::pointers["GameGetMWin"] = &game_side_fake_object;
-  game_side_toolkit_on = on;
+void GameSideTest::StartMenus(euint id) { screens.StartScreen(id, -1); }
+
+void GameSideTest::EndMenus() {
+  if (screens.AreScreensOn()) screens.End(-1);
+  if (mwin.IsOn()) mwin.Shutdown();
 }
+
+char GameSideTest::ToolkitOn() { return EngToolkitIsOn(&mwin); }
 
 void GameSideTest::OpenWindow(int width, int height, char windowed) {
   EngWindowBackend backend = {};

@@ -1,8 +1,12 @@
 // The tests of the game's play side without a display (game flow, frame,
-// roll cache, effects, play-field texts): a recorder behind every seam,
-// this side's own modules connected for real, the player's options at
-// their defaults, a data folder of the test's own, a manual engine clock, a
-// window whose cursor is recorded, and a level set up in a known state.
+// roll cache, effects, play-field texts): a recorder behind the seams
+// between the rules' own modules, everything the game calls up into
+// connected for real, the game's toolkit root and screen map with the
+// game's look, a sound system that plays nothing (the song's volume is
+// kept), no score server (the online lists come from caches in the data
+// folder), the player's options at their defaults, a data folder of the
+// test's own, a manual engine clock, a window whose cursor is recorded, and
+// a level set up in a known state.
 #ifndef GAME_SIDE_FIXTURE_H
 #define GAME_SIDE_FIXTURE_H
 
@@ -16,11 +20,6 @@
 #include "SeamRecorder.h"
 #include "TestLog.h"
 
-// A stand-in object for the toolkit root, the screen map and the online
-// place: the seams hand its address around.
-extern int game_side_fake_object;
-// Whether the fake toolkit is on.
-extern char game_side_toolkit_on;
 // The window's cursor: "show" / "hide" / "warp x,y", in order.
 extern std::vector<std::string> game_side_cursor_events;
 
@@ -37,9 +36,11 @@ class GameSideTest : public testsupport::OwnLogTest {
   // The engine clock and frame time.
   static void SetTime(double seconds);
   static void SetFrameTime(float seconds);
-  // The toolkit, the screen map and the place object exist (as the fake
-  // object), the toolkit on or off as said.
-  void PretendToolkit(char on);
+  // The menus on at screen `id` (the toolkit started), as the game flow
+  // turns them on; the menus off again.
+  static void StartMenus(euint id);
+  static void EndMenus();
+  static char ToolkitOn();
   // A window of this size whose cursor moves and showing are recorded.
   void OpenWindow(int width, int height, char windowed);
 

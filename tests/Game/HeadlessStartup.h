@@ -6,7 +6,7 @@
 #define HEADLESS_STARTUP_H
 
 #include "EngPlatform_LINUX.h"
-#include "GameSeams.h"
+#include "MWinScreens.h"
 #include "Main.h"
 #include "Updater.h"
 
@@ -18,7 +18,7 @@ inline char GameSetup() {
   EngPlatformInstallTables_LINUX();
   MainResetSettingsSetupForTests();
   MainSetupMainSettings();
-  return game_seams.MWinScreensSetupAllScreens(GameGetScreens());
+  return GameGetScreens()->SetupAllScreens();
 }
 
 }  // namespace headless

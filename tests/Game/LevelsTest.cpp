@@ -335,7 +335,7 @@ TEST_F(LevelsTest, NewLevelStopsFlightSoundsAndEffects) {
 }
 
 TEST_F(LevelsTest, TestModeSkipsTheTitleAndEndsTheRunAtLevelDone) {
-  fake.testing_mode = 1;
+  cp_testing_mode = 1;
   game_type = GT_MY_PUZZLES;
   SetPuzzle(GT_MY_PUZZLES, "T");
   LevelsNewLevel(0);
@@ -588,7 +588,7 @@ TEST_F(LevelsTest, NewGameStoresASeedAndStartsAtTheChosenLevel) {
 }
 
 TEST_F(LevelsTest, NewGameInTheEditorOnlyChangesTheBorder) {
-  fake.creating_puzzle = 1;
+  cp_creating_puzzle = 1;
   FillRows(0, 0, 1);
   level_stage = LEVEL_STAGE_PLAYING;
   QuobeNewGame();

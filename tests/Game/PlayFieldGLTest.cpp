@@ -32,7 +32,9 @@
 #include "Program.h"
 #include "Quobe.h"
 #include "Render.h"
-#include "SeamRecorder.h"
+#include "ProgramRestart.h"
+#include "QuobeScreens.h"
+#include "Splash.h"
 #include "Tick.h"
 #include "TestLog.h"
 #include "UserInfo.h"
@@ -47,10 +49,6 @@ struct Pixel {
 };
 
 const double kDt = 1.0 / 60.0;
-
-int fake_object;
-char toolkit_on = 0;
-char FakeToolkitIsOn(MWin* toolkit) { return toolkit == reinterpret_cast<MWin*>(&fake_object) ? toolkit_on : 0; }
 
 // The whole back buffer, top row first, RGBA.
 std::vector<unsigned char> ReadFrame() {
@@ -96,7 +94,6 @@ int PixelY(float y) { return static_cast<int>(std::lround((y + 1.0f) * 240.0f));
 // game at difficulty 1 (12 columns, 6 rows), its level built by the level
 // flow once the fade is over.
 void StartScriptedGame() {
-  toolkit_on = 0;
   game_type = GT_STRATEGIC;
   options.chosen_type = GT_STRATEGIC;
   options.difficulty[GT_STRATEGIC] = 1;
@@ -121,29 +118,11 @@ class PlayField : public ::testing::Test {
     gametest::WriteSettings(gametest::DataFolder(), gametest::SettingsFile(0, 2.42f, true));
     mkdir(QUOBE_ARTEFACTS_DIR, 0755);
 
+    // The sounds on OpenAL-soft's null output.
+    setenv("ALSOFT_DRIVERS", "null", 1);
     MainResetSettingsSetupForTests();
     MainSetupMainSettings();
-    // Later modules are recorded; this side's modules are real.
-    seamrec::Reset();
-    seamrec::Install();
-    QuobeInstallSeams();
-    TickInstallSeams();
-    LevelsInstallSeams();
-    LevelsRenderInstallSeams();
-    game_seams.GameGetFont = GameGetFont;
-    GameInstallSeams();
-    BordersInstallSeams();
-    RenderInstallSeams();
-    QuobeRenderInstallSeams();
-    EffectsInstallSeams();
-    seamrec::pointers["GameGetMWin"] = &fake_object;
-    EngToolkitHooks hooks = {};
-    hooks.is_on = FakeToolkitIsOn;
-    EngToolkitInstallHooks(&hooks);
-    toolkit_on = 0;
-    // After the splash the screen is black.
-    g_menus_cur_fade_level = 0.0f;
-    g_menus_fading = 0;
+    MWinInstallEngineHooks();
 
     int exit_code = 0;
     ASSERT_EQ(MainCreateAndInitMainProgram(nullptr, 0, nullptr, &exit_code), 1) << LogText();
@@ -152,15 +131,17 @@ class PlayField : public ::testing::Test {
     ASSERT_EQ(EngMainCreateMainGraphicsDevice(), 1) << LogText();
     ASSERT_EQ(eng_main_window_width, 640);
     ASSERT_EQ(eng_main_window_height, 480);
+    // The splash's end: the menus start, fading in from black.
+    ASSERT_EQ(SplashIsOn(), 1);
+    SplashEnd();
+    ASSERT_EQ(EngToolkitIsOn(&mwin), 1);
     options.game_effects = 3;
     options.menu_effects = 3;
     clock_ = 50.0;
   }
   void TearDown() override {
-    MainExitAndDeleteMainProgram(0);
-    EngToolkitInstallHooks(nullptr);
+    gametest::ExitProgram();
     GameSeamsResetAll();
-    seamrec::Reset();
     if (installed_) EngPlatformUninstall_LINUX();
     installed_ = false;
   }
@@ -200,7 +181,6 @@ class PlayField : public ::testing::Test {
   // The menus up (the toolkit on), then play entered through the fade and
   // the level started by the level flow (its title grows and fades).
   void EnterPlay() {
-    toolkit_on = 1;
     while (g_menus_fading) Step();
     GameLeaveMenus(StartScriptedGame, 0);
     while (g_menus_fading) Step();
@@ -227,7 +207,6 @@ class PlayField : public ::testing::Test {
 // ---- The menus ------------------------------------------------------------------------------
 
 TEST_F(PlayField, MenuBackgroundByScreen) {
-  toolkit_on = 1;
   std::vector<unsigned char> menus;
   while (g_menus_fading) menus = Step();
   menus = Steps(30);
@@ -252,7 +231,7 @@ TEST_F(PlayField, MenuBackgroundByScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    seamrec::answers["MWinScreensGetCurrentScreen"] = static_cast<long>(c.screen);
+    ASSERT_EQ(screens.GetRegistry()->SetCurrentScreenID(c.screen), 1);
     eng_main_device->SetClearColour(0.0f, 0.0f, 0.5f);
     std::vector<unsigned char> frame = Step();
     Pixel p = Mean(frame, 5, 100, 40, 140);

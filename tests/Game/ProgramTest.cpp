@@ -1,15 +1,18 @@
 // The game's program object on a real window with its OpenGL device under
-// X: the start-up results and the start-up dialog decision, the calls into
-// the other modules (through the seam registry, recorded here) in their
-// order at start-up, at device creation, on a full-screen toggle and at
-// exit, and the routing of ticks, drawing and input with the toolkit on and
-// off.
+// X, with the game's modules as they are (the toolkit, the screen map, the
+// splash, the sounds on OpenAL-soft's null output, the play field's
+// pictures from the build's resources): the start-up results and the
+// start-up dialog decision, what each step leaves made at start-up, at
+// device creation, on a full-screen toggle and at exit, and where ticks,
+// drawing and input go with the toolkit on and off.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -25,10 +28,14 @@
 #include "EngPlatform_LINUX.h"
 #include "EngToolkitHooks.h"
 #include "EngWindow.h"
+#include "Effects.h"
+#include "Game.h"
 #include "GameSeams.h"
 #include "GameTestSupport.h"
 #include "Levels.h"
+#include "MWin.h"
 #include "MWinFonts.h"
+#include "MWinTextures.h"
 #include "Main.h"
 #include "Platform.h"
 #include "Program.h"
@@ -36,7 +43,12 @@
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
 #include "ScoresHooks.h"
-#include "SeamRecorder.h"
+#include "ProgramRestart.h"
+#include "Puzzles.h"
+#include "Quobe.h"
+#include "QuobeScreens.h"
+#include "Render.h"
+#include "Sound.h"
 #include "Splash.h"
 #include "TestLog.h"
 #include "Tick.h"
@@ -47,40 +59,6 @@ namespace {
 
 using testsupport::LogHas;
 using testsupport::LogText;
-
-// ---- A recorder behind every seam ------------------------------------------------------
-
-std::vector<std::string>& calls = seamrec::calls;
-// What the toolkit, its font registry and the screen map are while a test
-// pretends they exist.
-int fake_object;
-
-void InstallRecorder() { seamrec::Install(); }
-
-using seamrec::Names;
-
-// Answers of the seams that return a number, by name (else their neutral one).
-std::map<std::string, long>& answers = seamrec::answers;
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-// The calls of each step, as the game makes them with the toolkit off.
-const std::vector<std::string> kDeviceStart = {
-    "QuobeMWinSetMWinSettings", "MWinSetDisabledTextAlpha", "MWinPopupSetupTexturesAndFonts",
-    "QuobeMWinSetupTexturesAndTexButs", "MWinGetFonts", "EffectsInitVars", "SoundPre3dInit", "QuobePre3dInit"};
-const std::vector<std::string> kCreate = {"SplashCreateGraphics", "EffectsCreateGraphics", "QuobeCreateGraphics",
-                                          "MWinCreateGraphicsObjects", "QuobeScreensCreateGraphics"};
-const std::vector<std::string> kResized = {"BordersInitSizes", "LevelsResolutionChanged", "RenderResolutionChanged",
-                                           "MWinAreScreensOn"};
-const std::vector<std::string> kDestroy = {"EffectsDestroyGraphics",     "QuobeDeleteGraphics",
-                                           "RenderDestroyGraphics",      "QuobeScreensDestroyGraphics",
-                                           "MWinDestroyGraphicsObjects", "SplashDestroyGraphics"};
-const std::vector<std::string> kExit = {"GameSaveUser",          "PuzzlesDestroyGraphics", "ScoresExit",
-                                        "MWinScreensRemoveAllScreens", "MWinDestroy", "SoundExit"};
 
 // ---- The start-up dialog and the updater --------------------------------------------
 
@@ -93,12 +71,9 @@ void DialogDriver(ResDialogDriver& driver, void*) {
 
 char weekly_check_answer = 0;
 char WeeklyCheck(EngMiscDate*, UpdaterProgramName, float, UpdaterProgramType) { return weekly_check_answer; }
+char NoUpdate(UpdaterProgramName, float, UpdaterProgramType) { return 0; }
 
 // ---- The fixture ----------------------------------------------------------------------
-
-char ToolkitOn(MWin*) { return 1; }
-char popup_on = 0;
-char PopupOn(MWin*) { return popup_on; }
 
 class GameProgram : public ::testing::Test {
  protected:
@@ -108,52 +83,48 @@ class GameProgram : public ::testing::Test {
     ASSERT_TRUE(display && *display) << "no DISPLAY: start Xvfb first";
     const char* data_home = getenv("XDG_DATA_HOME");
     ASSERT_TRUE(data_home && *data_home) << "run it through ctest: the game's data folder must be the test's own";
+    setenv("ALSOFT_DRIVERS", "null", 1);
     ASSERT_EQ(EngPlatformInstall_LINUX(), 1);
     installed = true;
     resources = testsupport::ThisProgramDir() + "/Resources";
-    gametest::PrepareResources(resources);
+    UseResources({});
     testsupport::RemoveTree(gametest::DataFolder());
-    calls.clear();
-    answers.clear();
-    seamrec::pointers.clear();
-    popup_on = 0;
     dialog_showings = 0;
     dialog_body = [](ResDialogDriver& d) { d.Click("startGameButton"); };
     ResolutionDialogSetTestDriver(DialogDriver, nullptr);
     weekly_check_answer = 0;
     ResolutionUpdaterHooks hooks = {};
     hooks.weekly_version_check = WeeklyCheck;
+    hooks.updater = NoUpdate;
     ResolutionInstallUpdaterHooks(&hooks);
     MWinInstallEngineHooks();
   }
   void TearDown() override {
-    MainExitAndDeleteMainProgram(0);
+    gametest::ExitProgram();
     GameSeamsResetAll();
-    MWinInstallEngineHooks();
     ResolutionInstallUpdaterHooks(nullptr);
     ResolutionDialogSetTestDriver(nullptr, nullptr);
     if (installed) EngPlatformUninstall_LINUX();
     installed = false;
-    gametest::PrepareResources(resources);
+    UseResources({});
   }
 
-  // The toolkit as its module will have it: there and on.
-  static void PretendToolkitIsOn() {
-    seamrec::pointers["GameGetMWin"] = &fake_object;
-    EngToolkitHooks hooks = {};
-    hooks.is_on = ToolkitOn;
-    hooks.popup_is_on = PopupOn;
-    EngToolkitInstallHooks(&hooks);
+  // The build's resources beside the test program (one link each), less
+  // the entries named and the agreement text (whose dialog would wait for
+  // a player).
+  void UseResources(std::initializer_list<const char*> missing) {
+    testsupport::RemoveTree(resources);
+    gametest::LinkBuiltResources(resources);
+    gametest::Remove(resources + "/LicenseWebDaro.txt");
+    for (const char* name : missing) gametest::Remove(resources + "/" + name);
   }
 
   // The once-per-process start-up again (with the settings as they are on
-  // disk now), the recorder behind every seam, then the program object.
-  // Returns MainCreateAndInitMainProgram's result; the exit code in *exit_code.
+  // disk now), then the program object. Returns
+  // MainCreateAndInitMainProgram's result; the exit code in *exit_code.
   static char CreateProgram(int* exit_code) {
     MainResetSettingsSetupForTests();
     MainSetupMainSettings();
-    InstallRecorder();
-    calls.clear();
     *exit_code = 99;
     return MainCreateAndInitMainProgram(nullptr, 0, nullptr, exit_code);
   }
@@ -173,7 +144,14 @@ class GameProgram : public ::testing::Test {
     int exit_code = 0;
     ASSERT_EQ(CreateProgram(&exit_code), 1) << LogText();
     ASSERT_EQ(OpenWindowAndDevice(), 1) << LogText();
-    calls.clear();
+  }
+  // Started, the splash over and the menus on their first screen.
+  void StartToTheMenus() {
+    StartNormally();
+    ASSERT_EQ(SplashIsOn(), 1);
+    SplashEnd();
+    ASSERT_EQ(EngToolkitIsOn(&mwin), 1) << LogText();
+    ASSERT_EQ(screens.GetCurrentScreen(), static_cast<euint>('uUSR'));
   }
 
   static std::string SavedSettings() {
@@ -187,6 +165,34 @@ class GameProgram : public ::testing::Test {
       if (m && testsupport::Has(m, text)) return i;
     }
     return -1;
+  }
+
+  // The back buffer's pixel at (x, y) from the top.
+  static std::array<int, 3> Pixel(int x, int y) {
+    unsigned char p[4] = {0};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, eng_main_window_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+  }
+
+  // The whole back buffer, RGBA.
+  static std::vector<unsigned char> Frame() {
+    std::vector<unsigned char> pixels(4 * 640 * 480);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+  // How many pixels of two frames differ by more than 60 in their colour.
+  static int Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; c++) d += std::abs(a[i + c] - b[i + c]);
+      n += d > 60 ? 1 : 0;
+    }
+    return n;
   }
 
   // How many pixels Linux's platform icon lights in a 32 x 32 square on a
@@ -242,60 +248,27 @@ TEST(GameStartup, LinksOfTheSettingsDialog) {
   EXPECT_EQ(MainGetResolutionLinkCB(static_cast<ResolutionLinkType>(3)), nullptr);
 }
 
-TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
+TEST_F(GameProgram, TheSetUpConnectsEveryCallUpIntoTheGame) {
   GameSeamsResetAll();
   MainResetSettingsSetupForTests();
   MainSetupMainSettings();
-  EXPECT_NE(game_seams.QuobePre3dInit, game_seams_defaults.QuobePre3dInit);
-  EXPECT_NE(game_seams.GameMousePressCB, game_seams_defaults.GameMousePressCB);
-  EXPECT_NE(game_seams.GameMouseMoveCB, game_seams_defaults.GameMouseMoveCB);
-  // Landing, levels and the levels' drawing, with the game's font.
-  EXPECT_EQ(game_seams.TickLandMovingBall, &TickLandMovingBall);
-  EXPECT_EQ(game_seams.TickDoRemovingAndFallingBalls, &TickDoRemovingAndFallingBalls);
-  EXPECT_EQ(game_seams.LevelsTick, &LevelsTick);
-  EXPECT_EQ(game_seams.LevelsBusy, &LevelsBusy);
-  EXPECT_EQ(game_seams.LevelsGameOver, &LevelsGameOver);
+  // Nothing of the registry is left at its default.
+  std::string left;
+  EXPECT_EQ(GameSeamsListDefaults([](const char* name, void* out) { *static_cast<std::string*>(out) += name; }, &left),
+            0)
+      << left;
+  // The levels' drawing halves, with the game's font and toolkit root.
   EXPECT_EQ(game_seams.LevelsResolutionChanged, &LevelsResolutionChanged);
   EXPECT_EQ(game_seams.LevelsGameOverTextTick, &LevelsGameOverTextTick);
   EXPECT_EQ(game_seams.LevelsGameOverTextClear, &LevelsGameOverTextClear);
   EXPECT_EQ(game_seams.GameGetFont(), &ft_font);
-  EXPECT_NE(game_seams.UserInfoTakeOverLastPlayersOptions, game_seams_defaults.UserInfoTakeOverLastPlayersOptions);
-  // Sounds, the splash and the platform icons.
-  EXPECT_NE(game_seams.SoundPlay, game_seams_defaults.SoundPlay);
-  EXPECT_NE(game_seams.SoundPlayLooped, game_seams_defaults.SoundPlayLooped);
-  EXPECT_NE(game_seams.SoundStop, game_seams_defaults.SoundStop);
-  EXPECT_NE(game_seams.SoundSetFrequency, game_seams_defaults.SoundSetFrequency);
-  EXPECT_NE(game_seams.SoundPlaySpecial, game_seams_defaults.SoundPlaySpecial);
-  EXPECT_NE(game_seams.SoundPre3dInit, game_seams_defaults.SoundPre3dInit);
-  EXPECT_NE(game_seams.SoundInit, game_seams_defaults.SoundInit);
-  EXPECT_NE(game_seams.SoundExit, game_seams_defaults.SoundExit);
-  EXPECT_NE(game_seams.SoundStopSpecial, game_seams_defaults.SoundStopSpecial);
-  EXPECT_NE(game_seams.SoundPlayRemoveSound, game_seams_defaults.SoundPlayRemoveSound);
-  EXPECT_NE(game_seams.SoundSetRemoveFrequency, game_seams_defaults.SoundSetRemoveFrequency);
-  EXPECT_NE(game_seams.SoundStopRemoveSound, game_seams_defaults.SoundStopRemoveSound);
-  EXPECT_NE(game_seams.SoundPlayFallingSound, game_seams_defaults.SoundPlayFallingSound);
-  EXPECT_NE(game_seams.SoundSetFallingFrequency, game_seams_defaults.SoundSetFallingFrequency);
-  EXPECT_NE(game_seams.SoundStopFallingSound, game_seams_defaults.SoundStopFallingSound);
-  EXPECT_NE(game_seams.SoundStopGameSounds, game_seams_defaults.SoundStopGameSounds);
-  EXPECT_NE(game_seams.SoundUpdateVolumes, game_seams_defaults.SoundUpdateVolumes);
-  EXPECT_NE(game_seams.SoundPlayGameOverMusic, game_seams_defaults.SoundPlayGameOverMusic);
-  EXPECT_NE(game_seams.SoundStopGameOverMusic, game_seams_defaults.SoundStopGameOverMusic);
-  EXPECT_NE(game_seams.SaveGameToBeResumed, game_seams_defaults.SaveGameToBeResumed);
-  EXPECT_NE(game_seams.SaveCurrentGameForUndo, game_seams_defaults.SaveCurrentGameForUndo);
-  EXPECT_NE(game_seams.RestoreGameFromUndo, game_seams_defaults.RestoreGameFromUndo);
-  EXPECT_NE(game_seams.SaveGameRemoveAnyCurrentSavedGame, game_seams_defaults.SaveGameRemoveAnyCurrentSavedGame);
-  EXPECT_NE(game_seams.GameGetPlayerFileName, game_seams_defaults.GameGetPlayerFileName);
-  EXPECT_NE(game_seams.ScoresExit, game_seams_defaults.ScoresExit);
-  EXPECT_NE(game_seams.SplashSetup, game_seams_defaults.SplashSetup);
-  EXPECT_NE(game_seams.SplashStart, game_seams_defaults.SplashStart);
-  EXPECT_NE(game_seams.SplashCreateGraphics, game_seams_defaults.SplashCreateGraphics);
-  EXPECT_NE(game_seams.SplashDestroyGraphics, game_seams_defaults.SplashDestroyGraphics);
+  EXPECT_EQ(game_seams.GameGetMWin(), &mwin);
+  EXPECT_EQ(GameGetMWin(), &mwin);
   // The online score lists look countries up in the country table.
   EXPECT_EQ(ScoresHooksCountryNumFromCode("UK", 0), 223);
   EXPECT_EQ(ScoresHooksCountryNumFromCode("G2", 1), CountryGetCountryNumFromCode("G2", 1));
   EXPECT_EQ(ScoresHooksCountryNumFromCode("ZZ", 1), -1);
-  // Their messages go to the toolkit's popups; only the platform letters
-  // are still to be connected.
+  // Their messages go to the toolkit's popups; every hook is connected.
   std::vector<std::string> scores_defaults;
   ScoresHooksListDefaults(
       [](const char* name, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(name); },
@@ -303,56 +276,6 @@ TEST_F(GameProgram, TheSetUpConnectsTheModulesThatExist) {
   EXPECT_TRUE(scores_defaults.empty());
   EXPECT_EQ(ScoresHooksCurrentPlatform(), 'L');
   EXPECT_EQ(ScoresHooksPlatformIsValid('S', 0), 0) << "'S' has an icon but is no platform";
-  // The game flow, the play field's drawing, the frame and the effects:
-  // every entry they connect.
-  std::vector<std::string> left;
-  GameSeamsListDefaults(
-      [](const char* name, int issue, void* context) {
-        if (issue == 21) static_cast<std::vector<std::string>*>(context)->push_back(name);
-      },
-      &left);
-  EXPECT_TRUE(left.empty()) << left.front();
-  // The splash, the platform letters, the sounds, the scores and the saved
-  // games: every entry they connect (the splash's frame calls among them,
-  // without which the menus never open).
-  left.clear();
-  GameSeamsListDefaults(
-      [](const char* name, int issue, void* context) {
-        if (issue == 24) static_cast<std::vector<std::string>*>(context)->push_back(name);
-      },
-      &left);
-  std::string names;
-  for (const std::string& name : left) names += name + " ";
-  EXPECT_EQ(names, "");
-  // The toolkit: the one root, its settings and input.
-  EXPECT_EQ(GameGetMWin(), &mwin);
-  EXPECT_EQ(game_seams.MWinGetFonts(&mwin), mwin.GetFonts());
-  game_seams.MWinSetDisabledTextAlpha(&mwin, 0.3f);
-  _MWinSettings settings;
-  mwin.GetSettings(&settings);
-  EXPECT_FLOAT_EQ(settings.disabled_text_alpha, 0.3f);
-  EngInputParm p;
-  p.i = 0;
-  EXPECT_EQ(game_seams.MWinProcessInput(&mwin, 2, p, p), 0) << "a toolkit that is off takes no input";
-  EXPECT_EQ(EngToolkitIsOn(GameGetMWin()), 0);
-  // Its look, fonts and screens.
-  EXPECT_EQ(game_seams.MWinPopupSetupTexturesAndFonts(&mwin, "Back1", "Back1", "Main", "Main", "Main", 1, 1, 1, 0.7f,
-                                                      1.2f, 1.2f, 1, 1, 1, 0.7f, 1.4f, 1.4f, 1),
-            1);
-  EXPECT_STREQ(mwin.GetPopupState()->box_texbut, "Back1");
-  EXPECT_FLOAT_EQ(mwin.GetPopupState()->title_text_scale[0], 1.4f);
-  EXPECT_EQ(mwin.GetPopupState()->title_align, MWIN_TEXT_ALIGN_CENTRE);
-  static EngFont font;  // borrowed by the one toolkit root for the run
-  if (!mwin.GetFonts()->GetUserFont("SeamTest", 0)) {
-    EXPECT_EQ(game_seams.MWinFontsAddUserFontPointer(mwin.GetFonts(), "SeamTest", &font), 1);
-    EXPECT_EQ(mwin.GetFonts()->GetUserFont("SeamTest", 1), &font);
-  }
-  EXPECT_EQ(game_seams.MWinAreScreensOn(&mwin), 0);
-  EXPECT_EQ(game_seams.MWinScreensSetupAllScreens(nullptr), 0) << "no screen set yet";
-  game_seams.MWinScreensTick(nullptr);
-  game_seams.MWinScreensRender(nullptr, 1);
-  game_seams.MWinScreensRemoveAllScreens(nullptr);
-  game_seams.MWinScreensReloadCurrentScreen(nullptr);
 }
 
 // ---- Start-up results ----------------------------------------------------------------------
@@ -363,7 +286,7 @@ TEST_F(GameProgram, StartUpResults) {
   struct Case {
     const char* name;
     Settings settings;
-    gametest::ResourceSet resources;
+    const char* missing;  // a resource taken away, or null
     Dialog dialog;
     char weekly_check;
     char result;
@@ -372,20 +295,15 @@ TEST_F(GameProgram, StartUpResults) {
     bool init_failed;
     int memory_flag;  // -1: not checked
   };
-  gametest::ResourceSet all;
-  gametest::ResourceSet no_dialog_file;
-  no_dialog_file.dialog = false;
-  gametest::ResourceSet no_texts;
-  no_texts.language = false;
   const Case cases[] = {
-      {"first run", NONE, all, START, 0, 1, 99, 1, false, 0},
-      {"normal run", NORMAL, all, START, 0, 1, 99, 0, false, 0},
-      {"flag left set", FLAG_SET, all, START, 0, 1, 99, 1, false, 0},
-      {"after a version change", OLDER_VERSION, all, START, 0, 1, 99, 1, false, 0},
-      {"dialog closed", NONE, all, CLOSE, 0, 0, 0, 1, false, -1},
-      {"dialog cannot be made", NONE, no_dialog_file, START, 0, 0, -1, 0, true, -1},
-      {"updater took over", NORMAL, all, START, 1, 0, 0, 0, false, 1},
-      {"no language texts", NORMAL, no_texts, START, 0, 0, -1, 0, true, -1},
+      {"first run", NONE, nullptr, START, 0, 1, 99, 1, false, 0},
+      {"normal run", NORMAL, nullptr, START, 0, 1, 99, 0, false, 0},
+      {"flag left set", FLAG_SET, nullptr, START, 0, 1, 99, 1, false, 0},
+      {"after a version change", OLDER_VERSION, nullptr, START, 0, 1, 99, 1, false, 0},
+      {"dialog closed", NONE, nullptr, CLOSE, 0, 0, 0, 1, false, -1},
+      {"dialog cannot be made", NONE, "Resolution.ui", START, 0, 0, -1, 0, true, -1},
+      {"updater took over", NORMAL, nullptr, START, 1, 0, 0, 0, false, 1},
+      {"no language texts", NORMAL, "CommonTexts", START, 0, 0, -1, 0, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -398,7 +316,11 @@ TEST_F(GameProgram, StartUpResults) {
     if (c.settings == OLDER_VERSION) {
       gametest::WriteSettings(gametest::DataFolder(), gametest::SettingsFile(0, 2.41f, true));
     }
-    gametest::PrepareResources(resources, c.resources);
+    if (c.missing) {
+      UseResources({c.missing});
+    } else {
+      UseResources({});
+    }
     dialog_showings = 0;
     if (c.dialog == START) {
       dialog_body = [](ResDialogDriver& d) { d.Click("startGameButton"); };
@@ -425,27 +347,20 @@ TEST_F(GameProgram, StartUpResults) {
       EXPECT_EQ(version, 2.42f);
       EXPECT_NE(g_user, nullptr);
     }
-    MainExitAndDeleteMainProgram(0);
+    gametest::ExitProgram();
     EXPECT_EQ(main_program, nullptr);
     EXPECT_EQ(g_user, nullptr);
   }
 }
 
-// ---- The calls in their order --------------------------------------------------------------
+// ---- What each step makes, from start to exit -----------------------------------------------
 
-int font_created_at_render_destroy = -1;
-void RecordFontAtRenderDestroy() {
-  seamrec::Note("RenderDestroyGraphics", "");
-  font_created_at_render_destroy = ft_font.created;
-}
-
-TEST_F(GameProgram, CallsInOrderFromStartToExit) {
+TEST_F(GameProgram, WhatEachStepLeavesFromStartToExit) {
   NormalSettings();
   country_want_high_res_tex = -1;
   cc_border_y2 = 99;
   int exit_code = 0;
   ASSERT_EQ(CreateProgram(&exit_code), 1) << LogText();
-  EXPECT_EQ(calls, (std::vector<std::string>{"UserInfoTakeOverLastPlayersOptions()"}));
   // The country module: the small flag atlas, the country screen without a
   // callback of its own.
   EXPECT_EQ(country_want_high_res_tex, 0);
@@ -468,25 +383,43 @@ TEST_F(GameProgram, CallsInOrderFromStartToExit) {
   ASSERT_EQ(mwm_get_item_filename_cb, GameGetModulesItemFilenameCB);
   EXPECT_EQ(mwm_get_item_filename_cb(MODULES_ITEM_MENU_BG), nullptr);
   EXPECT_TRUE(LogHas("Unexpected item 14"));
+  // Nothing of the device's start has run yet.
+  EXPECT_EQ(mwin.GetFonts()->GetUserFont("Main", 1), nullptr);
+  EXPECT_EQ(SplashIsOn(), 0);
 
-  // The device's start: once.
-  calls.clear();
+  // The device's start.
   ASSERT_EQ(OpenWindowAndDevice(), 1) << LogText();
-  EXPECT_EQ(Names(calls), Join({kDeviceStart, kCreate, kResized,
-                                {"PuzzlesLoadAllPuzzles", "MWinScreensSetupAllScreens", "SoundInit"}, kResized,
-                                {"SplashSetup", "SplashStart", "GameStartupEnterMenus"}}));
-  EXPECT_NE(std::find(calls.begin(), calls.end(),
-                      "MWinPopupSetupTexturesAndFonts(null,Back1,Back1,Main,Main,Main,1,1,1,0.7,1.2,1.2,1,1,1,0.7,"
-                      "1.4,1.4,1)"),
-            calls.end());
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "MWinSetDisabledTextAlpha(null,0.3)"), calls.end());
-  EXPECT_NE(std::find(calls.begin(), calls.end(),
-                      "SplashSetup(Splash1.jpg,Splash2.jpg,Splash3.jpg,Splash4.jpg,NormalEffect.png,null,LogoMono.wav,"
-                      "p,0,0,null,null,p,null,1)"),
-            calls.end());
+  // The toolkit's look: its settings, the popups' look, the game's font.
+  _MWinSettings settings;
+  mwin.GetSettings(&settings);
+  EXPECT_FLOAT_EQ(settings.disabled_text_alpha, 0.3f);
+  EXPECT_STREQ(mwin.GetPopupState()->box_texbut, "Back1");
+  EXPECT_STREQ(mwin.GetPopupState()->title_texbut, "Back1");
+  EXPECT_FLOAT_EQ(mwin.GetPopupState()->title_text_scale[0], 1.4f);
+  EXPECT_EQ(mwin.GetPopupState()->title_align, MWIN_TEXT_ALIGN_CENTRE);
+  EXPECT_EQ(mwin.GetFonts()->GetUserFont("Main", 1), &ft_font);
   EXPECT_EQ(ft_font.created, 1);
-  EXPECT_EQ(eng_main_window->IsCursorShown(), 0) << "no menus: no pointer";
+  // The graphics: the effects' texture, the play field's pictures, the
+  // toolkit's; the menus' own wait for the menus.
+  ASSERT_NE(effects.texture, nullptr);
+  EXPECT_TRUE(effects.texture->IsOk());
+  EXPECT_TRUE(bottom_tex.IsOk());
+  EXPECT_FALSE(g_menu_bg_tex.IsOk());
   EXPECT_EQ(mac_win_corner_tex.IsOk(), 0) << "the corner belongs to the menus";
+  EXPECT_EQ(eng_main_window->IsCursorShown(), 0) << "no menus: no pointer";
+  // The puzzles, the screen map with its start screen, the sounds, and
+  // nothing left unconnected.
+  EXPECT_GT(PuzzlesDiffListCount(0), 0);
+  ASSERT_NE(screens.GetRegistry(), nullptr);
+  EXPECT_EQ(screens.GetRegistry()->GetNumScreens(), 17);
+  EXPECT_EQ(sounds_loaded, 1);
+  EXPECT_FALSE(LogHas("Problem loading sounds")) << LogText();
+  EXPECT_FALSE(LogHas("Seam not connected")) << LogText();
+  // The splash runs over black; the menus wait for its end.
+  EXPECT_EQ(SplashIsOn(), 1);
+  EXPECT_EQ(splash_setup_ok, SPLASH_SET_UP_TILES);
+  EXPECT_EQ(EngToolkitIsOn(&mwin), 0);
+  EXPECT_EQ(screens.AreScreensOn(), 0);
   // The resolution lines, in order.
   int res1 = LogIndex("Res1: [Windowed: 1  W:640  H:480  B:32  AA:0]");
   int res2 = LogIndex("Res2: [Windowed: 1  W:640  H:480  B:32  AA:0]");
@@ -495,48 +428,76 @@ TEST_F(GameProgram, CallsInOrderFromStartToExit) {
   EXPECT_LT(res1, res2);
   EXPECT_LT(res2, res3);
 
-  // A full-screen toggle makes the graphics again and nothing else.
-  game_seams.RenderDestroyGraphics = RecordFontAtRenderDestroy;
-  calls.clear();
+  // The splash's end starts the menus on the start screen, with the
+  // pointer and the menus' graphics.
+  SplashEnd();
+  EXPECT_EQ(EngToolkitIsOn(&mwin), 1);
+  EXPECT_EQ(screens.GetCurrentScreen(), static_cast<euint>('uUSR'));
+  EXPECT_TRUE(g_menu_bg_tex.IsOk());
+  EXPECT_EQ(eng_main_window->IsCursorShown(), 1);
+
+  // A full-screen toggle makes the graphics again: the font and the
+  // pictures go and come back, the menus stay where they were.
   ASSERT_EQ(eng_main_window->ToggleFullscreenMode(0), 1);
   EXPECT_EQ(eng_main_window_windowed, 0);
-  EXPECT_EQ(Names(calls), Join({kDestroy, kCreate, kResized, kResized}));
-  EXPECT_EQ(font_created_at_render_destroy, 0) << "the font is destroyed with the graphics";
-  EXPECT_EQ(ft_font.created, 1) << "and made again";
+  EXPECT_EQ(ft_font.created, 1);
+  EXPECT_TRUE(bottom_tex.IsOk());
+  EXPECT_TRUE(g_menu_bg_tex.IsOk());
+  EXPECT_TRUE(effects.texture->IsOk());
+  EXPECT_TRUE(mwin.GetTextures()->AreTexturesLoaded());
+  EXPECT_EQ(screens.GetCurrentScreen(), static_cast<euint>('uUSR'));
+  EXPECT_EQ(EngToolkitIsOn(&mwin), 1);
+  // Its two halves: everything goes, then everything comes back.
+  GameDestroyGraphicsCB();
+  EXPECT_EQ(ft_font.created, 0);
+  EXPECT_FALSE(bottom_tex.IsOk());
+  EXPECT_FALSE(g_menu_bg_tex.IsOk());
+  EXPECT_FALSE(effects.texture && effects.texture->IsOk());
+  EXPECT_FALSE(mwin.GetTextures()->AreTexturesLoaded());
+  EXPECT_FALSE(CountryGetFlagsTexture()->IsOk());
+  EXPECT_EQ(GameCreateGraphicsCB(), 1) << LogText();
+  EXPECT_EQ(ft_font.created, 1);
+  EXPECT_TRUE(bottom_tex.IsOk());
+  EXPECT_TRUE(g_menu_bg_tex.IsOk());
 
-  // Exit.
-  calls.clear();
+  // Exit: the settings saved as a normal exit leaves them (the start-up
+  // dialog's flag clear), the screens, the toolkit, the sounds and the
+  // graphics gone.
+  std::string saved = SavedSettings();
+  ASSERT_EQ(saved.size(), 412u);
+  EXPECT_EQ(saved[8], 1) << "until the exit the file asks for the dialog";
   MainExitAndDeleteMainProgram(1);
-  EXPECT_EQ(Names(calls), Join({kExit, kDestroy}));
-  EXPECT_EQ(calls.front(), "GameSaveUser(1)");
+  saved = SavedSettings();
+  ASSERT_EQ(saved.size(), 412u);
+  EXPECT_EQ(saved[8], 0);
+  EXPECT_EQ(screens.GetRegistry()->GetNumScreens(), 0);
+  EXPECT_EQ(mwin.GetFonts(), nullptr) << "the toolkit root is destroyed";
+  EXPECT_EQ(sounds_loaded, 0);
   EXPECT_EQ(g_user, nullptr);
   EXPECT_EQ(main_program, nullptr);
   EXPECT_EQ(ft_font.created, 0);
+  EXPECT_FALSE(bottom_tex.IsOk());
   // Without a program there is nothing to do.
-  calls.clear();
   MainExitAndDeleteMainProgram(1);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(main_program, nullptr);
 }
 
-TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
+TEST_F(GameProgram, InTheMenusTheirGraphicsAndTheCornerAreMade) {
   const std::string flags = resources + "/" COUNTRY_FLAGS_FILE_512;
-  gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" COUNTRY_FLAGS_FILE_512, flags);
-  const std::string icons = resources + "/" PLATFORM_ATLAS_FILE;
-  gametest::CopyFile(std::string(QUOBE_RESOURCES_DIR) + "/" PLATFORM_ATLAS_FILE, icons);
-  PretendToolkitIsOn();
-  StartNormally();
+  ASSERT_TRUE(testsupport::FileExists(flags));
+  StartToTheMenus();
   EXPECT_EQ(eng_main_window->IsCursorShown(), 1);
   ASSERT_EQ(mac_win_corner_tex.IsOk(), 1);
   EXPECT_TRUE(CountryGetFlagsTexture()->IsOk()) << "the flags belong to the menus' graphics";
 
-  // A resize while a popup is open closes it and reloads the screen.
-  answers["MWinAreScreensOn"] = 1;
-  popup_on = 1;
+  // A resize while a popup is open closes it and loads the screen again.
+  ASSERT_EQ(mwin.PopupMessage("A message"), 1);
+  ASSERT_EQ(mwin.PopupIsOn(), 1);
+  const euint screen = screens.GetCurrentScreen();
   GamePostResolutionChangeCB();
-  EXPECT_EQ(Names(calls),
-            (std::vector<std::string>{"RenderCreateGraphics", "BordersInitSizes", "LevelsResolutionChanged",
-                                      "RenderResolutionChanged", "MWinAreScreensOn", "MWinPopupCloseCollection",
-                                      "MWinScreensReloadCurrentScreen"}));
+  EXPECT_EQ(mwin.PopupIsOn(), 0);
+  EXPECT_EQ(screens.GetCurrentScreen(), screen);
+  EXPECT_EQ(EngToolkitIsOn(&mwin), 1);
 
   // The corner: 14 window pixels in the lower right corner of the 640 x 480
   // window (its picture is opaque on and below the diagonal).
@@ -546,12 +507,9 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   eng_main_device->PrepareFor2DIfNeeded(1);
   eng_main_device->EnableBlendingType(0);
   mac_win_corner_tex.Draw();
-  unsigned char inside[4] = {0}, diagonal_above[4] = {0}, outside[4] = {0};
-  glFinish();
-  glReadBuffer(GL_BACK);
-  glReadPixels(638, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, inside);          // (638, 478) from the top
-  glReadPixels(627, 479 - 467, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, diagonal_above);  // (627, 467)
-  glReadPixels(620, 479 - 470, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside);  // left of the corner
+  const auto inside = Pixel(638, 478);
+  const auto diagonal_above = Pixel(627, 467);
+  const auto outside = Pixel(620, 470);  // left of the corner
   eng_main_device->EndRendering();
   EXPECT_GT(inside[0], 100);
   EXPECT_LT(diagonal_above[0], 40);
@@ -564,43 +522,33 @@ TEST_F(GameProgram, WithTheToolkitOnTheMenusGraphicsAndTheCornerAreMade) {
   GameDestroyGraphicsCB();
   EXPECT_FALSE(CountryGetFlagsTexture()->IsOk());
   EXPECT_EQ(LitPixelsOfPlatformIcon(), 0);
-  gametest::Remove(flags);
-  gametest::Remove(icons);
 }
 
 TEST_F(GameProgram, GraphicsFailures) {
   struct Case {
     const char* name;
-    bool font_file;
-    bool toolkit_on;
-    const char* failing;  // a seam answering 0, or null
+    const char* missing;  // a resource taken away, or null
     char device_made;
     const char* logged;
-    bool menus_entered;
+    bool splash;  // the splash runs (the menus follow its end)
   };
   const Case cases[] = {
-      {"font file missing", false, false, nullptr, 0, "QuobeMWinCreateFontApart() failed", false},
-      {"play-field graphics", true, false, "QuobeCreateGraphics", 0, nullptr, false},
-      {"menu graphics", true, true, "RenderCreateGraphics", 0, nullptr, false},
-      {"menu graphics with the toolkit off", true, false, "RenderCreateGraphics", 1, nullptr, true},
-      {"sounds", true, false, "SoundInit", 1, "Problem loading sounds", true},
-      // A splash that starts enters the menus itself when it is done.
-      {"splash started", true, false, nullptr, 1, nullptr, false},
+      {"font file missing", "VeraBd.ttf", 0, "QuobeMWinCreateFontApart() failed", false},
+      {"play-field graphics", "Bottom.jpg", 0, "Could not load bottom back texture", false},
+      // The menus' pictures are made only with the menus.
+      {"menu picture, the menus not on", "MenuBg.jpg", 1, nullptr, true},
+      {"sounds", "Click_.wav", 1, "Problem loading sounds", true},
+      // Without the splash's picture the menus start at once.
+      {"splash picture", "Splash1.jpg", 1, nullptr, false},
+      {"everything there", nullptr, 1, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DebugResetForTests();
-    gametest::ResourceSet set;
-    set.font = c.font_file;
-    gametest::PrepareResources(resources, set);
-    answers.clear();
-    if (c.failing) answers[c.failing] = 0;
-    if (!c.menus_entered && c.device_made) answers["SplashStart"] = 1;
-    if (c.toolkit_on) {
-      PretendToolkitIsOn();
+    if (c.missing) {
+      UseResources({c.missing});
     } else {
-      seamrec::pointers.clear();
-      MWinInstallEngineHooks();
+      UseResources({});
     }
     NormalSettings();
     int exit_code = 0;
@@ -609,35 +557,96 @@ TEST_F(GameProgram, GraphicsFailures) {
     if (c.logged) {
       EXPECT_TRUE(LogHas(c.logged)) << LogText();
     }
-    bool entered = std::find(calls.begin(), calls.end(), "GameStartupEnterMenus()") != calls.end();
-    EXPECT_EQ(entered, c.menus_entered);
-    MainExitAndDeleteMainProgram(0);
+    EXPECT_EQ(SplashIsOn(), c.splash ? 1 : 0);
+    EXPECT_EQ(EngToolkitIsOn(&mwin), c.device_made && !c.splash ? 1 : 0) << "the menus are entered";
+    gametest::ExitProgram();
   }
+
+  // In the menus a menu picture that cannot be made fails the graphics.
+  UseResources({});
+  StartToTheMenus();
+  GameDestroyGraphicsCB();
+  gametest::Remove(resources + "/MenuBg.jpg");
+  DebugResetForTests();
+  EXPECT_EQ(GameCreateGraphicsCB(), 0);
+  EXPECT_TRUE(LogHas("Could not load <MenuBg.jpg>")) << LogText();
 }
 
-// ---- Routing --------------------------------------------------------------------------------
+// ---- Where ticks, drawing and input go ---------------------------------------------------------
 
 TEST_F(GameProgram, TickAndRenderRouting) {
   StartNormally();
-  // Toolkit off: the play tick and play drawing.
+  // Toolkit off: the splash's tick and drawing (the play's own are behind
+  // it while it runs).
+  ASSERT_EQ(SplashIsOn(), 1);
+  g_menus_fading = 1;
+  g_menus_fading_dir = 0;
+  g_menus_cur_fade_level = 0.5f;
+  eng_main_current_time = eng_main_current_time.load() + 0.1;
   EXPECT_EQ(eng_main_program->TickCB(), 1);
+  EXPECT_EQ(splash_set_start_time, 0) << "the splash took its start time";
+  EXPECT_EQ(g_menus_cur_fade_level, 0.5f) << "the splash has the tick to itself";
+  g_menus_fading = 0;
+  const double splash_start = splash_start_time;
   eng_main_program->RenderCB();
-  EXPECT_EQ(calls, (std::vector<std::string>{"GameTickMWinOffCB()", "GameRenderMWinOffCB()"}));
 
-  // Toolkit on: the screens and the menus, the eight drawing steps in order.
-  PretendToolkitIsOn();
-  calls.clear();
-  EXPECT_EQ(eng_main_program->TickCB(), 1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"MWinScreensTick(p)", "GameTickMWinOnCB()"}));
-  calls.clear();
-  eng_main_program->RenderCB();
-  EXPECT_EQ(calls, (std::vector<std::string>{"GameRenderMWinBackground()", "GameRenderMWinOnPreMWinCB()",
-                                             "MWinScreensRender(p,0)", "MWinRenderMain(p)", "MWinScreensRender(p,1)",
-                                             "GameRenderMWinOnPostMWinFullVpCB()", "MWinRenderPopups(p)",
-                                             "MWinScreensRender(p,2)"}));
+  // Toolkit on: the menus fade in from black on the menus' tick, and the
+  // frame shows the menus' background, the screen's window over it and a
+  // popup over that.
+  SplashEnd();
+  ASSERT_EQ(EngToolkitIsOn(&mwin), 1);
+  ASSERT_EQ(g_menus_fading, 1);
+  const float level = g_menus_cur_fade_level;
+  for (int i = 0; i < 120 && g_menus_fading; i++) {
+    eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+    EXPECT_EQ(eng_main_program->TickCB(), 1);
+  }
+  EXPECT_EQ(g_menus_fading, 0);
+  EXPECT_GT(g_menus_cur_fade_level, level);
+  EXPECT_EQ(splash_start_time, splash_start) << "the splash ticks no more";
+  // Without the menu effect, the frame against the background alone: the
+  // screen's window stands over the background, a popup over the window;
+  // a fade to black darkens the background and the window, not the popup.
+  options.menu_effects = 0;
+  effects.StopMenuEffects();
+  auto background = [] {
+    eng_main_device->BeginRendering();
+    eng_main_device->ClearScreenBuffer();
+    GameRenderMWinBackground();
+    std::vector<unsigned char> f = Frame();
+    eng_main_device->EndRendering();
+    return f;
+  };
+  auto frame = [] {
+    eng_main_program->RenderCB();
+    return Frame();
+  };
+  const std::vector<unsigned char> back = background();
+  const std::vector<unsigned char> menus = frame();
+  const int window_pixels = Differing(back, menus);
+  EXPECT_GT(window_pixels, 2000) << "the window covers part of the background";
+  EXPECT_LT(window_pixels, 640 * 480 * 9 / 10) << "the background shows around it";
+  ASSERT_EQ(mwin.PopupMessage("Over everything"), 1);
+  for (int i = 0; i < 30; i++) {
+    eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+    eng_main_program->TickCB();
+  }
+  const int popup_pixels = Differing(menus, frame());
+  EXPECT_GT(popup_pixels, 1000) << "the popup is drawn over the window";
+  const std::vector<unsigned char> black(menus.size(), 0);
+  g_menus_fading = 1;
+  g_menus_cur_fade_level = 0.0f;
+  const int lit = Differing(black, frame());
+  EXPECT_GT(lit, 0) << "the popup stays";
+  EXPECT_LE(lit, popup_pixels);
+  mwin.PopupCloseCollection();
+  EXPECT_EQ(Differing(black, frame()), 0) << "all black";
+  g_menus_fading = 0;
+  g_menus_cur_fade_level = 1.0f;
 
   // No device: no tick, nothing drawn; no window: the tick goes on idle.
-  calls.clear();
+  g_menus_cur_fade_level = 0.5f;
+  g_menus_fading = 1;
   EngDevice* device = eng_main_device;
   eng_main_device = nullptr;
   EXPECT_EQ(eng_main_program->TickCB(), 0);
@@ -647,63 +656,109 @@ TEST_F(GameProgram, TickAndRenderRouting) {
   eng_main_window = nullptr;
   EXPECT_EQ(eng_main_program->TickCB(), 1);
   eng_main_window = window;
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(g_menus_cur_fade_level, 0.5f) << "nothing ticked";
+  g_menus_fading = 0;
 }
 
 TEST_F(GameProgram, InputRouting) {
   StartNormally();
+  SplashEnd();
+  for (int i = 0; i < 200 && g_menus_fading; i++) {
+    eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+    eng_main_program->TickCB();
+  }
+  ASSERT_EQ(g_menus_fading, 0);
+  // Play: the menus left, a level set up, the turret ready.
+  GameLeaveMenus(nullptr, 1);
+  ASSERT_EQ(EngToolkitIsOn(&mwin), 0);
+  game_type = GT_STRATEGIC;
+  l_grid_w = 7;
+  l_num_rows = 4;
+  l_num_ball_types = 4;
+  grid_w = 9;
+  grid_h = QUOBE_MAX_GRID_H;
+  QuobeSetupBallTypes();
+  QuobeInitGrid();
+  TickNewLevelOrGameLoaded();
+  level_stage = LEVEL_STAGE_PLAYING;
+  game_over = 0;
+  auto ready = [] {
+    num_moving_balls = 0;
+    turret_ball_type = 0;
+    turret_ball_scale = 1.0f;
+    QuobeSetTurretRot(0.0f, 0, 0);
+  };
+  auto move = [](float x, float y) {
+    EngInputParm p1, p2;
+    p1.f = x;
+    p2.f = y;
+    return eng_main_program->InputCB(1, p1, p2);
+  };
+  auto send = [](EngDesktopInputType type, int a, int b) {
+    EngInputParm p1, p2;
+    p1.i = a;
+    p2.i = b;
+    return eng_main_program->InputCB(type, p1, p2);
+  };
+
+  // Moves turn the turret.
+  g_last_x_cursor_pos = -1000.0f;
+  EXPECT_EQ(move(300.0f, 200.0f), 0);
+  EXPECT_EQ(move(340.0f, 200.0f), 0);
+  EXPECT_NE(turret_zrot, 0.0f);
+  // A press launches; a release, a double click's second press, the wheel
+  // and keys do not.
   struct Case {
     const char* name;
-    bool toolkit_on;
-    char consumed;  // the toolkit's answer
     EngDesktopInputType type;
-    float x, y;  // a move's parameters
-    int p1, p2;  // the others'
-    std::vector<std::string> expect_calls;
-    char expect_result;
+    int p1, p2;
+    int launched;
   };
-  answers["GameMousePressCB"] = 1;
   const Case cases[] = {
-      {"move", false, 0, 1, 12.5f, 7.25f, 0, 0, {"MWinProcessInput", "GameMouseMoveCB(12.5,7.25)"}, 0},
-      {"press", false, 0, 2, 0, 0, 1, 1, {"MWinProcessInput", "GameMousePressCB(1,1)"}, 1},
-      {"release", false, 0, 2, 0, 0, 0, 0, {"MWinProcessInput", "GameMousePressCB(0,0)"}, 1},
-      {"double click", false, 0, 3, 0, 0, 2, 1, {"MWinProcessInput", "GameMousePressCB(2,1)"}, 1},
-      {"wheel", false, 0, 4, 0, 0, 1, 0, {"MWinProcessInput"}, 0},
-      {"key down", false, 0, 5, 0, 0, 32, 0, {"MWinProcessInput"}, 0},
-      {"key character", false, 0, 7, 0, 0, 97, 0, {"MWinProcessInput"}, 0},
-      {"move, toolkit on, not taken", true, 0, 1, 3, 4, 0, 0, {"MWinProcessInput", "GameMouseMoveCB(3,4)"}, 0},
-      {"move taken by the toolkit", true, 1, 1, 3, 4, 0, 0, {"MWinProcessInput"}, 1},
-      {"press taken by the toolkit", true, 1, 2, 0, 0, 0, 1, {"MWinProcessInput"}, 1},
-      {"double click taken by the toolkit", true, 1, 3, 0, 0, 0, 1, {"MWinProcessInput"}, 1},
+      {"press", 2, 0, 1, 1}, {"release", 2, 0, 0, 0},   {"double click", 3, 0, 1, 1},
+      {"wheel", 4, 1, 0, 0}, {"key down", 5, 32, 0, 0}, {"key character", 7, 97, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.toolkit_on) PretendToolkitIsOn();
-    answers["MWinProcessInput"] = c.consumed;
-    EngInputParm p1, p2;
-    if (c.type == 1) {
-      p1.f = c.x;
-      p2.f = c.y;
-    } else {
-      p1.i = c.p1;
-      p2.i = c.p2;
-    }
-    calls.clear();
-    EXPECT_EQ(eng_main_program->InputCB(c.type, p1, p2), c.expect_result);
-    ASSERT_EQ(calls.size(), c.expect_calls.size());
-    EXPECT_EQ(calls[0], "MWinProcessInput(" + std::string(c.toolkit_on ? "p" : "null") + "," +
-                            std::to_string(c.type) + "," + std::to_string(p1.i) + "," + std::to_string(p2.i) + ")");
-    for (size_t i = 1; i < calls.size(); i++) EXPECT_EQ(calls[i], c.expect_calls[i]);
+    ready();
+    EXPECT_EQ(send(c.type, c.p1, c.p2), 0);
+    EXPECT_EQ(num_moving_balls, c.launched);
   }
+  // Over the game-over screen's menu button a press is taken, and its
+  // release asks for the menus.
+  ready();
+  game_over = 1;
+  g_over_game_over_menu_button = 1;
+  eng_key_down[27] = 0;
+  EXPECT_EQ(send(2, 0, 1), 1);
+  EXPECT_EQ(send(2, 0, 0), 1);
+  EXPECT_EQ(eng_key_down[27], 2);
+  EXPECT_EQ(num_moving_balls, 0);
+  game_over = 0;
+  eng_key_down[27] = 0;
+
+  // In the menus the toolkit has the input first: it follows the pointer,
+  // and the turret stays.
+  GameEnterMenus(GAME_SCREEN_REGISTRY, nullptr, 1);
+  ASSERT_EQ(EngToolkitIsOn(&mwin), 1);
+  const float turret = turret_zrot;
+  move(100.0f, 50.0f);
+  move(150.0f, 60.0f);
+  EXPECT_FLOAT_EQ(mwin.GetMouseX(), 150.0f);
+  EXPECT_FLOAT_EQ(mwin.GetMouseY(), 60.0f);
+  EXPECT_EQ(turret_zrot, turret);
+  ready();
+  send(2, 0, 1);
+  send(2, 0, 0);
+  EXPECT_EQ(num_moving_balls, 0);
+
   // Without a window nothing is routed.
-  calls.clear();
   EngWindow* window = eng_main_window;
   eng_main_window = nullptr;
-  EngInputParm p;
-  p.i = 0;
-  EXPECT_EQ(eng_main_program->InputCB(2, p, p), 0);
+  EXPECT_EQ(send(2, 0, 1), 0);
+  EXPECT_EQ(move(10.0f, 10.0f), 0);
   eng_main_window = window;
-  EXPECT_TRUE(calls.empty());
+  EXPECT_FLOAT_EQ(mwin.GetMouseX(), 150.0f);
 }
 
 // ---- The game's font --------------------------------------------------------------------------

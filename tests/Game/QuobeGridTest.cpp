@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "GameRulesFixture.h"
-#include "GameSeams.h"
+#include "Levels.h"
+#include "Puzzles.h"
 #include "TestLog.h"
 
 namespace {
@@ -197,9 +198,9 @@ TEST_F(GridTest, TestModeGivesTheRawIndex) {
   l_num_ball_types = 5;
   game_random.InitWithSeed(5);
   ReferenceDraws ref(5);
-  fake.testing_mode = 1;
+  cp_testing_mode = 1;
   for (int i = 0; i < 10; i++) EXPECT_EQ(static_cast<int>(ref.Next() % 5), QuobeGetRandomType());
-  fake.testing_mode = 0;
+  cp_testing_mode = 0;
   for (int i = 0; i < 10; i++) EXPECT_EQ(mapped[ref.Next() % 5], QuobeGetRandomType());
 }
 
@@ -216,7 +217,7 @@ TEST_F(GridTest, InitGridResetsThePlayStateAndTakesThePuzzleOnlyWhereItBelongs) 
     SCOPED_TRACE(testing::Message() << "type " << c.type << " editor " << static_cast<int>(c.creating));
     fake.calls.clear();
     game_type = c.type;
-    fake.creating_puzzle = c.creating;
+    cp_creating_puzzle = c.creating;
     grid_pos = 0.3f;
     grid_roll = 12.0f;
     grid_rollback = 3;
@@ -257,7 +258,7 @@ TEST_F(GridTest, InitGridResetsThePlayStateAndTakesThePuzzleOnlyWhereItBelongs) 
 }
 
 TEST_F(GridTest, PuzzleListGivesTurretThenNextBallWithoutDraws) {
-  fake.using_next_balls = 1;
+  use_next_balls = 1;
   fake.puzzle_next_balls = {3, 11, 4};
   l_num_rows = 0;
   EngUInt32 calls_before = game_random_calls;
@@ -287,14 +288,6 @@ TEST_F(GridTest, RollWrapKeepsEveryPhaseInRange) {
   // A normal frame's step keeps its exact value (one 70 added).
   EXPECT_FLOAT_EQ(30.0f - 41.6667f + 70.0f, QuobeWrapRoll(30.0f - 41.6667f));
   EXPECT_NEAR(40.0f, QuobeWrapRoll(-100.0f), 1e-4);
-}
-
-TEST_F(GridTest, InstallConnectsTheProgramObjectsEntries) {
-  GameSeamsResetAll();
-  QuobeInstallSeams();
-  EXPECT_EQ(game_seams.QuobePre3dInit, &QuobePre3dInit);
-  EXPECT_EQ(game_seams.GameMousePressCB, &GameMousePressCB);
-  EXPECT_EQ(game_seams.GameMouseMoveCB, &GameMouseMoveCB);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "GameRulesFixture.h"
+#include "Levels.h"
+#include "Puzzles.h"
 #include "UserInfo.h"
 
 namespace {
@@ -208,11 +210,11 @@ TEST_F(TurretTest, LaunchGatesStopEverything) {
   } cases[] = {
       {"toolkit on", [] { fake.toolkit_on = 1; }},
       {"menus fading", [] { fake.fading = 1; }},
-      {"level busy", [] { fake.levels_busy = 1; }},
+      {"level busy", [] { level_stage = LEVEL_STAGE_DONE; }},
       {"50 in flight", [] { num_moving_balls = 50; }},
       {"still growing", [] { turret_ball_scale = 0.99f; }},
       {"no turret ball", [] { turret_ball_type = BALL_NONE_INT8; }},
-      {"test mode, right button without a record", [] { fake.testing_mode = 1; }},
+      {"test mode, right button without a record", [] { cp_testing_mode = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -273,8 +275,8 @@ TEST_F(TurretTest, TestModeRecordsOrReplaysLaunches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(c.button));
     fake = FakeGame();
-    fake.testing_mode = 1;
-    fake.using_next_balls = c.using_list;
+    cp_testing_mode = 1;
+    use_next_balls = c.using_list;
     fake.launch_recorded = c.recorded;
     fake.replay_angle = 0.3f;
     fake.puzzle_next_balls = {1, 2};
@@ -291,8 +293,8 @@ TEST_F(TurretTest, TestModeRecordsOrReplaysLaunches) {
 }
 
 TEST_F(TurretTest, ReplayedLaunchKeepsItsAngleInRangeAndAimsFromIt) {
-  fake.testing_mode = 1;
-  fake.using_next_balls = 1;
+  cp_testing_mode = 1;
+  use_next_balls = 1;
   fake.launch_recorded = 1;
   fake.replay_angle = 3.0f;  // from a damaged test file
   ClearGrid();
@@ -422,7 +424,7 @@ TEST_F(NextColourTest, WithNoColourPresentItGivesUpAfter100000DrawsKeepingTheLas
   EXPECT_EQ(Reference(ref, present, 100000, 0, 0), next_turret_ball_type);
 
   // The editor's test run takes one draw.
-  fake.testing_mode = 1;
+  cp_testing_mode = 1;
   QuobeGetNextTurretBallColour(0);
   EXPECT_EQ(100001u, game_random_calls);
 }
@@ -436,7 +438,7 @@ TEST_F(NextColourTest, NoTurretBallMeansNoNextBallAndThePuzzleListDecidesItself)
 
   turret_ball_type = 4;
   next_turret_ball_type = 9;
-  fake.using_next_balls = 1;
+  use_next_balls = 1;
   QuobeGetNextTurretBallColour(0);
   EXPECT_EQ(9, next_turret_ball_type);
   EXPECT_EQ(0u, game_random_calls);
@@ -459,7 +461,7 @@ TEST_F(TurretTest, SpecialTurretBallStartsItsSoundAndEffect) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     fake = FakeGame();
-    fake.levels_busy = c.busy;
+    level_stage = c.busy ? LEVEL_STAGE_DONE : LEVEL_STAGE_PLAYING;
     turret_ball_type = c.type;
     turret_ball_exploding_ball_effects_num = -1;
     turret_ball_wildcard_ball_effects_num = -1;

@@ -1,7 +1,11 @@
 // What the play field shows, without drawing it: the picture of a roll
 // phase, the level text of each game type, the texts' widths in their
-// boxes, and where the lives stand.
+// boxes, where the lives stand, and the player's place in the online lists
+// (from cached lists) with its tone.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,10 +13,18 @@
 
 #include "Borders.h"
 #include "EngMain.h"
+#include "EngMiscDate.h"
 #include "GameSideFixture.h"
+#include "ProgressSounds.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "QuietSounds.h"
 #include "Render.h"
+#include "Scores.h"
+#include "ScoresInGameScores.h"
+#include "ScoresMain.h"
+#include "ScoresTestSupport.h"
+#include "Sound.h"
 #include "UserInfo.h"
 
 namespace {
@@ -137,67 +149,123 @@ TEST_F(PlayFieldTexts, LivesStandTwelveApartLeftOfTheStripsEnd) {
 
 namespace {
 
+using scorestest::Entry;
+
+// The place tone that a place gives: the sound played and its pitch.
+std::pair<EngSound*, float> ToneOf(int place) {
+  EngInt8 a = 0, b = 0;
+  float pitch = 1.0f;
+  EXPECT_EQ(ProgressGetNumbersFromRangeOfZeroToOneHundred(100 - place, &a, &b, &pitch, 1), 1);
+  return {s_sounds[SOUND_FIRST_PROGRESS + 4 * a + b], pitch};
+}
+
 class OnlinePlace : public GameSideTest {
  protected:
   void SetUp() override {
     GameSideTest::SetUp();
-    seamrec::pointers["QuobeGetInGameScores"] = &game_side_fake_object;
+    // The place tones, from the resources folder.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(QUOBE_RESOURCES_DIR), 0);
+    ASSERT_EQ(SoundInit(), 1);
+    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_NE(ToneOf(0).first, nullptr);
+    // This year's list and this month's in the data folder's caches, this
+    // week's and today's empty: merged, ANN 3000, DEE 2500, BOB 2000, CY 1000.
+    options.chosen_type = GT_ARCADE;
+    options.difficulty[GT_ARCADE] = 1;
+    WriteList(SCORES_RANGE_YEAR, {Entry(3000, "ann"), Entry(2000, "bob"), Entry(1000, "cy")});
+    WriteList(SCORES_RANGE_MONTH, {Entry(2500, "dee")});
+    WriteList(SCORES_RANGE_WEEK, {});
+    WriteList(SCORES_RANGE_DAY, {});
+    game_type = GT_ARCADE;
+    options.online_position = 0;
     QuobeGameStartedOrResumed();
-    seamrec::answers["ProgressGetNumbersFromRangeOfZeroToOneHundred"] = 1;
-    seamrec::calls.clear();
+  }
+  // A list of the chosen game type and difficulty, cached now.
+  void WriteList(ScoresRange range, const std::vector<ScoresScore>& entries) {
+    ScoresMain list;
+    ASSERT_EQ(list.Setup(SCORES_PROGRAM_QUOBE, SCORES_QUOBE_GAME_VERSION, 100, ScoresGetSetNum(GT_ARCADE, 1), range,
+                         nullptr, 0, 15),
+              1);
+    const std::string reply = scorestest::ListReply(entries);
+    list.TakeReply(reply.c_str(), static_cast<EngUInt32>(reply.size()), nullptr, nullptr);
+    ASSERT_EQ(list.GetNumScores(), static_cast<EngInt32>(entries.size()));
+    EngMiscDateAndTime now;
+    EngMiscGetCurrentDateAndTime(&now);
+    mkdir((data_folder_ + "/Scores").c_str(), 0755);
+    testsupport::WriteFile(list.GetCacheFileName(), list.MakeCacheData(&now));
+  }
+  // Asks for the place of `points` as the play does when points come in,
+  // until the four lists are merged.
+  static void MergeAt(int points) {
+    score = points;
+    for (int i = 0; i < 8 && !b_in_game_scores->IsRangeDone(SCORES_RANGE_DAY); i++)
+      QuobeGetPlaceInOnlineScoresList(0, 0);
+    ASSERT_EQ(b_in_game_scores->GetMergedEntries().size(), 4u);
   }
 };
 
 TEST_F(OnlinePlace, ANewPlaceIsToldWithATone) {
+  // Below every entry: no place to tell.
+  MergeAt(10);
+  EXPECT_EQ(b_in_game_scores->GetPlace(), SCORES_IN_GAME_PLACE_BELOW);
+  EXPECT_EQ(b_show_scores_place, 0);
+  EXPECT_TRUE(quietsound::played.empty());
+  // The names in capitals, as the lists were set up.
+  EXPECT_STREQ(b_in_game_scores->GetMergedEntries()[1].score.name, "DEE");
+
   struct Case {
     const char* name;
     int online_position;
     GameType type;
-    char calculated;  // the place object's answer
-    int place;
-    std::vector<std::string> expect;
-    bool shown;
+    int points;
+    int place;  // afterwards
+    bool told;
   };
-  const std::string progress = "ProgressGetNumbersFromRangeOfZeroToOneHundred(";
   const Case cases[] = {
-      {"first place", 0, GT_ARCADE, 1, 0,
-       {"ScoresInGameScoresCalcPlace(p,500,0)", "ScoresInGameScoresGetPlace(p)", progress + "100,p,p,p,1)",
-        "SoundPlayProgress(0,0,1)"},
-       true},
-      {"place 37, place only", 1, GT_STRATEGIC, 1, 37,
-       {"ScoresInGameScoresCalcPlace(p,500,0)", "ScoresInGameScoresGetPlace(p)", progress + "63,p,p,p,1)",
-        "SoundPlayProgress(0,0,1)"},
-       true},
-      {"no change", 0, GT_ARCADE, 0, 3, {"ScoresInGameScoresCalcPlace(p,500,0)"}, false},
-      {"hidden by the player", 2, GT_ARCADE, 1, 3, {}, false},
-      {"my puzzles", 0, GT_MY_PUZZLES, 1, 3, {}, false},
+      {"no change", 0, GT_ARCADE, 20, SCORES_IN_GAME_PLACE_BELOW, false},
+      {"first place", 0, GT_ARCADE, 5000, 0, true},
+      {"fourth place, place only", 1, GT_ARCADE, 1500, 3, true},
+      {"the same place again", 1, GT_ARCADE, 1600, 3, false},
+      {"hidden by the player", 2, GT_ARCADE, 2200, 3, false},
+      {"my puzzles", 0, GT_MY_PUZZLES, 2200, 3, false},
+      {"third place", 0, GT_ARCADE, 2200, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     b_show_scores_place = 0;
+    quietsound::played.clear();
     options.online_position = static_cast<EngInt8>(c.online_position);
     game_type = c.type;
-    score = 500;
-    seamrec::answers["ScoresInGameScoresCalcPlace"] = c.calculated;
-    seamrec::answers["ScoresInGameScoresGetPlace"] = c.place;
-    seamrec::calls.clear();
+    score = c.points;
     QuobeGetPlaceInOnlineScoresList(0, 0);
-    EXPECT_EQ(seamrec::calls, c.expect);
-    EXPECT_EQ(b_show_scores_place, c.shown ? 1 : 0);
+    EXPECT_EQ(b_in_game_scores->GetPlace(), c.place);
+    EXPECT_EQ(b_show_scores_place, c.told ? 1 : 0);
+    if (c.told) {
+      ASSERT_EQ(quietsound::played.size(), 1u);
+      EXPECT_EQ(quietsound::played[0].first, ToneOf(c.place).first);
+      EXPECT_FLOAT_EQ(quietsound::played[0].second, ToneOf(c.place).second);
+    } else {
+      EXPECT_TRUE(quietsound::played.empty());
+    }
   }
+  // The text of the place, long as the player's option was at the start.
+  EXPECT_STREQ(b_in_game_scores->GetPositionText(), "YEAR POSITION 2  -  BOB  2000");
 }
 
 TEST_F(OnlinePlace, TheTickTellsANewPlaceAndTheShownPlaceFadesAway) {
-  seamrec::answers["ScoresInGameScoresTick"] = 1;
-  seamrec::answers["ScoresInGameScoresGetPlace"] = 4;
-  score = 77;
+  MergeAt(10);
+  // The place's next calculation falls due; the tick makes it and tells
+  // the new place.
+  b_in_game_scores->SetupUpdateTime(0, 1);
+  score = 2600;
   QuobeScoresTick();
-  EXPECT_EQ(seamrec::Index("ScoresInGameScoresTick(p,77)"), 0);
-  EXPECT_EQ(seamrec::Index("ScoresInGameScoresCalcPlace", true), -1) << "the tick has calculated it";
-  EXPECT_GE(seamrec::Index("ProgressGetNumbersFromRangeOfZeroToOneHundred(96,p,p,p,1)"), 0);
+  EXPECT_EQ(b_in_game_scores->GetPlace(), 1);
   ASSERT_EQ(b_show_scores_place, 1);
+  ASSERT_EQ(quietsound::played.size(), 1u);
+  EXPECT_EQ(quietsound::played[0].first, ToneOf(1).first);
   // It rises, holds for seconds and fades out, then it is hidden.
-  seamrec::answers["ScoresInGameScoresTick"] = 0;
   float highest = 0.0f;
   int ticks = 0;
   for (; ticks < 2000 && b_show_scores_place; ticks++) {
@@ -209,6 +277,7 @@ TEST_F(OnlinePlace, TheTickTellsANewPlaceAndTheShownPlaceFadesAway) {
   EXPECT_EQ(highest, 1.0f);
   EXPECT_GT(ticks, 5 * 60);
   EXPECT_LT(ticks, 8 * 60);
+  EXPECT_EQ(quietsound::played.size(), 1u) << "told once";
 }
 
 }  // namespace

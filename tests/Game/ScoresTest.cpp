@@ -1,6 +1,6 @@
 // The local high-score tables: entering a finished game's score, the last
-// score and its checks, set numbers, and the calls into the menus that an
-// entered score makes (recorded behind the seams).
+// score and its checks, and set numbers. What an entered score tells the
+// menus is tested with the menus (MainCCTest).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,24 +24,11 @@ using testsupport::LogText;
 
 namespace {
 
-std::vector<std::string> menu_calls;
-EngUInt32 current_screen = 0;
-euint CurrentScreen(MWinScreens*) { return current_screen; }
-void GameTypeCB() { menu_calls.push_back("MainGameTypeCB"); }
-void SubmitLast() { menu_calls.push_back("MainControlSubmitLastHighScore"); }
-void AskAutoSubmit() { menu_calls.push_back("OptionsAutoSubmitCB"); }
-
 class Scores : public testsupport::OwnLogTest {
  protected:
   void SetUp() override {
     OwnLogTest::SetUp();
     GameSeamsResetAll();
-    game_seams.MWinScreensGetCurrentScreen = CurrentScreen;
-    game_seams.MainGameTypeCB = GameTypeCB;
-    game_seams.MainControlSubmitLastHighScore = SubmitLast;
-    game_seams.OptionsAutoSubmitCB = AskAutoSubmit;
-    menu_calls.clear();
-    current_screen = 0;
     g_user = new UserClass(nullptr, "Quobe", 0);
     ASSERT_EQ(g_user->CreateNewUser("Cat", "FR"), 1);
     g_user->GetInfo()->user_id = 1234;
@@ -262,53 +249,6 @@ TEST_F(Scores, TheSubmitStateFollowsTheOnlineMinimum) {
     GameOver(c.points);
     EXPECT_EQ(t.submit_state, c.state) << c.minimum << " " << c.points;
   }
-}
-
-// A build with a score server asks once whether scores go online by
-// themselves, or has them submitted; one without asks nothing and submits
-// nothing, and a player's file keeps the question for a build with one.
-TEST_F(Scores, AnEnteredScoreTellsTheMenus) {
-  struct Case {
-    bool server;
-    EngUInt32 screen;
-    EngUInt8 asked;
-    EngInt8 automatic;
-    std::vector<std::string> calls;
-    EngUInt8 asked_after;
-  };
-  const Case cases[] = {
-      {true, 'MAIN', 1, 0, {"MainGameTypeCB"}, 1},
-      {true, 'PAUS', 1, 0, {}, 1},
-      {true, 'LVDN', 0, 1, {"OptionsAutoSubmitCB"}, 1},
-      {true, 'MAIN', 1, 1, {"MainGameTypeCB", "MainControlSubmitLastHighScore"}, 1},
-      {true, 0, 1, -1, {}, 1},
-      {false, 'LVDN', 0, -1, {}, 0},
-      {false, 'MAIN', 0, 1, {"MainGameTypeCB"}, 0},
-      {false, 'MAIN', 1, 1, {"MainGameTypeCB"}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.server ? "with" : "without") + " a score server, asked " + std::to_string(c.asked) +
-                 ", automatic " + std::to_string(c.automatic));
-    OnlineSettings settings = OnlineSettingsFromBuild();
-    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
-    OnlineSettingsSet(&settings);
-    menu_calls.clear();
-    current_screen = c.screen;
-    options.auto_submit_asked = c.asked;
-    options.auto_submit = c.automatic;
-    Fill({});
-    GameOver(50);
-    EXPECT_EQ(menu_calls, c.calls);
-    EXPECT_EQ(options.auto_submit_asked, c.asked_after);
-    EXPECT_EQ(options.auto_submit, c.automatic);
-  }
-  OnlineSettingsSet(nullptr);
-  // Nothing entered: nothing told.
-  menu_calls.clear();
-  current_screen = 'MAIN';
-  options.auto_submit = 1;
-  GameOver(0);
-  EXPECT_TRUE(menu_calls.empty());
 }
 
 TEST_F(Scores, SetNumbersAndClearing) {

@@ -1,7 +1,8 @@
 // A recorder behind every entry of the game's seam registry, for the tests
-// of the program object and of the modules that call later modules: each
-// call is recorded as "Name(arg,arg,...)" and answered with what the test
-// chose for that name (else the entry's neutral answer).
+// of the play side (GameSideFixture), which put the game's own modules back
+// in place and keep the rules' calls between their own modules recorded:
+// each call is recorded as "Name(arg,arg,...)" and answered with what the
+// test chose for that name (else the entry's neutral answer).
 #ifndef SEAM_RECORDER_H
 #define SEAM_RECORDER_H
 
@@ -73,12 +74,12 @@ T Answer(const char* name, T neutral) {
   }
 }
 
-#define QUOBE_SEAMREC_REC(ret, name, params, args, neutral, issue) \
-  inline ret Rec_##name params {                                    \
-    Note(#name, Args args);                                         \
-    return Answer<ret>(#name, neutral);                             \
+#define QUOBE_SEAMREC_REC(ret, name, params, args, neutral) \
+  inline ret Rec_##name params {                            \
+    Note(#name, Args args);                                 \
+    return Answer<ret>(#name, neutral);                     \
   }
-#define QUOBE_SEAMREC_REC_VOID(name, params, args, issue) \
+#define QUOBE_SEAMREC_REC_VOID(name, params, args) \
   inline void Rec_##name params { Note(#name, Args args); }
 QUOBE_GAME_SEAMS(QUOBE_SEAMREC_REC, QUOBE_SEAMREC_REC_VOID)
 #undef QUOBE_SEAMREC_REC
@@ -86,8 +87,8 @@ QUOBE_GAME_SEAMS(QUOBE_SEAMREC_REC, QUOBE_SEAMREC_REC_VOID)
 
 // Every entry to its recorder; the recorded calls, answers and hook emptied.
 inline void Install() {
-#define QUOBE_SEAMREC_INSTALL(ret, name, params, args, neutral, issue) game_seams.name = Rec_##name;
-#define QUOBE_SEAMREC_INSTALL_VOID(name, params, args, issue) game_seams.name = Rec_##name;
+#define QUOBE_SEAMREC_INSTALL(ret, name, params, args, neutral) game_seams.name = Rec_##name;
+#define QUOBE_SEAMREC_INSTALL_VOID(name, params, args) game_seams.name = Rec_##name;
   QUOBE_GAME_SEAMS(QUOBE_SEAMREC_INSTALL, QUOBE_SEAMREC_INSTALL_VOID)
 #undef QUOBE_SEAMREC_INSTALL
 #undef QUOBE_SEAMREC_INSTALL_VOID

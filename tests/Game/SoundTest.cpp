@@ -13,7 +13,10 @@
 #include "EngMain.h"
 #include "EngMath.h"
 #include "EngSound.h"
+#include "Game.h"
 #include "GameSeams.h"
+#include "Levels.h"
+#include "Main.h"
 #include "MWin.h"
 #include "Quobe.h"
 #include "Resolution.h"
@@ -113,13 +116,6 @@ FakeSound& S(int n) {
   return fake.sounds.at(s_sounds[n]);
 }
 
-char level_busy = 0;
-char LevelsBusy() { return level_busy; }
-char menus_fading = 0;
-char Fading() { return menus_fading; }
-MWin* toolkit = nullptr;
-MWin* GetToolkit() { return toolkit; }
-
 // ---- The fixture --------------------------------------------------------------------
 
 class Sounds : public testsupport::OwnLogTest {
@@ -135,12 +131,8 @@ class Sounds : public testsupport::OwnLogTest {
     fake = FakeSystem();
     SoundSetBackEnd(&kFake);
     GameSeamsResetAll();
-    game_seams.LevelsBusy = LevelsBusy;
-    game_seams.GameIsGameEnteringOrLeavingMenus = Fading;
-    game_seams.GameGetMWin = GetToolkit;
-    level_busy = 0;
-    menus_fading = 0;
-    toolkit = nullptr;
+    level_stage = LEVEL_STAGE_PLAYING;
+    g_menus_fading = 0;
     resolution.sounds_on = 1;
     resolution.music_on = 1;
     UserInfoSetDefaultOptions(&options);
@@ -299,12 +291,12 @@ TEST_F(Sounds, PlaysWaitForTheSwitchesAndTheFrame) {
   SoundPlayLooped(2);
   EXPECT_EQ(Playing(), 0) << "no plays while several ticks run at once";
   tick_in_loop = 0;
-  menus_fading = 1;
+  g_menus_fading = 1;
   SoundPlayLooped(2);
   EXPECT_FALSE(S(2).playing) << "no loop starts while the menus fade";
   SoundPlay(13);
   EXPECT_TRUE(S(13).playing);
-  menus_fading = 0;
+  g_menus_fading = 0;
   resolution.sounds_on = 0;
   SoundPlay(0);
   EXPECT_FALSE(S(0).playing);
@@ -380,7 +372,7 @@ TEST_F(Sounds, SpecialLoopsCountTheirBalls) {
   EXPECT_TRUE(LogHas("Not a special ball <9>")) << LogText();
   EXPECT_TRUE(LogHas("Not a special ball <13>"));
   SoundStopSpecial(-3, 1);
-  level_busy = 1;
+  level_stage = LEVEL_STAGE_DONE;
   SoundPlaySpecial(10);
   EXPECT_EQ(s_special_on[0], 0) << "nothing while the level is busy";
   EXPECT_EQ(Playing(), 0);
@@ -440,9 +432,10 @@ TEST_F(Sounds, TheToolkitsSounds) {
   SoundPlayMWinSound(-1, nullptr);
   EXPECT_EQ(Playing(), before);
 
-  // Registered with the toolkit at device start, when sounds are on.
-  MWin root(nullptr);
-  toolkit = &root;
+  // Registered with the game's toolkit root at device start, when sounds
+  // are on.
+  MWin& root = mwin;
+  root.SetSoundPlayCallback(nullptr, nullptr);
   resolution.sounds_on = 0;
   SoundPre3dInit();
   root.PlaySound(MWIN_SOUND_SELECTION);
@@ -453,7 +446,7 @@ TEST_F(Sounds, TheToolkitsSounds) {
   SoundPre3dInit();
   root.PlaySound(MWIN_SOUND_SELECTION);
   EXPECT_EQ(S(49).plays, 1);
-  toolkit = nullptr;
+  root.SetSoundPlayCallback(nullptr, nullptr);
 }
 
 // ---- Music --------------------------------------------------------------------------------

@@ -10,9 +10,9 @@
 #include "HeadlessStartup.h"
 
 static void PutBack(const char* name) {
-#define QUOBE_PUT_BACK(ret, seam, params, args, neutral, issue) \
+#define QUOBE_PUT_BACK(ret, seam, params, args, neutral) \
   if (strcmp(name, #seam) == 0) game_seams.seam = game_seams_defaults.seam;
-#define QUOBE_PUT_BACK_VOID(seam, params, args, issue) QUOBE_PUT_BACK(void, seam, params, args, , issue)
+#define QUOBE_PUT_BACK_VOID(seam, params, args) QUOBE_PUT_BACK(void, seam, params, args, )
   QUOBE_GAME_SEAMS(QUOBE_PUT_BACK, QUOBE_PUT_BACK_VOID)
 #undef QUOBE_PUT_BACK
 #undef QUOBE_PUT_BACK_VOID

@@ -8,6 +8,8 @@
 
 #include "EngMain.h"
 #include "GameRulesFixture.h"
+#include "Levels.h"
+#include "Puzzles.h"
 #include "TestLog.h"
 
 namespace {
@@ -413,10 +415,10 @@ TEST_F(TickTest, OverflowEndsTheGameJustAboveTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake = FakeGame();
-    fake.levels_busy = c.busy;
+    level_stage = c.busy ? LEVEL_STAGE_DONE : LEVEL_STAGE_PLAYING;
     fake.fading = c.fading;
     fake.game_over_ends_game = c.ends_game;
-    fake.testing_mode = c.test_mode;
+    cp_testing_mode = c.test_mode;
     game_over = 0;
     game_type = c.type;
     play_game_type = c.type == GT_ARCADE ? PLAY_CONTINUOUS : PLAY_STEPWISE;
@@ -467,7 +469,7 @@ TEST_F(TickTest, PuzzleOutOfBallsEndsOnlyAtRestAndWinsOverOverflow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake = FakeGame();
-    fake.num_next_balls = c.list;
+    num_next_balls = c.list;
     game_over = 0;
     game_type = c.type;
     play_game_type = PLAY_STEPWISE;
@@ -514,9 +516,9 @@ TEST_F(TickTest, EscapeSavesThenAsksForThePauseScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake = FakeGame();
-    fake.levels_busy = c.busy;
+    level_stage = c.busy ? LEVEL_STAGE_DONE : LEVEL_STAGE_PLAYING;
     fake.fading = c.fading;
-    fake.testing_mode = c.test_mode;
+    cp_testing_mode = c.test_mode;
     game_over = c.over;
     eng_key_down[27] = 2;
     QuobeTick();
@@ -534,7 +536,7 @@ TEST_F(TickTest, EscapeSavesThenAsksForThePauseScreen) {
 }
 
 TEST_F(TickTest, PauseEntryWhileBusyWarnsAndGoesOn) {
-  fake.levels_busy = 1;
+  level_stage = LEVEL_STAGE_DONE;
   TickGoFromGameToPauseScreen();
   EXPECT_TRUE(testsupport::LogHas("Warning: Should not be called now.")) << testsupport::LogText();
   EXPECT_EQ(1, CallCount("SaveGameToBeResumed(0)"));
@@ -548,7 +550,7 @@ TEST_F(TickTest, UndoKeyWorksOnlyInATestRun) {
   EXPECT_EQ(2, eng_key_down['U']);
 
   fake = FakeGame();
-  fake.testing_mode = 1;
+  cp_testing_mode = 1;
   QuobeTick();
   EXPECT_EQ(std::vector<std::string>{"RestoreGameFromUndo"}, fake.calls);
   EXPECT_EQ(0, eng_key_down['U']);

@@ -41,7 +41,6 @@ const char* PlayerFile(const char*, char* buffer, int size) {
 
 void InstallSeams() {
   GameSeamsResetAll();
-  QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
   SaveGameInstallSeams();

@@ -107,7 +107,6 @@ void SimResetRules(int type, int difficulty, int start_level, double frame_time,
   PlayStateTransfer(&first_state, 0);
 
   GameSeamsResetAll();
-  QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
 

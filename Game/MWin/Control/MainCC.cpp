@@ -32,6 +32,7 @@
 #include "ScoresMain.h"
 #include "UserInfo.h"
 #include "Various.h"
+#include "Puzzles.h"
 
 EngInt32 mc_cur_puzzle = 0;
 EngUInt8 mc_no_puzzles = 0;
@@ -103,9 +104,11 @@ void Enable(MWinButton* b, bool on) {
   }
 }
 
-int MyPuzzleCount() {
-  int n = game_seams.PuzzlesMyListCount();
-  return n < 0 ? 0 : n;
+int MyPuzzleCount() { return num_my_puzzles < 0 ? 0 : static_cast<int>(num_my_puzzles); }
+
+// The player's puzzle at a place of the list, or null.
+const char* MyPuzzleName(int index) {
+  return index >= 0 && index < MyPuzzleCount() ? my_puzzle_files[index].name : nullptr;
 }
 
 // The Puzzle type's difficulty, kept inside its three lists.
@@ -142,7 +145,7 @@ void LayOutRows(int type) {
 void SetUpStartingPuzzle() {
   MWinButton* choice = mwinMainMainWinStartingLevelChoice;
   const int d = PuzzleDifficulty();
-  const int n = game_seams.PuzzlesDiffListCount(d);
+  const int n = PuzzlesDiffListCount(d);
   if (n <= 0) {
     Enable(choice, false);
     Enable(mwinMainMainWinStartingLevelTextButton, false);
@@ -222,7 +225,7 @@ void MainUpdateButtons() {
       const int n = MyPuzzleCount();
       int found = -1;
       for (int i = 0; i < n; i++) {
-        const char* name = game_seams.PuzzlesMyListName(i);
+        const char* name = MyPuzzleName(i);
         if (name && strcasecmp(name, options.my_puzzle_name) == 0) found = i;
       }
       if (found >= 0 && found != mc_cur_puzzle) mc_cur_puzzle = found;
@@ -287,16 +290,16 @@ void MainUpdateMyPuzzleEntry() {
     choice->ChoiceSetStringsCallback(n, MainControlFillPuzzleChoiceCB, nullptr);
     choice->ChoiceSetSel(mc_cur_puzzle, 0);
   }
-  const char* name = game_seams.PuzzlesMyListName(mc_cur_puzzle);
+  const char* name = MyPuzzleName(mc_cur_puzzle);
   if (name) EngSafeStrcpy(options.my_puzzle_name, name, sizeof(options.my_puzzle_name));
 }
 
 const char* MainControlFillPuzzleStartingLevelCB(int index, MWinButton*, void*) {
   if (options.chosen_type != GT_PUZZLE) return "PSL_???";
   const int d = PuzzleDifficulty();
-  const int n = game_seams.PuzzlesDiffListCount(d);
+  const int n = PuzzlesDiffListCount(d);
   if (n <= 0) return "None";
-  const char* name = index >= 0 && index < n ? game_seams.PuzzlesDiffListName(d, index) : nullptr;
+  const char* name = index >= 0 && index < n ? PuzzlesDiffListName(d, index) : nullptr;
   if (!name) return "XXX";
   snprintf(mc_fill_puzzle_starting_level_str, sizeof(mc_fill_puzzle_starting_level_str), "LEVEL %d : %s", index + 1,
            name);
@@ -307,17 +310,17 @@ const char* MainControlFillPuzzleChoiceCB(int index, MWinButton*, void*) {
   if (options.chosen_type != GT_MY_PUZZLES) return "PC_???";
   const int n = MyPuzzleCount();
   if (n == 0) return "None";
-  const char* name = index >= 0 && index < n ? game_seams.PuzzlesMyListName(index) : nullptr;
+  const char* name = index >= 0 && index < n ? MyPuzzleName(index) : nullptr;
   return name ? name : "XXX";
 }
 
 const char* MainCheckNewPuzzleName(const char* name) {
   if (!name || !name[0]) return "ENTER A NAME FOR THE PUZZLE";
-  if (strlen(name) > MAIN_PUZZLE_NAME_MAX || !game_seams.PuzzlesIsNameOk(name))
+  if (strlen(name) > MAIN_PUZZLE_NAME_MAX || !PuzzlesIsNameOk(name))
     return "A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'";
   const int n = MyPuzzleCount();
   for (int i = 0; i < n; i++) {
-    const char* other = game_seams.PuzzlesMyListName(i);
+    const char* other = MyPuzzleName(i);
     // Names are upper-cased when written, so case does not tell puzzles apart.
     if (other && strcasecmp(other, name) == 0) return "A PUZZLE OF THAT NAME ALREADY EXISTS";
   }
@@ -335,20 +338,20 @@ void MainAfterPuzzleNewPopupCB(MWin*, char result, void*) {
     return;
   }
   const int type = ChosenType();
-  if (!game_seams.PuzzlesReset(type, name)) return;
+  if (!PuzzlesReset(static_cast<GameType>(type), name)) return;
   if (type == GT_MY_PUZZLES) EngSafeStrcpy(options.my_puzzle_name, name, sizeof(options.my_puzzle_name));
-  game_seams.PuzzlesPrepareToStart();
+  PuzzlesPrepareToStart();
   Goto(CP_PROPS_SCREEN_ID);
 }
 
 void MainAfterPuzzleDeletePopupCB(MWin*, char result, void*) {
   if (result != MWIN_POPUP_ANSWER_OK || ChosenType() != GT_MY_PUZZLES) return;
-  const char* listed = game_seams.PuzzlesMyListName(mc_cur_puzzle);
+  const char* listed = MyPuzzleName(mc_cur_puzzle);
   if (!listed) return;
   char name[USER_OPTIONS_MY_PUZZLE_NAME_SIZE];
   EngSafeStrcpy(name, listed, sizeof(name));
-  if (!game_seams.PuzzleDeleteFile(GT_MY_PUZZLES, name)) return;
-  game_seams.PuzzlesLoadPuzzlesType(GT_MY_PUZZLES);
+  if (!PuzzleDeleteFile(GT_MY_PUZZLES, name)) return;
+  PuzzlesLoadPuzzlesType(GT_MY_PUZZLES);
   MainUpdateButtons();
 }
 
@@ -363,14 +366,14 @@ void MainStartGameCB(char resume) {
   }
   const int type = ChosenType();
   if (type == GT_MY_PUZZLES) {
-    const char* name = MyPuzzleCount() > 0 ? game_seams.PuzzlesMyListName(mc_cur_puzzle) : nullptr;
-    if (!name || !game_seams.PuzzlesLoadFromFile(GT_MY_PUZZLES, name)) return;
+    const char* name = MyPuzzleCount() > 0 ? MyPuzzleName(mc_cur_puzzle) : nullptr;
+    if (!name || !PuzzlesLoadFromFile(GT_MY_PUZZLES, name)) return;
   } else if (type == GT_PUZZLE) {
     const int d = PuzzleDifficulty();
-    const char* name = game_seams.PuzzlesDiffListName(d, options.puzzle_start_level[d]);
-    if (!name || !game_seams.PuzzlesLoadFromFile(GT_PUZZLE, name)) return;
+    const char* name = PuzzlesDiffListName(d, options.puzzle_start_level[d]);
+    if (!name || !PuzzlesLoadFromFile(GT_PUZZLE, name)) return;
   } else {
-    game_seams.PuzzlesTurnOff();
+    PuzzlesTurnOff();
   }
   game_type = static_cast<GameType>(type);
   play_game_type = type == GT_ARCADE ? 0 : 1;
@@ -403,7 +406,7 @@ void MainGoOnline(char which, char never_exit) {
   if (!site) return;
   snprintf(main_web_str, sizeof(main_web_str), "%s%s", site, path);
   if (!never_exit && !eng_main_window_windowed && eng_main_program) {
-    game_seams.GameSaveUser(1);
+    GameSaveUser(1);
     eng_main_program->SetAfterExitCB(MainDoGoOnline);
     eng_main_program->Exit(1);
     return;
@@ -430,9 +433,9 @@ char MainCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
                        MainAfterPuzzleNewPopupCB, nullptr);
   } else if (button == mwinMainMainWinPuzzleEditButton) {
     if (ChosenType() == GT_MY_PUZZLES && MyPuzzleCount() > 0) {
-      const char* name = game_seams.PuzzlesMyListName(mc_cur_puzzle);
-      if (name && game_seams.PuzzlesLoadFromFile(GT_MY_PUZZLES, name)) {
-        game_seams.PuzzlesPrepareToStart();
+      const char* name = MyPuzzleName(mc_cur_puzzle);
+      if (name && PuzzlesLoadFromFile(GT_MY_PUZZLES, name)) {
+        PuzzlesPrepareToStart();
         Goto(CP_PROPS_SCREEN_ID);
       }
     }
@@ -723,8 +726,4 @@ void MainCC::RenderCB(MWinRenderStage stage) {
   eng_main_device->DisableBlending();
 }
 
-void MainCCInstallSeams() {
-  game_seams.MainGameTypeCB = MainGameTypeCB;
-  game_seams.MainControlSubmitLastHighScore = MainControlSubmitLastHighScore;
-  game_seams.SetupScreenCheckGameOverScore = MainSetCheckGameOverScore;
-}
+void MainCCInstallSeams() { game_seams.SetupScreenCheckGameOverScore = MainSetCheckGameOverScore; }

@@ -1,7 +1,6 @@
 #include "OptionsCC.h"
 
 #include "Effects.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
@@ -11,6 +10,8 @@
 #include "Resolution.h"
 #include "Scores.h"
 #include "UserInfo.h"
+#include "MainCC.h"
+#include "Sound.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void StartupAnswerCB(MWin*, char result, void*) {
 void AutoSubmitAnswerCB(MWin* mw, char result, void*) {
   if (result == MWIN_POPUP_ANSWER_OK) {
     options.auto_submit = 1;
-    game_seams.MainControlSubmitLastHighScore();
+    MainControlSubmitLastHighScore();
     return;
   }
   options.auto_submit = 0;
@@ -81,7 +82,7 @@ void ScoresPlaceAnswerCB(MWin*, char result, void*) {
 }
 
 void OptionsBack() {
-  game_seams.SoundUpdateVolumes();
+  SoundUpdateVolumes();
   screens.GoBack();
 }
 
@@ -125,9 +126,9 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
     effects.StopMenuEffects();
     effects.StartMenuEffects();
   } else if (button == mwinOptionsMainWinMenuMusicVolChoice) {
-    game_seams.SoundUpdateGameMusicVolume(options.menu_music_volume);
+    SoundUpdateGameMusicVolume(options.menu_music_volume);
   } else if (button == mwinOptionsMainWinGameSoundsVolChoice) {
-    game_seams.SoundUpdateVolumes();
+    SoundUpdateVolumes();
   } else if (button == mwinOptionsMainWinBackButton) {
     OptionsBack();
   } else if (button == mwinOptionsMainWinControlsButton) {
@@ -159,5 +160,3 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   }
   return 1;
 }
-
-void OptionsCCInstallSeams() { game_seams.OptionsAutoSubmitCB = OptionsAutoSubmitCB; }

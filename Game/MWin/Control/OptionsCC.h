@@ -27,7 +27,4 @@ void OptionsAutoSubmitCB();
 // Applies the processing-power choice: nothing on this platform.
 void OptionsPowerCB();
 
-// Connects the registry's entries this screen provides.
-void OptionsCCInstallSeams();
-
 #endif

@@ -7,6 +7,8 @@
 #include "MWinScreens.h"
 #include "Main.h"
 #include "QuobeScreens.h"
+#include "SaveGame.h"
+#include "Sound.h"
 
 EngUInt8 pc_resuming_game = 0;
 
@@ -16,16 +18,16 @@ void PauseGameBeingResumed() { pc_resuming_game = 1; }
 
 void PauseResumeCB() {
   GameLeaveMenus(nullptr, 0);
-  game_seams.SoundUpdateVolumes();
+  SoundUpdateVolumes();
 }
 
 void PauseQuitCB() {
-  game_seams.SaveGameRemoveAnyCurrentSavedGame();
+  SaveGameRemoveAnyCurrentSavedGame();
   screens.GotoScreen(MAIN_SCREEN_ID, nullptr);
 }
 
 void PauseSaveCB() {
-  if (game_seams.SaveGameToBeResumed(0)) {
+  if (SaveGameToBeResumed(0)) {
     screens.GotoScreen(SELECT_SCREEN_ID, nullptr);
     return;
   }

@@ -5,7 +5,6 @@
 #include "EngMisc.h"
 #include "GameAds.h"
 #include "GameAdsCC.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "OnlineSettings.h"
@@ -16,6 +15,7 @@
 #include "User.h"
 #include "UserInfo.h"
 #include "UserScreens.h"
+#include "Game.h"
 
 SelectCC::SelectCC(MWinScreens* screens) { SetScreensVar(screens); }
 
@@ -37,7 +37,7 @@ void SelectCC::ChangePlayer() {
   UserClass* user = GameGetUser();
   // The next start must not take this player by itself.
   if (user->IsLoaded()) user->AlwaysLoadThisUser(0);
-  game_seams.GameSaveUser(1);
+  GameSaveUser(1);
   user->Unload();
   resolution.last_player_name[0] = 0;
   ResolutionSaveSettings();

@@ -22,7 +22,6 @@
 #include "EngToolkitHooks.h"
 #include "EngWindow.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "Levels.h"
 #include "MWin.h"
 #include "MWinButton.h"
@@ -114,7 +113,7 @@ class FlowRandomInput : public MenusTest {
     own.replace(type_line, 7, "TYPE: 3");
     testsupport::WriteFile(std::string(PrefFolderGetSubFolder(PUZZLE_MY_PUZZLES_FOLDER, 1)) + "/ROCKS.bpz", own);
     PuzzlesLoadAllPuzzles();
-    ASSERT_EQ(game_seams.PuzzlesMyListCount(), 1);
+    ASSERT_EQ(num_my_puzzles, 1);
     ASSERT_EQ(g_user->CreateNewUser("Rita", "GB"), 1);
     // As the game starts: the menus from black, then the new player's
     // title menu, no game played yet.
@@ -142,9 +141,9 @@ class FlowRandomInput : public MenusTest {
   static bool MenusOn() { return EngToolkitIsOn(Toolkit()) != 0; }
   // The screen shown, "play" while the game is played.
   static std::string Where() {
-    std::string where = MenusOn()                            ? ScreenName(Screen())
-                        : game_seams.PuzzlesCreatingPuzzle() ? "editor"
-                        : game_seams.PuzzlesTestingMode()    ? "test run"
+    std::string where = MenusOn()                 ? ScreenName(Screen())
+                        : PuzzlesCreatingPuzzle() ? "editor"
+                        : PuzzlesTestingMode()    ? "test run"
                         : game_type >= GT_ARCADE && game_type <= GT_MY_PUZZLES
                             ? std::string("play ") + game_type_strs[game_type]
                             : "play";
@@ -347,7 +346,7 @@ class FlowRandomInput : public MenusTest {
     MWin* mw = Toolkit();
     // Play, but not the editor, nor the way back from it or from play to
     // the menus (the toolkit is off then, and nothing can choose a type).
-    const bool in_play = !MenusOn() && !game_seams.PuzzlesCreatingPuzzle() && !GameIsGameEnteringMenus();
+    const bool in_play = !MenusOn() && !PuzzlesCreatingPuzzle() && !GameIsGameEnteringMenus();
     const bool paused = MenusOn() && Screen() == PAUSE_SCREEN_ID;
     if ((in_play || paused) && options.chosen_type != game_type)
       bad << "a game of type " << game_type << " runs but type " << static_cast<int>(options.chosen_type)

@@ -2,6 +2,8 @@
 // puzzles (counts, names, creation, deletion), START, the resume mark, the
 // web pages; and its score box: cell texts of the local table and of an
 // online list, the range, the last score's row, the tick's duties.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -10,7 +12,6 @@
 #include "EngMisc.h"
 #include "EngWindow.h"
 #include "Game.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinTabPanel.h"
@@ -24,6 +25,7 @@
 #include "Scores.h"
 #include "ScoresMain.h"
 #include "ScoresTestSupport.h"
+#include "User.h"
 #include "UserInfo.h"
 #include "Various.h"
 
@@ -32,58 +34,19 @@ namespace {
 using testsupport::LogHas;
 using testsupport::LogText;
 
-// The puzzle module as the screen sees it: the player's list, the built-in
-// difficulty lists, and every call noted.
-struct FakePuzzles {
-  std::vector<std::string> mine;
-  std::vector<std::string> built_in[3];
-  std::vector<std::string> calls;
-  bool load_ok = true;
-};
-FakePuzzles* fake = nullptr;
+// A player's puzzle of that name, written by the puzzle module into the
+// test's data folder.
+void MyPuzzle(const char* name) {
+  ASSERT_EQ(PuzzlesReset(GT_MY_PUZZLES, name), 1);
+  ASSERT_EQ(PuzzlesSaveToFile(), 1);
+}
 
-void InstallFakePuzzles(FakePuzzles* f) {
-  fake = f;
-  game_seams.PuzzlesMyListCount = [] { return static_cast<int>(fake->mine.size()); };
-  game_seams.PuzzlesMyListName = [](int i) -> const char* {
-    return i >= 0 && i < static_cast<int>(fake->mine.size()) ? fake->mine[i].c_str() : nullptr;
-  };
-  game_seams.PuzzlesDiffListCount = [](int d) { return static_cast<int>(fake->built_in[d].size()); };
-  game_seams.PuzzlesDiffListName = [](int d, int i) -> const char* {
-    return i >= 0 && i < static_cast<int>(fake->built_in[d].size()) ? fake->built_in[d][i].c_str() : nullptr;
-  };
-  // Letters, digits, blank, '_' and '-', as the puzzle module checks them.
-  game_seams.PuzzlesIsNameOk = [](const char* name) -> char {
-    size_t n = strlen(name);
-    if (n < 1 || n > 14 || name[0] == ' ') return 0;
-    for (size_t i = 0; i < n; i++) {
-      char c = name[i];
-      if (!(isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' || c == '-')) return 0;
-    }
-    return 1;
-  };
-  game_seams.PuzzlesReset = [](int type, const char* name) -> char {
-    fake->calls.push_back("Reset " + std::to_string(type) + " " + name);
-    return 1;
-  };
-  game_seams.PuzzlesPrepareToStart = []() -> char {
-    fake->calls.push_back("PrepareToStart");
-    return 1;
-  };
-  game_seams.PuzzleDeleteFile = [](int type, const char* name) -> char {
-    fake->calls.push_back("Delete " + std::to_string(type) + " " + name);
-    return 1;
-  };
-  game_seams.PuzzlesLoadPuzzlesType = [](int type) {
-    fake->calls.push_back("LoadType " + std::to_string(type));
-    // The deleted file is gone from the list read again.
-    if (!fake->mine.empty()) fake->mine.erase(fake->mine.begin() + mc_cur_puzzle);
-  };
-  game_seams.PuzzlesTurnOff = [] { fake->calls.push_back("TurnOff"); };
-  game_seams.PuzzlesLoadFromFile = [](int type, const char* name) -> char {
-    fake->calls.push_back("Load " + std::to_string(type) + " " + name);
-    return fake->load_ok ? 1 : 0;
-  };
+// The player's puzzles named, and no other; the module's list read again.
+void MyPuzzles(const std::vector<std::string>& names) {
+  for (int i = num_my_puzzles - 1; i >= 0; i--) PuzzleDeleteFile(GT_MY_PUZZLES, my_puzzle_files[i].name);
+  for (const std::string& name : names) MyPuzzle(name.c_str());
+  PuzzlesLoadPuzzlesType(GT_MY_PUZZLES);
+  ASSERT_EQ(num_my_puzzles, static_cast<EngInt32>(names.size()));
 }
 
 std::vector<std::string> Names(const char* prefix, int n) {
@@ -96,7 +59,11 @@ class MainScreen : public MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    InstallFakePuzzles(&puzzles);
+    // The built-in puzzles from a folder of the test's own, empty to start.
+    built_in_ = data_folder + "/BuiltIn";
+    mkdir(built_in_.c_str(), 0755);
+    PuzzlesSetBuiltInFolder(built_in_.c_str());
+    PuzzlesLoadAllPuzzles();
     MainResetScoresState();
     mc_cur_puzzle = 0;
     options.online_scores = 0;
@@ -105,7 +72,31 @@ class MainScreen : public MenusTest {
   void TearDown() override {
     ScoresExit();
     g_menus_fading = 0;
+    PuzzlesTurnOff();
+    PuzzlesSetBuiltInFolder(nullptr);
     MenusTest::TearDown();
+    PuzzlesLoadAllPuzzles();
+  }
+  // Built-in puzzles of a difficulty, in their order, as the module lists
+  // them.
+  void BuiltIn(int difficulty, const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size(); i++) {
+      ASSERT_EQ(PuzzlesReset(GT_MY_PUZZLES, names[i].c_str()), 1);
+      puzzle.type = GT_PUZZLE;
+      puzzle.difficulty = static_cast<EngInt8>(difficulty);
+      puzzle.level = static_cast<EngInt32>(i + 1);
+      char text[4096];
+      const int n = PuzzlesComposeFile(&puzzle, text, sizeof(text));
+      ASSERT_GT(n, 0);
+      testsupport::WriteFile(built_in_ + "/" + names[i] + ".bpz", std::string(text, n));
+    }
+    PuzzlesTurnOff();
+    PuzzlesLoadPuzzlesType(GT_PUZZLE);
+    PuzzlesUpdateDiffLists();
+    ASSERT_EQ(PuzzlesDiffListCount(difficulty), static_cast<int>(names.size()));
+  }
+  static bool FileOfMine(const char* name) {
+    return PuzzlesSetFilename(GT_MY_PUZZLES, name, 0) && testsupport::FileExists(cp_filename);
   }
   void StartType(int type) {
     options.chosen_type = static_cast<EngInt8>(type);
@@ -122,7 +113,7 @@ class MainScreen : public MenusTest {
   static float Top(const char* id) { return Btn(id)->GetOrigArea()->y; }
   static float Height(const char* id) { return Btn(id)->GetOrigArea()->height; }
 
-  FakePuzzles puzzles;
+  std::string built_in_;
 };
 
 TEST_F(MainScreen, RowsArePlacedUnderTheHeadingPerType) {
@@ -139,7 +130,7 @@ TEST_F(MainScreen, RowsArePlacedUnderTheHeadingPerType) {
       {3, "MY PUZZLES GAMES", nullptr, 151, 0},
       {4, "ARCADE GAMES", "DIFFICULTY", 150, 184},  // no such type: Arcade
   };
-  puzzles.built_in[0] = {"ALPHA"};
+  BuiltIn(0, {"ALPHA"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     StartType(c.type);
@@ -187,7 +178,7 @@ TEST_F(MainScreen, MyPuzzlesButtonsFollowTheNumberOfPuzzles) {
   const Case cases[] = {{0, false, true}, {99, true, true}, {100, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    puzzles.mine = Names("P", c.n);
+    MyPuzzles(Names("P", c.n));
     StartType(GT_MY_PUZZLES);
     for (const char* id : {"StartGame", "PuzzleEdit", "PuzzleDelete", "MyPuzzle", "MyPuzzleText"})
       EXPECT_EQ(Enabled(id), c.others) << id;
@@ -199,13 +190,14 @@ TEST_F(MainScreen, MyPuzzlesButtonsFollowTheNumberOfPuzzles) {
 }
 
 TEST_F(MainScreen, TheKeptNameSelectsItsPuzzle) {
-  puzzles.mine = {"ONE", "TWO", "THREE", "TWO"};
+  MyPuzzles({"ONE", "THREE", "TWO"});
   struct Case {
     const char* kept;
     int before, after;
   };
-  // The last match wins; a name matching no file keeps the selection.
-  const Case cases[] = {{"TWO", 0, 3}, {"three", 1, 2}, {"GONE", 2, 2}};
+  // Found whatever the letters' case; a name matching no file keeps the
+  // selection.
+  const Case cases[] = {{"TWO", 0, 2}, {"three", 2, 1}, {"GONE", 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
     mc_cur_puzzle = c.before;
@@ -213,13 +205,13 @@ TEST_F(MainScreen, TheKeptNameSelectsItsPuzzle) {
     StartType(GT_MY_PUZZLES);
     EXPECT_EQ(mc_cur_puzzle, c.after);
     EXPECT_EQ(Btn("MyPuzzle")->ChoiceGetSel(), c.after);
-    EXPECT_STREQ(options.my_puzzle_name, puzzles.mine[c.after].c_str());
+    EXPECT_STREQ(options.my_puzzle_name, my_puzzle_files[c.after].name);
     EndMenus();
   }
 }
 
 TEST_F(MainScreen, APuzzleDifficultyWithoutPuzzlesCannotStart) {
-  puzzles.built_in[0] = {"ALPHA", "BETA"};
+  BuiltIn(0, {"ALPHA", "BETA"});
   options.difficulty[GT_PUZZLE] = 1;  // no puzzles
   StartType(GT_PUZZLE);
   EXPECT_FALSE(Enabled("StartGame"));
@@ -288,18 +280,18 @@ TEST_F(MainScreen, ChoiceTextsOutsideTheirTypeOrList) {
   options.chosen_type = GT_PUZZLE;
   options.difficulty[GT_PUZZLE] = 2;
   EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(0, nullptr, nullptr), "None");
-  puzzles.built_in[2] = {"A", "B"};
+  BuiltIn(2, {"A", "B"});
   EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(1, nullptr, nullptr), "LEVEL 2 : B");
   EXPECT_STREQ(MainControlFillPuzzleStartingLevelCB(2, nullptr, nullptr), "XXX");
   options.chosen_type = GT_MY_PUZZLES;
   EXPECT_STREQ(MainControlFillPuzzleChoiceCB(0, nullptr, nullptr), "None");
-  puzzles.mine = {"MINE"};
+  MyPuzzles({"MINE"});
   EXPECT_STREQ(MainControlFillPuzzleChoiceCB(0, nullptr, nullptr), "MINE");
   EXPECT_STREQ(MainControlFillPuzzleChoiceCB(1, nullptr, nullptr), "XXX");
 }
 
 TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
-  puzzles.mine = {"OLD ONE"};
+  MyPuzzles({"OLD ONE"});
   // Longer than the field takes: refused all the same.
   EXPECT_STREQ(MainCheckNewPuzzleName("ABCDEFGHIJKLMNO"),
                "A PUZZLE NAME IS 1 TO 14 LETTERS, DIGITS, BLANKS, '_' OR '-'");
@@ -325,15 +317,17 @@ TEST_F(MainScreen, CreateRefusesBadAndExistingNames) {
     AnswerPopup(1);
     EXPECT_EQ(PopupShown() ? PopupText() : "", c.popup);
     if (PopupShown()) AnswerPopup(1);
-    EXPECT_TRUE(puzzles.calls.empty());
+    EXPECT_EQ(cp_creating_puzzle, 0);
     EXPECT_EQ(Screen(), MAIN_SCREEN_ID);
   }
   // Cancel makes nothing either.
   Press("PuzzleNew");
   snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "FRESH");
   AnswerPopup(0);
-  EXPECT_TRUE(puzzles.calls.empty());
+  EXPECT_EQ(cp_creating_puzzle, 0);
   EXPECT_STREQ(options.my_puzzle_name, "OLD ONE");
+  PuzzlesLoadPuzzlesType(GT_MY_PUZZLES);
+  EXPECT_EQ(num_my_puzzles, 1) << "no file was made";
 }
 
 TEST_F(MainScreen, CreateMakesAFourteenCharacterPuzzle) {
@@ -341,24 +335,29 @@ TEST_F(MainScreen, CreateMakesAFourteenCharacterPuzzle) {
   Press("PuzzleNew");
   snprintf(mc_puzzle_name_text, sizeof(mc_puzzle_name_text), "ABCDEFGHIJKLMN");
   AnswerPopup(1);
-  EXPECT_EQ(puzzles.calls, (std::vector<std::string>{"Reset 3 ABCDEFGHIJKLMN", "PrepareToStart"}));
+  // A new puzzle of that name, ready for the editor.
+  EXPECT_STREQ(puzzle.name, "ABCDEFGHIJKLMN");
+  EXPECT_EQ(puzzle.type, GT_MY_PUZZLES);
+  EXPECT_EQ(PuzzlesGetCurrentGameType(), GT_MY_PUZZLES);
   EXPECT_STREQ(options.my_puzzle_name, "ABCDEFGHIJKLMN");
   // On to the new puzzle's properties.
   EXPECT_EQ(Screen(), CP_PROPS_SCREEN_ID);
 }
 
 TEST_F(MainScreen, DeleteAsksFirst) {
-  puzzles.mine = {"A", "B", "C"};
+  MyPuzzles({"A", "B", "C"});
   EngSafeStrcpy(options.my_puzzle_name, "B", sizeof(options.my_puzzle_name));
   StartType(GT_MY_PUZZLES);
   ASSERT_EQ(mc_cur_puzzle, 1);
   Press("PuzzleDelete");
   EXPECT_EQ(PopupText(), "CONFIRM PUZZLE DELETION|ARE YOU SURE YOU WANT TO DELETE THIS PUZZLE ?");
   AnswerPopup(0);
-  EXPECT_TRUE(puzzles.calls.empty());
+  EXPECT_TRUE(FileOfMine("B"));
   Press("PuzzleDelete");
   AnswerPopup(1);
-  EXPECT_EQ(puzzles.calls, (std::vector<std::string>{"Delete 3 B", "LoadType 3"}));
+  EXPECT_FALSE(FileOfMine("B"));
+  EXPECT_TRUE(FileOfMine("A"));
+  EXPECT_EQ(num_my_puzzles, 2) << "the list is read again";
   EXPECT_EQ(Btn("MyPuzzle")->ChoiceGetNumItems(), 2);
   EXPECT_EQ(ChoiceText("MyPuzzle"), "C");
 }
@@ -367,23 +366,31 @@ TEST_F(MainScreen, StartSetsTheGameTypeAndLeaves) {
   struct Case {
     int type;
     int play;
-    const char* call;
+    const char* loaded;  // the puzzle loaded, or null: the puzzles off
   };
-  puzzles.built_in[1] = {"P0", "P1", "P2"};
-  puzzles.mine = {"MINE"};
+  BuiltIn(1, {"P0", "P1", "P2"});
+  MyPuzzles({"MINE"});
   const Case cases[] = {
-      {GT_ARCADE, 0, "TurnOff"}, {GT_STRATEGIC, 1, "TurnOff"}, {GT_PUZZLE, 1, "Load 2 P2"}, {GT_MY_PUZZLES, 1, "Load 3 MINE"}};
+      {GT_ARCADE, 0, nullptr}, {GT_STRATEGIC, 1, nullptr}, {GT_PUZZLE, 1, "P2"}, {GT_MY_PUZZLES, 1, "MINE"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     options.difficulty[GT_PUZZLE] = 1;
     options.puzzle_start_level[1] = 2;
-    puzzles.calls.clear();
+    // Another puzzle loaded before, its coming balls in use.
+    ASSERT_EQ(PuzzlesReset(GT_MY_PUZZLES, "OTHER"), 1);
+    use_next_balls = 1;
     g_menus_fading = 0;
     game_type = GT_MY_PUZZLES;
     play_game_type = 5;
     StartType(c.type);
     EXPECT_EQ(Press("StartGame"), 1);
-    EXPECT_EQ(puzzles.calls, std::vector<std::string>{c.call});
+    if (c.loaded) {
+      EXPECT_STREQ(puzzle.name, c.loaded);
+      EXPECT_EQ(puzzle.type, c.type);
+    } else {
+      EXPECT_STREQ(puzzle.name, "") << "the puzzles are off";
+      EXPECT_EQ(use_next_balls, 0);
+    }
     EXPECT_EQ(game_type, c.type);
     EXPECT_EQ(play_game_type, c.play);
     EXPECT_EQ(options.play_type, c.play);
@@ -391,11 +398,84 @@ TEST_F(MainScreen, StartSetsTheGameTypeAndLeaves) {
     EndMenus();
   }
   // A puzzle that cannot be loaded starts nothing.
-  puzzles.load_ok = false;
+  testsupport::WriteFile(built_in_ + "/P2.bpz", "not a puzzle\r\n");
   g_menus_fading = 0;
   StartType(GT_PUZZLE);
   Press("StartGame");
   EXPECT_EQ(GameIsGameEnteringOrLeavingMenus(), 0);
+}
+
+// A finished game's score entered in its table tells the menus: the title
+// menu shows it at once; a build with a score server asks the player once
+// whether to submit scores by themselves, and with the answer yes the last
+// score is to be sent; a build without one asks nothing and sends nothing,
+// and the player's file keeps the question for a build with one.
+TEST_F(MainScreen, AnEnteredScoreTellsTheMenus) {
+  ASSERT_EQ(g_user->CreateNewUser("CAT", "FR"), 1);
+  struct Case {
+    const char* name;
+    bool server;
+    euint screen;  // 0: the menus off
+    EngUInt8 asked;
+    EngInt8 automatic;
+    bool shown;  // the title menu offers to submit it
+    const char* popup;
+    char submit;
+    EngUInt8 asked_after;
+  };
+  const char* const ask = "AUTO SUBMIT SCORES|Automatically submit new high scores?";
+  const Case cases[] = {
+      {"title menu", true, MAIN_SCREEN_ID, 1, 0, true, "", 0, 1},
+      {"pause screen", true, PAUSE_SCREEN_ID, 1, 0, false, "", 0, 1},
+      {"not asked yet", true, LEVEL_DONE_SCREEN_ID, 0, 1, false, ask, 0, 1},
+      {"submitted automatically", true, MAIN_SCREEN_ID, 1, 1, true, "", 1, 1},
+      {"menus off, never automatically", true, 0, 1, -1, false, "", 0, 1},
+      {"no server, not asked yet", false, LEVEL_DONE_SCREEN_ID, 0, -1, false, "", 0, 0},
+      {"no server, title menu", false, MAIN_SCREEN_ID, 0, 1, true, "", 0, 0},
+      {"no server, automatically", false, MAIN_SCREEN_ID, 1, 1, true, "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
+    OnlineSettingsSet(&settings);
+    options.chosen_type = GT_STRATEGIC;
+    options.difficulty[GT_STRATEGIC] = 2;
+    memset(&options.scores[GT_STRATEGIC][2], 0, sizeof(GameScores));
+    if (c.screen) StartOn(c.screen);
+    if (c.screen == MAIN_SCREEN_ID) {
+      ASSERT_FALSE(Enabled("SubmitScore"));
+    }
+    options.auto_submit_asked = c.asked;
+    options.auto_submit = c.automatic;
+    mc_submit_last_high_score = 0;
+    game_type = GT_STRATEGIC;
+    level = 4;
+    score = 50;
+    ScoresCheckGameOverScore();
+    if (c.screen == MAIN_SCREEN_ID) {
+      EXPECT_EQ(Enabled("SubmitScore"), c.shown);
+    }
+    EXPECT_EQ(PopupText(), c.popup);
+    EXPECT_EQ(mc_submit_last_high_score, c.submit);
+    EXPECT_EQ(options.auto_submit_asked, c.asked_after);
+    EXPECT_EQ(options.auto_submit, c.automatic);
+    if (PopupShown()) AnswerPopup(0);
+    EndMenus();
+  }
+  // Nothing entered: nothing told.
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
+  OnlineSettingsSet(&settings);
+  memset(&options.scores[GT_STRATEGIC][2], 0, sizeof(GameScores));
+  StartOn(MAIN_SCREEN_ID);
+  options.auto_submit = 1;
+  mc_submit_last_high_score = 0;
+  score = 0;
+  ScoresCheckGameOverScore();
+  EXPECT_FALSE(Enabled("SubmitScore"));
+  EXPECT_EQ(mc_submit_last_high_score, 0);
+  OnlineSettingsSet(nullptr);
 }
 
 TEST_F(MainScreen, AResumeMarkIsClearedAndAFailureShown) {

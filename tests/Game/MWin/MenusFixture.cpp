@@ -7,6 +7,7 @@
 #include "EngEncryption.h"
 #include "EngMain.h"
 #include "GameSeams.h"
+#include "HeadlessLook.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
@@ -17,32 +18,11 @@
 #include "Modules.h"
 #include "PrefFolder.h"
 #include "QuobeMWin.h"
+#include "QuietSounds.h"
 #include "QuobeScreens.h"
 #include "Resolution.h"
 #include "User.h"
 #include "UserInfo.h"
-
-namespace {
-
-// The game's look, once per test program: the toolkit root lives as long
-// as the program and its registries keep what is added to them.
-void SetUpLookOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static mwintest::FakeFont font(10, 20);
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-  // The atlas is found in the resources folder, as at the game's start.
-  ASSERT_EQ(chdir(QUOBE_RESOURCES_DIR), 0);
-  QuobeMWinSetMWinSettings(&mwin);
-  QuobeMWinSetupTexturesAndTexButs(&mwin);
-  ASSERT_EQ(chdir(cwd), 0);
-  ASSERT_GE(mwin.GetFonts()->AddUserFontPointer(QUOBE_MWIN_FONT_ID, font.Get()), 0);
-  QuobeMWinAddFirstUserFontsStylesToFont(&mwin, 0);
-}
-
-}  // namespace
 
 std::string ScreenName(euint id) {
   std::string s;
@@ -62,6 +42,7 @@ void MenusTest::SetUp() {
 
   GameSeamsResetAll();
   MainInstallSeams();
+  quietsound::Install();
 
   // The engine's program and main window, 640 x 480, the cursor the test's.
   eng_main_program = &program;
@@ -86,7 +67,7 @@ void MenusTest::SetUp() {
   g_user->Unload();
   UserInfoSetDefaultOptions(&options);
 
-  SetUpLookOnce();
+  gametest::SetUpGameLookOnce();
   ASSERT_EQ(screens.SetupAllScreens(), 1) << testsupport::LogText();
 }
 
@@ -101,6 +82,7 @@ void MenusTest::TearDown() {
   EngWindowBackend none = {};
   EngWindowInstallBackend(&none);
   eng_main_program = nullptr;
+  quietsound::Remove();
   GameSeamsResetAll();
   testsupport::RemoveTree(data_folder);
   OwnLogTest::TearDown();

@@ -1,11 +1,11 @@
 // The menu screens headless: the game's own toolkit root `mwin` and screen
 // map `screens` with the game's look (the game's font stands in as a font
 // that measures but draws nothing), the game's program object as the
-// engine's program, a main window whose cursor the test moves, every seam
-// of the game connected as the game connects them, a data folder of the
-// test's own and the player's options at their defaults. Controls are
-// found by ID in the current screen's window and pressed through the
-// toolkit's callback path.
+// engine's program, a sound system that plays nothing (QuietSounds.h), a
+// main window whose cursor the test moves, every seam of the game
+// connected as the game connects them, a data folder of the test's own and
+// the player's options at their defaults. Controls are found by ID in the
+// current screen's window and pressed through the toolkit's callback path.
 #ifndef MENUS_FIXTURE_H
 #define MENUS_FIXTURE_H
 

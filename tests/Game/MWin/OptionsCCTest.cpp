@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinCollection.h"
@@ -15,20 +14,21 @@
 #include "MWinTextures.h"
 #include "MWinWindow.h"
 #include "Main.h"
+#include "MainCC.h"
 #include "MenusFixture.h"
 #include "OnlineSettings.h"
 #include "ControlsCC.h"
 #include "OptionsCC.h"
 #include "PrefFolder.h"
+#include "QuietSounds.h"
 #include "QuobeScreens.h"
 #include "Resolution.h"
+#include "Sound.h"
 #include "UserInfo.h"
 
 namespace {
 
 using testsupport::LogText;
-
-std::vector<std::string>* made = nullptr;
 
 const char kLists[] =
     "Misc_NumbersFromOffTo10List=OFF#1#2#3#4#5#6#7#8#9#10\n"
@@ -39,10 +39,6 @@ class OptionsScreen : public MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    made = &calls;
-    game_seams.SoundUpdateVolumes = [] { made->push_back("volumes"); };
-    game_seams.SoundUpdateGameMusicVolume = [](int v) { made->push_back("menu music " + std::to_string(v)); };
-    game_seams.MainControlSubmitLastHighScore = [] { made->push_back("submit"); };
     resolution.music_on = 1;
     resolution.sounds_on = 1;
     texts.reset(new mwintest::LanguageTexts(kLists));
@@ -50,7 +46,22 @@ class OptionsScreen : public MenusTest {
   void TearDown() override {
     texts.reset();
     MenusTest::TearDown();
-    made = nullptr;
+  }
+  // From here on, what the screen's side actions leave is noted.
+  static void Watch() {
+    quietsound::volume_sets = 0;
+    s_game_music_desired_vol = -1;
+    mc_submit_last_high_score = 0;
+  }
+  // The side actions done since Watch: the menus' song at a volume ("menu
+  // music <volume of the song>"), the sounds' volumes applied ("volumes"),
+  // the last score to be sent ("submit").
+  static std::vector<std::string> SideActions() {
+    std::vector<std::string> done;
+    if (s_game_music_desired_vol >= 0) done.push_back("menu music " + std::to_string(s_game_music_desired_vol));
+    if (quietsound::volume_sets > 0) done.push_back("volumes");
+    if (mc_submit_last_high_score) done.push_back("submit");
+    return done;
   }
   // Comes from the title menu, as the player does.
   void Open() {
@@ -65,7 +76,6 @@ class OptionsScreen : public MenusTest {
   }
   static MWinButton* EscapeButton() { return Btn("Back")->GetWindow()->GetEscapeButton(); }
 
-  std::vector<std::string> calls;
   std::unique_ptr<mwintest::LanguageTexts> texts;
 };
 
@@ -78,10 +88,11 @@ TEST_F(OptionsScreen, EachChoiceWritesItsFieldAndDoesItsSideAction) {
     char handled;
     std::vector<std::string> side;
   };
+  const std::string menu_music = "menu music " + std::to_string(SoundGetMappedMusicVolume(2));
   const Case cases[] = {
       {"EMenu", &options.menu_effects, 4, "MEDIUM", 1, {}},
       {"EGame", &options.game_effects, 4, "MEDIUM", 0, {}},
-      {"MenuMusicVol", &options.menu_music_volume, 11, "2", 1, {"menu music 2"}},
+      {"MenuMusicVol", &options.menu_music_volume, 11, "2", 1, {menu_music}},
       {"GameMusicVol", &options.play_music_volume, 11, "2", 0, {}},
       {"GameOverMusicVol", &options.game_over_music_volume, 11, "2", 0, {}},
       {"GameSoundsVol", &options.sound_volume, 11, "2", 1, {"volumes"}},
@@ -97,10 +108,10 @@ TEST_F(OptionsScreen, EachChoiceWritesItsFieldAndDoesItsSideAction) {
     EXPECT_EQ(b->ChoiceGetNumItems(), c.items);
     EXPECT_EQ(b->ChoiceIsUsingArrows(), 1);
     EXPECT_STREQ(b->ChoiceGetItemText(2), c.third_item);
-    calls.clear();
+    Watch();
     EXPECT_EQ(Pick(c.id, 2), c.handled);
     EXPECT_EQ(*c.field, 2);
-    EXPECT_EQ(calls, c.side);
+    EXPECT_EQ(SideActions(), c.side);
     EndMenus();
   }
   // The processing power is kept but not offered.
@@ -129,8 +140,9 @@ TEST_F(OptionsScreen, MusicOrSoundsOffInTheSettingsLockTheirChoices) {
 TEST_F(OptionsScreen, BackAndEscapeApplyTheVolumesAndReturnWhereTheyCameFrom) {
   Open();
   ASSERT_EQ(EscapeButton(), Btn("Back"));
+  Watch();
   EXPECT_EQ(Press(EscapeButton()), 1);
-  EXPECT_EQ(calls, std::vector<std::string>{"volumes"});
+  EXPECT_EQ(SideActions(), std::vector<std::string>{"volumes"});
   EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
 
   // Options, controls, back twice: the title menu again.
@@ -167,8 +179,8 @@ TEST_F(OptionsScreen, ShowPositionMapsItsThreeAnswers) {
 }
 
 TEST_F(OptionsScreen, AutoSubmitStoresTheAnswer) {
-  EXPECT_EQ(game_seams.OptionsAutoSubmitCB, &OptionsAutoSubmitCB);
   Open();
+  Watch();
   options.auto_submit = -1;
   ASSERT_EQ(Press("AutoSubmit"), 1);
   EXPECT_EQ(PopupText(), "AUTO SUBMIT SCORES|Automatically submit new high scores?");
@@ -176,12 +188,12 @@ TEST_F(OptionsScreen, AutoSubmitStoresTheAnswer) {
   EXPECT_EQ(options.auto_submit, 0);
   EXPECT_EQ(PopupText(), "|You can submit your last score at any time by pressing the SUBMIT button");
   AnswerPopup(1);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(SideActions().empty());
 
   ASSERT_EQ(Press("AutoSubmit"), 1);
   AnswerPopup(1);
   EXPECT_EQ(options.auto_submit, 1);
-  EXPECT_EQ(calls, std::vector<std::string>{"submit"});
+  EXPECT_EQ(SideActions(), std::vector<std::string>{"submit"});
   EXPECT_FALSE(PopupShown());
 }
 

@@ -12,34 +12,32 @@
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinWindow.h"
+#include "Main.h"
 #include "MenusFixture.h"
 #include "OnlineSettings.h"
 #include "PauseCC.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "QuietSounds.h"
 #include "QuobeScreens.h"
+#include "Resolution.h"
+#include "SaveGame.h"
+#include "User.h"
 #include "UserInfo.h"
 
 namespace {
-
-// What the pause screen asked of the saved games and the sound.
-struct Calls {
-  std::vector<std::string> made;
-  char save_ok = 1;
-};
-Calls* calls = nullptr;
 
 class PauseScreen : public MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    calls = &record;
-    game_seams.SaveGameRemoveAnyCurrentSavedGame = [] { calls->made.push_back("remove"); };
-    game_seams.SaveGameToBeResumed = [](EngInt8 slot) -> char {
-      calls->made.push_back("save " + std::to_string(slot));
-      return calls->save_ok;
-    };
-    game_seams.SoundUpdateVolumes = [] { calls->made.push_back("volumes"); };
+    // A player with a Strategic game in play.
+    ASSERT_EQ(g_user->CreateNewUser("ANNA", "FR"), 1);
+    options.chosen_type = GT_STRATEGIC;
+    game_type = GT_STRATEGIC;
+    resolution.sounds_on = 1;
+    options.sound_volume = 5;
+    quietsound::volume_sets = 0;
     g_menus_fading = 0;
     g_menus_faded_out_cb1 = g_menus_faded_out_cb2 = nullptr;
     pc_resuming_game = 0;
@@ -47,7 +45,11 @@ class PauseScreen : public MenusTest {
   void TearDown() override {
     g_menus_fading = 0;
     MenusTest::TearDown();
-    calls = nullptr;
+  }
+  // The player's saved game of the chosen type.
+  static std::string SavedGame() {
+    char path[SAVE_GAME_PATH_SIZE];
+    return SaveGameGetFileName(0, path, sizeof(path)) ? path : "";
   }
   static std::string Text(const char* id) {
     MWinButton* b = Btn(id);
@@ -58,13 +60,13 @@ class PauseScreen : public MenusTest {
     MWinButton* b = Btn(any_control);
     return b && b->GetWindow() ? b->GetWindow()->GetEscapeButton() : nullptr;
   }
-
-  Calls record;
 };
 
 TEST_F(PauseScreen, TheSeamsAreConnected) { EXPECT_EQ(game_seams.PauseGameBeingResumed, &PauseGameBeingResumed); }
 
 TEST_F(PauseScreen, AfterAResumeQuitReadsStartNewGameForOneVisitOnly) {
+  ASSERT_EQ(SaveGameToBeResumed(0), 1);
+  ASSERT_TRUE(testsupport::FileExists(SavedGame()));
   game_seams.PauseGameBeingResumed();
   StartOn(PAUSE_SCREEN_ID);
   ASSERT_EQ(Screen(), PAUSE_SCREEN_ID);
@@ -79,22 +81,25 @@ TEST_F(PauseScreen, AfterAResumeQuitReadsStartNewGameForOneVisitOnly) {
   ASSERT_EQ(Screen(), PAUSE_SCREEN_ID);
   EXPECT_EQ(Text("Quit"), "QUIT GAME");
   EXPECT_EQ(Press("Quit"), 1);
-  EXPECT_EQ(record.made, (std::vector<std::string>{"volumes", "remove"}));
+  EXPECT_GT(quietsound::volume_sets, 0) << "the options' volumes were applied on the way back";
+  EXPECT_FALSE(testsupport::FileExists(SavedGame())) << "the game given up is not kept";
   EXPECT_EQ(Screen(), MAIN_SCREEN_ID);
 }
 
 TEST_F(PauseScreen, ContinueLaterSavesForTheTitleMenuOrStaysWithAPopup) {
   StartOn(PAUSE_SCREEN_ID);
   EXPECT_EQ(Text("Quit"), "QUIT GAME");
-  record.save_ok = 0;
+  // A game of another type than the chosen one is not saved.
+  game_type = GT_ARCADE;
   EXPECT_EQ(Press("Save"), 1);
   EXPECT_EQ(PopupText(), "ERROR|PROBLEM SAVING GAME");
   EXPECT_EQ(Screen(), PAUSE_SCREEN_ID);
   AnswerPopup(1);
+  EXPECT_FALSE(testsupport::FileExists(SavedGame()));
   // The game in progress is kept: the save may be tried again.
-  record.save_ok = 1;
+  game_type = GT_STRATEGIC;
   EXPECT_EQ(Press("Save"), 1);
-  EXPECT_EQ(record.made, (std::vector<std::string>{"save 0", "save 0"}));
+  EXPECT_TRUE(testsupport::FileExists(SavedGame()));
   EXPECT_FALSE(PopupShown());
   EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
 }
@@ -105,7 +110,7 @@ TEST_F(PauseScreen, ResumeLeavesTheMenusAndAppliesTheVolumes) {
   EXPECT_EQ(g_menus_fading, 1);
   EXPECT_EQ(g_menus_faded_out_cb1, &GameDoLeavingMenus);
   EXPECT_EQ(g_menus_faded_out_cb2, nullptr);
-  EXPECT_EQ(record.made, (std::vector<std::string>{"volumes"}));
+  EXPECT_GT(quietsound::volume_sets, 0) << "the volumes are applied";
 }
 
 TEST_F(PauseScreen, LevelDoneShowsTheCompletedGameAndOffersPlayAgainOnlyForOwnPuzzles) {

@@ -17,7 +17,7 @@
 #include "EngMain.h"
 #include "EngMain_LINUX.h"
 #include "EngMisc.h"
-#include "GameSeams.h"
+#include "MWinScreens.h"
 #include "GameTestSupport.h"
 #include "MWinTabPanel.h"
 #include "Main.h"
@@ -50,7 +50,7 @@ struct Capture {
 };
 Capture capture;
 
-euint Current() { return game_seams.MWinScreensGetCurrentScreen(GameGetScreens()); }
+euint Current() { return GameGetScreens()->GetCurrentScreen(); }
 
 std::vector<unsigned char> ReadFrame() {
   std::vector<unsigned char> px(static_cast<size_t>(eng_main_window_width) * eng_main_window_height * 4);
@@ -84,7 +84,7 @@ void BeforeSwap(EngDevice* device) {
       if (QuobeToolkitIsOn() && (Current() == 'SLCT' || Current() == 'uUSR') && capture.frames > 200) {
         options.chosen_type = GT_ARCADE;
         options.online_scores = 1;
-        game_seams.MWinScreensGotoScreen(GameGetScreens(), 'MAIN', nullptr);
+        GameGetScreens()->GotoScreen('MAIN', nullptr);
         capture.stage = 1;
         capture.frames = 0;
       }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "GameAds.h"
-#include "GameSeams.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "Main.h"
@@ -72,13 +71,6 @@ TEST_F(MenusTest, ThePlayerButtonShowsTheCurrentPlayer) {
 }
 
 TEST_F(MenusTest, ChangingThePlayerForgetsAlwaysLoadAndTheLastPlayer) {
-  // The game flow's save of the player, where it is not connected yet.
-  if (game_seams.GameSaveUser == game_seams_defaults.GameSaveUser) {
-    game_seams.GameSaveUser = [](char) {
-      UserInfoUserBeingSaved(g_user->GetInfo());
-      g_user->Save(1);
-    };
-  }
   ASSERT_EQ(g_user->CreateNewUser("Bob", "GB"), 1);
   g_user->AlwaysLoadThisUser(1);
   ASSERT_EQ(g_user->Save(1), 1);

@@ -11,7 +11,7 @@
 #include "CountryCC.h"
 #include "EngMain.h"
 #include "EngMisc.h"
-#include "GameSeams.h"
+#include "Game.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "Main.h"
@@ -52,12 +52,6 @@ class PlayerScreens : public MenusTest {
     UserScreensGet()->GetUserNewCC()->ResetForNewRun();
     eng_main_current_time = 100.0;
     resolution.last_player_name[0] = 0;
-    if (game_seams.GameSaveUser == game_seams_defaults.GameSaveUser) {
-      game_seams.GameSaveUser = [](char) {
-        UserInfoUserBeingSaved(g_user->GetInfo());
-        g_user->Save(1);
-      };
-    }
   }
   void TearDown() override {
     cc_border_y1 = cc_border_y2 = 0;
@@ -237,7 +231,7 @@ TEST_F(PlayerScreens, ContinueTakesTheLastPlayerAndTheBoxDecidesAlwaysLoad) {
     ASSERT_EQ(g_user->IsLoaded(), 1);
     EXPECT_STREQ(g_user->GetInfo()->name, "Bob");
     // The flag reaches the file at the next save.
-    game_seams.GameSaveUser(1);
+    GameSaveUser(1);
     EXPECT_EQ(StoredAlwaysLoad("Bob"), ticked);
     EndMenus();
   }

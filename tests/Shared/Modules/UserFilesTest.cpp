@@ -672,7 +672,7 @@ TEST_F(UserFiles, StartUpKeepsTheDefaultsForOptionsOfAnotherVersion) {
 TEST_F(UserFiles, InstallingConnectsThePlayerFileSeams) {
   GameSeamsResetAll();
   std::vector<std::string> before;
-  auto collect = [](const char* name, int, void* context) {
+  auto collect = [](const char* name, void* context) {
     static_cast<std::vector<std::string>*>(context)->push_back(name);
   };
   GameSeamsListDefaults(collect, &before);
