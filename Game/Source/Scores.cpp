@@ -6,6 +6,7 @@
 #include "EngDebug.h"
 #include "EngMisc.h"
 #include "EngMiscDate.h"
+#include "Game.h"
 #include "GameSeams.h"
 #include "Main.h"
 #include "EngFile.h"
@@ -148,6 +149,8 @@ void ScoresCheckGameOverScore() {
   ForEachUsedTable([table](GameScores& other) {
     if (&other != table) ClearLastScore(other);
   });
+  // Kept at once: a session ended by a crash or a kill keeps its scores.
+  GameSaveUserWithoutGame(0);
 
   if (game_seams.MWinScreensGetCurrentScreen(GameGetScreens()) == kMainScreen) game_seams.MainGameTypeCB();
   if (!options.auto_submit_asked) {

@@ -5,13 +5,18 @@
 // comes to the title menu. There xdotool clicks ARCADE, then START; space
 // launches balls until the game is over; MENU goes back to the set-up
 // screen, whose local table (one click on ONLINE) lists the game's score.
-// SIGTERM then ends the program with status 0.
+// The program is then killed (SIGKILL: no exit save); the player's file
+// holds the score all the same, and the next start lists it in the local
+// table. SIGTERM then ends the program with status 0.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "JourneyFixture.h"
+#include "Quobe.h"
 
 namespace {
 
@@ -19,7 +24,7 @@ using gametest::Look;
 
 class GameJourney : public gametest::JourneyFixture {};
 
-TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
+TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   StartAtTitleMenu();
   Shot("1-title");
 
@@ -79,6 +84,28 @@ TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
   // The local table is still chosen and lists the game's score.
   ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10)) << "the local table lists no score";
   Shot("6-score");
+
+  // Killed: nothing of the exit's save runs. The score was kept as it was
+  // entered.
+  kill(child.Pid(), SIGKILL);
+  ASSERT_EQ(child.Wait(30), 128 + SIGKILL);
+  std::unique_ptr<UserInfo> saved = ReadPlayer(kPlayer);
+  ASSERT_TRUE(saved) << "the player's file cannot be read";
+  const UserOptions& kept = saved->options;
+  EXPECT_EQ(kept.scores[GT_ARCADE][kept.difficulty[GT_ARCADE]].count, 1) << "the score is not in the player's file";
+  EXPECT_EQ(kept.online_scores, 0) << "the choice of the local table is not in the player's file";
+
+  // The next start takes the player over again, and the set-up screen's
+  // local table lists the score.
+  Start();
+  FindWindow();
+  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
+  childprocess::SleepSeconds(1.5);
+  ClickCentre(kArcadeButton);
+  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+  ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10))
+      << "after the kill the local table lists no score";
+  Shot("7-score-after-kill");
 
   EndAndCheckLog();
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,18 @@ class JourneyFixture : public ::testing::Test {
   }
 
   std::string PlayerFile(const std::string& name) { return DataFolder(data) + "/Users/" + name + ".usr"; }
+
+  // The record that a player's file holds, as the next start reads it; null
+  // when the file cannot be read.
+  std::unique_ptr<UserInfo> ReadPlayer(const std::string& name) {
+    EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
+    std::vector<EngUInt8> bytes(USER_INFO_FILE_SIZE);
+    if (!EngEncryptionReadFromFileAndDecrypt(PlayerFile(name).c_str(), bytes.data(), USER_INFO_FILE_SIZE))
+      return nullptr;
+    std::unique_ptr<UserInfo> record(new UserInfo());
+    UserInfoDecode(bytes.data(), record.get());
+    return record;
+  }
 
   // A player's file written as the game writes it; with `always_load` the
   // player asks to be loaded without a choice.
