@@ -243,7 +243,8 @@ int EngMainRunProgram(void* param, int argc, char** argv) {
 // ---- Popups --------------------------------------------------------------
 
 static EngMiscPopupType eng_misc_popup_type = ENG_POPUP_NONE;
-static char eng_misc_popup_title[100];
+// Room for a title that names a file or a folder.
+static char eng_misc_popup_title[400];
 static char eng_misc_popup_message[400];
 // Set while the program is being torn down for a popup, so that a popup
 // asked for from inside the device's own destruction callbacks never starts

@@ -8,12 +8,21 @@
 // The program is then killed (SIGKILL: no exit save); the player's file
 // holds the score all the same, and the next start lists it in the local
 // table. SIGTERM then ends the program with status 0.
+//
+// Two more journeys around the data folder: a second copy of the program
+// started on it says that the game runs already and ends, leaving the
+// first copy's files alone; and a data folder that cannot be written is
+// told once, in an alert naming it, after which a game is played and the
+// program quits without another alert and without a change in the folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "JourneyFixture.h"
 #include "Quobe.h"
@@ -108,6 +117,92 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   Shot("7-score-after-kill");
 
   EndAndCheckLog();
+}
+
+}  // namespace
+
+namespace {
+
+class DataFolderJourney : public gametest::JourneyFixture {};
+
+TEST_F(DataFolderJourney, ASecondCopyOnTheSameDataFolderSaysSoAndChangesNothing) {
+  StartAtTitleMenu();
+  const std::string folder = gametest::DataFolder(data);
+  const std::string settings = testsupport::ReadFile(folder + "/Resolution.dat");
+  const std::string player = testsupport::ReadFile(PlayerFile(kPlayer));
+  const std::string log_so_far = testsupport::ReadFile(log);
+  ASSERT_TRUE(testsupport::Has(log_so_far, "Quobe! (Daro Version)"));
+
+  childprocess::Child second;
+  childprocess::EnvChanges env = {
+      {"ASAN_OPTIONS", asan_options.c_str()}, {"XDG_DATA_HOME", data.c_str()}, {"ALSOFT_DRIVERS", "null"}};
+  ASSERT_TRUE(second.Start(game, {}, env, dir.File("second.txt")));
+  std::vector<std::string> titles;
+  double end = childprocess::Now() + 60;
+  while (titles.empty() && second.Running() && childprocess::Now() < end) {
+    AnswerAlerts(second.Pid(), &titles);
+    childprocess::SleepSeconds(0.1);
+  }
+  EXPECT_EQ(titles, std::vector<std::string>{"Quobe! is already running."});
+  EXPECT_EQ(second.Wait(30), 0) << testsupport::ReadFile(dir.File("second.txt"));
+
+  // The first copy's files are as they were, its log only grown, and it
+  // plays on.
+  EXPECT_EQ(testsupport::ReadFile(folder + "/Resolution.dat"), settings);
+  EXPECT_EQ(testsupport::ReadFile(PlayerFile(kPlayer)), player);
+  EXPECT_EQ(testsupport::ReadFile(log).compare(0, log_so_far.size(), log_so_far), 0)
+      << "the first copy's log was begun again";
+  ASSERT_TRUE(child.Running());
+  ClickCentre(kArcadeButton);
+  EXPECT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "the first copy stopped answering";
+  EndAndCheckLog();
+}
+
+TEST_F(DataFolderJourney, AReadOnlyDataFolderIsToldOnceAndTheGamePlaysWithoutSaving) {
+  PreparePlayer();
+  MakeDataFolderReadOnly();
+  const std::map<std::string, std::string> before = DataFiles();
+  Start();
+  std::vector<std::string> titles;
+  // Waits for `ready`, answering any alert meanwhile.
+  auto wait_for = [&](const std::function<bool()>& ready, double seconds) {
+    return WaitFor(
+        [&] {
+          AnswerAlerts(child.Pid(), &titles);
+          return ready();
+        },
+        seconds);
+  };
+  ASSERT_TRUE(wait_for([&] { return !titles.empty(); }, 60)) << testsupport::ReadFile(output);
+  FindWindow();
+  if (HasFatalFailure()) {
+    AnswerAlerts(child.Pid(), &titles);
+    for (const std::string& title : titles) ADD_FAILURE() << "alert: " << title;
+    return;
+  }
+  ASSERT_TRUE(wait_for([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(output);
+  childprocess::SleepSeconds(1.5);
+
+  // A game is played.
+  ClickCentre(kArcadeButton);
+  ASSERT_TRUE(wait_for([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+  ClickCentre(kStartButton);
+  ASSERT_TRUE(wait_for([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  childprocess::SleepSeconds(1);
+  Key("space");
+  childprocess::SleepSeconds(1);
+
+  // Quit as the application menu's Quit does: the exit's save runs.
+  Key("ctrl+q");
+  const double end = childprocess::Now() + 60;
+  while (child.Running() && childprocess::Now() < end) {
+    AnswerAlerts(child.Pid(), &titles);
+    childprocess::SleepSeconds(0.1);
+  }
+  EXPECT_EQ(child.Wait(30), 0) << testsupport::ReadFile(output);
+  EXPECT_EQ(titles, std::vector<std::string>{"Quobe! cannot save in " + gametest::DataFolder(data)})
+      << testsupport::ReadFile(output);
+  EXPECT_TRUE(DataFiles() == before) << "the read-only data folder changed";
 }
 
 }  // namespace
