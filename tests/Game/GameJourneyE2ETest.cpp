@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <functional>
@@ -162,7 +163,12 @@ TEST_F(DataFolderJourney, AReadOnlyDataFolderIsToldOnceAndTheGamePlaysWithoutSav
   PreparePlayer();
   MakeDataFolderReadOnly();
   const std::map<std::string, std::string> before = DataFiles();
-  Start();
+  // The roll frames that the data folder cannot keep are made in a
+  // temporary folder of the run's own, which goes again.
+  const std::string tmp = dir.File("tmp");
+  ASSERT_EQ(mkdir(tmp.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+  Start({{"TMPDIR", tmp.c_str()}});
   std::vector<std::string> titles;
   // Waits for `ready`, answering any alert meanwhile.
   auto wait_for = [&](const std::function<bool()>& ready, double seconds) {
@@ -192,8 +198,10 @@ TEST_F(DataFolderJourney, AReadOnlyDataFolderIsToldOnceAndTheGamePlaysWithoutSav
   Key("space");
   childprocess::SleepSeconds(1);
 
-  // Quit as the application menu's Quit does: the exit's save runs.
-  Key("ctrl+q");
+  // Quit as the application menu's Quit does: the exit's save runs. (The
+  // window may be gone before xdotool lets go of Ctrl.)
+  if (system(("xdotool key --window " + std::to_string(window) + " ctrl+q 2>/dev/null").c_str()) != 0) {
+  }
   const double end = childprocess::Now() + 60;
   while (child.Running() && childprocess::Now() < end) {
     AnswerAlerts(child.Pid(), &titles);
@@ -203,6 +211,7 @@ TEST_F(DataFolderJourney, AReadOnlyDataFolderIsToldOnceAndTheGamePlaysWithoutSav
   EXPECT_EQ(titles, std::vector<std::string>{"Quobe! cannot save in " + gametest::DataFolder(data)})
       << testsupport::ReadFile(output);
   EXPECT_TRUE(DataFiles() == before) << "the read-only data folder changed";
+  EXPECT_EQ(childprocess::Output("ls -A '" + tmp + "'"), "") << "the run's temporary files are left";
 }
 
 }  // namespace
