@@ -13,6 +13,7 @@
 #include "EngFile.h"
 #include "EngImageLoader.h"
 #include "EngJpeg.h"
+#include "EngMain.h"
 #include "EngMisc.h"
 #include "EngTga.h"
 #include "PrefFolder.h"
@@ -159,6 +160,7 @@ char TexGenDo() {
           if (!LoadPicture("RollAlpha64.tga", 1, &mask) || mask.width < TEXGEN_FRAME_SIZE ||
               mask.height < TEXGEN_FRAME_SIZE) {
             DebugErrorAlt(ENG_FUNC, "Could not load ball alpha texture");
+            EngMainNoteFileNotLoaded("RollAlpha64.tga");
             return 0;
           }
         }
@@ -167,6 +169,7 @@ char TexGenDo() {
           snprintf(name, sizeof(name), "%02d.jpg", sheet_num);
           if (!LoadPicture(name, 0, &sheet) || sheet.width < kSheetSide || sheet.height < kSheetSide) {
             DebugErrorAlt(ENG_FUNC, "Could not load roll sheet <%s>", name);
+            EngMainNoteFileNotLoaded(name);
             return 0;
           }
           loaded_sheet = sheet_num;
