@@ -32,7 +32,62 @@ namespace {
 
 using gametest::Look;
 
-class GameJourney : public gametest::JourneyFixture {};
+class GameJourney : public gametest::JourneyFixture {
+ protected:
+  // From the set-up screen: START, a game played until it is over, MENU,
+  // and back on the set-up screen.
+  void PlayAGame() {
+    ClickCentre(kStartButton);
+    ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+    childprocess::SleepSeconds(2);
+    Shot("4-play");
+
+    // Space launches; the turret swings between launches so that balls land
+    // across the field and groups vanish (a game without points enters no
+    // table).
+    const int swings[] = {0, -40, 80, -120, 160, -80, -40, 100, -60};
+    int launches = 0;
+    std::string w = std::to_string(window);
+    ASSERT_EQ(system(("xdotool mousemove --window " + w + " 320 240").c_str()), 0);
+    bool over = false;
+    while (!over && launches < 400 && child.Running()) {
+      int dx = swings[launches % (sizeof(swings) / sizeof(swings[0]))];
+      for (int step = 0; step < 4; step++) {
+        ASSERT_EQ(system(("xdotool mousemove_relative -- " + std::to_string(dx / 4) + " 0").c_str()), 0);
+        childprocess::SleepSeconds(0.04);
+      }
+      Key("space");
+      launches++;
+      if (launches == 5) Shot("4b-aimed");
+      over = WaitFor([this] { return GameOver(); }, 0.6);
+    }
+    ASSERT_TRUE(over) << launches << " launches and the game is not over";
+    Shot("5-game-over");
+
+    ClickCentre(kMenuButton);
+    // A player's first high score brings the question whether scores go
+    // online by themselves: No; then the note on SUBMIT: OK. The set-up
+    // screen shows for a moment before the question comes (the score is
+    // entered, and kept, in its first ticks): it counts once it stays free of
+    // popups for a second.
+    const auto settled = [this] {
+      if (!OnSetUpScreen()) return false;
+      childprocess::SleepSeconds(1);
+      return OnSetUpScreen();
+    };
+    bool back = false;
+    int answered = 0;
+    for (int tries = 0; tries < 15 && !back; tries++) {
+      back = WaitFor(settled, 3);
+      if (!back) {
+        Shot(answered ? "5a-note" : "5a-question");
+        ClickCentre(answered++ ? kNoteOk : kAutoSubmitNo);
+      }
+    }
+    Shot("5b-after-menu");
+    ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
+  }
+};
 
 TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   StartAtTitleMenu();
@@ -50,49 +105,17 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   EXPECT_LT(At(kFirstScoreRow).spread, 5) << "a new player's table is empty";
   Shot("3-local");
 
-  ClickCentre(kStartButton);
-  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
-  childprocess::SleepSeconds(2);
-  Shot("4-play");
-
-  // Space launches; the turret swings between launches so that balls land
-  // across the field and groups vanish (a game without points enters no
-  // table).
-  const int swings[] = {0, -40, 80, -120, 160, -80, -40, 100, -60};
-  int launches = 0;
-  std::string w = std::to_string(window);
-  ASSERT_EQ(system(("xdotool mousemove --window " + w + " 320 240").c_str()), 0);
-  bool over = false;
-  while (!over && launches < 400 && child.Running()) {
-    int dx = swings[launches % (sizeof(swings) / sizeof(swings[0]))];
-    for (int step = 0; step < 4; step++) {
-      ASSERT_EQ(system(("xdotool mousemove_relative -- " + std::to_string(dx / 4) + " 0").c_str()), 0);
-      childprocess::SleepSeconds(0.04);
-    }
-    Key("space");
-    launches++;
-    if (launches == 5) Shot("4b-aimed");
-    over = WaitFor([this] { return GameOver(); }, 0.6);
+  // A game that ends without a point enters nothing (the aim is blind, and
+  // a busy machine can leave the turret without a single group): then
+  // another one is played.
+  bool listed = false;
+  for (int game = 0; game < 3 && !listed; game++) {
+    PlayAGame();
+    if (HasFatalFailure()) return;
+    // The local table is still chosen and lists the game's score.
+    listed = WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10);
   }
-  ASSERT_TRUE(over) << launches << " launches and the game is not over";
-  Shot("5-game-over");
-
-  ClickCentre(kMenuButton);
-  // A player's first high score brings the question whether scores go
-  // online by themselves: No; then the note on SUBMIT: OK.
-  bool back = false;
-  int answered = 0;
-  for (int tries = 0; tries < 15 && !back; tries++) {
-    back = WaitFor([this] { return OnSetUpScreen(); }, 2);
-    if (!back) {
-      Shot(answered ? "5a-note" : "5a-question");
-      ClickCentre(answered++ ? kNoteOk : kAutoSubmitNo);
-    }
-  }
-  Shot("5b-after-menu");
-  ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
-  // The local table is still chosen and lists the game's score.
-  ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10)) << "the local table lists no score";
+  ASSERT_TRUE(listed) << "the local table lists no score";
   Shot("6-score");
 
   // Killed: nothing of the exit's save runs. The score was kept as it was
