@@ -34,6 +34,9 @@ using gametest::Look;
 
 class GameJourney : public gametest::JourneyFixture {
  protected:
+  // A strip of the note's box, above its text.
+  static constexpr gametest::Rect kNoteBox = {30, 198, 580, 6};
+
   // From the set-up screen: START, a game played until it is over, MENU,
   // and back on the set-up screen.
   void PlayAGame() {
@@ -66,22 +69,25 @@ class GameJourney : public gametest::JourneyFixture {
 
     ClickCentre(kMenuButton);
     // A player's first high score brings the question whether scores go
-    // online by themselves: No; then the note on SUBMIT: OK. The set-up
-    // screen shows for a moment before the question comes (the score is
-    // entered, and kept, in its first ticks): it counts once it stays free of
-    // popups for a second.
+    // online by themselves: No; then the note on SUBMIT: OK. Each is told by
+    // the screen (the note's wide box lies plain across the score box's
+    // top, where the question leaves the screen's own lines), so a click
+    // made while the screen was still fading in answers nothing wrongly.
+    // The set-up screen shows for a moment before the question comes (the
+    // score is entered, and kept, in its first ticks): it counts once it
+    // stays free of popups for a second.
     const auto settled = [this] {
       if (!OnSetUpScreen()) return false;
       childprocess::SleepSeconds(1);
       return OnSetUpScreen();
     };
     bool back = false;
-    int answered = 0;
     for (int tries = 0; tries < 15 && !back; tries++) {
       back = WaitFor(settled, 3);
       if (!back) {
-        Shot(answered ? "5a-note" : "5a-question");
-        ClickCentre(answered++ ? kNoteOk : kAutoSubmitNo);
+        const bool note = At(kNoteBox).spread < 40;
+        Shot(note ? "5a-note" : "5a-question");
+        ClickCentre(note ? kNoteOk : kAutoSubmitNo);
       }
     }
     Shot("5b-after-menu");
