@@ -174,11 +174,13 @@ char EngFont::CreateFromFontFile(const char* file, char has_two_channels, int, i
   };
   if (!EngFileExists(file, 0)) {
     DebugErrorAlt(ENG_FUNC, "Could not find file <%s>", file);
+    EngMainNoteFileNotLoaded(file);
     return fail();
   }
   if (FT_New_Face(library, file, 0, &face) != 0) {
     face = nullptr;
     DebugErrorAlt(ENG_FUNC, "Problem loading font <%s>", file);
+    EngMainNoteFileNotLoaded(file);
     return fail();
   }
 

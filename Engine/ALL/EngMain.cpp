@@ -6,9 +6,12 @@
 #include <signal.h>
 #include <time.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "EngDebug.h"
 #include "EngDeviceHooks.h"
@@ -194,10 +197,26 @@ char EngMainDestroyMainWindowAndDevice() {
 
 void EngMainExit(char) { MainExitAndDeleteMainProgram(1); }
 
+// The sentence about the last file noted as not loaded.
+static char eng_main_file_not_loaded[ENG_MAIN_FILE_NOT_LOADED_SIZE] = "";
+
+void EngMainNoteFileNotLoaded(const char* file) {
+  if (!file || !file[0]) return;
+  std::string path = file;
+  char cwd[1024];
+  if (file[0] != '/' && getcwd(cwd, sizeof(cwd))) path = std::string(cwd) + "/" + file;
+  const char* what = access(path.c_str(), F_OK) == 0 ? "could not be read" : "is missing";
+  snprintf(eng_main_file_not_loaded, sizeof(eng_main_file_not_loaded), "The file %s %s.", path.c_str(), what);
+}
+
+const char* EngMainGetFileNotLoadedText() { return eng_main_file_not_loaded; }
+
+void EngMainClearFileNotLoaded() { eng_main_file_not_loaded[0] = 0; }
+
 void EngMainShowErrorAndLogFilePopupOnExit() {
-  if (EngMiscExitProgramNow(1)) {
-    EngMiscShowPopupMessage(ENG_POPUP_ERROR, "Error Running Program", "The program had to terminate prematurely.");
-  }
+  std::string text = "The program had to terminate prematurely.";
+  if (eng_main_file_not_loaded[0]) text += std::string("\n\n") + eng_main_file_not_loaded;
+  if (EngMiscExitProgramNow(1)) EngMiscShowPopupMessage(ENG_POPUP_ERROR, "Error Running Program", text.c_str());
 }
 
 void EngMainForceExitOfMainProgramNow(const char* title, const char* text) {
@@ -243,8 +262,9 @@ int EngMainRunProgram(void* param, int argc, char** argv) {
 // ---- Popups --------------------------------------------------------------
 
 static EngMiscPopupType eng_misc_popup_type = ENG_POPUP_NONE;
-static char eng_misc_popup_title[100];
-static char eng_misc_popup_message[400];
+// Room for a title that names a file or a folder.
+static char eng_misc_popup_title[400];
+static char eng_misc_popup_message[400 + ENG_MAIN_FILE_NOT_LOADED_SIZE];
 // Set while the program is being torn down for a popup, so that a popup
 // asked for from inside the device's own destruction callbacks never starts
 // a second teardown.

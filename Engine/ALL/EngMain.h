@@ -30,7 +30,19 @@ char EngMainCreateMainWindow();
 char EngMainCreateMainGraphicsDevice();
 char EngMainDestroyMainWindowAndDevice();
 void EngMainExit(char unused);
+// The error popup of a run that has to end: "Error Running Program", "The
+// program had to terminate prematurely.", followed by the sentence about
+// the file last noted as not loaded, when there is one.
 void EngMainShowErrorAndLogFilePopupOnExit();
+#define ENG_MAIN_FILE_NOT_LOADED_SIZE 1100
+// Notes a file that could not be loaded (missing, or unreadable as what it
+// should be), so that the error popup names it: "The file <path> is
+// missing." or "The file <path> could not be read.", with a relative path
+// made whole from the current folder. The last one noted is kept.
+void EngMainNoteFileNotLoaded(const char* file);
+// That sentence; empty when no file was noted (or after the clearing).
+const char* EngMainGetFileNotLoadedText();
+void EngMainClearFileNotLoaded();
 void EngMainForceExitOfMainProgramNow(const char* title, const char* text);
 char EngMainIsThisTheMainThread();
 void EngMainCallExit(int status);

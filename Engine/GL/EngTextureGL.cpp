@@ -197,6 +197,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
   }
   if (file && !EngFileExists(file, 0)) {
     DebugErrorAlt(ENG_FUNC, "File does not exist <%s>", file);
+    EngMainNoteFileNotLoaded(file);
     return 0;
   }
   char luminance = EngTextureGLLuminanceOn();
@@ -245,6 +246,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
     }
     if (!data) {
       DebugErrorAlt(ENG_FUNC, "Load failed <%s>", SOIL_last_result());
+      EngMainNoteFileNotLoaded(file);
       return 0;
     }
     if (luminance && ch != 1 && ch != 3 && ch != 4) {
@@ -253,6 +255,7 @@ char EngTextureGL::LoadFromFileToMemory(const char* file, char want_alpha, char 
       data = SOIL_load_OGL_texture_to_memory(file, want_alpha ? 4 : 3, SOIL_FLAG_MULTIPLY_ALPHA, &w, &h, &ch);
       if (!data) {
         DebugErrorAlt(ENG_FUNC, "Second load failed <%s>", SOIL_last_result());
+        EngMainNoteFileNotLoaded(file);
         return 0;
       }
     }

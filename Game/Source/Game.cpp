@@ -284,12 +284,14 @@ char GameIsGameBeingPlayed() {
   return game_type == options.chosen_type ? 1 : 0;
 }
 
-void GameSaveUser(char complain) {
+namespace {
+
+void SaveUser(char complain, bool with_game, const char* func) {
   UserClass* user = g_user;
   if (!user || !user->IsLoaded()) {
-    if (complain) DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, user ? "User is not loaded." : "No user.");
+    if (complain) DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, func, user ? "User is not loaded." : "No user.");
   } else {
-    if (GameIsGameBeingPlayed()) SaveGameUserBeingSaved();
+    if (with_game && GameIsGameBeingPlayed()) SaveGameUserBeingSaved();
     UserInfoUserBeingSaved(user->GetInfo());
     user->Save(1);
   }
@@ -298,6 +300,12 @@ void GameSaveUser(char complain) {
   ResolutionUpdateSettingsFromCurrent();
   ResolutionSaveSettings();
 }
+
+}  // namespace
+
+void GameSaveUser(char complain) { SaveUser(complain, true, ENG_FUNC); }
+
+void GameSaveUserWithoutGame(char complain) { SaveUser(complain, false, ENG_FUNC); }
 
 void GameAfterUserCreatedOrLoaded(char created, char flag) {
   UserClass* user = GameGetUser();

@@ -82,6 +82,11 @@ char GameIsGameBeingPlayed();
 // notes "No user." or "User is not loaded." when asked to complain; the
 // settings are saved all the same.
 void GameSaveUser(char complain);
+// The same without the game to be resumed: the player and the settings as
+// they stand, so that a session's scores and options outlive a crash or a
+// kill (after a finished game's score is entered, on leaving the options
+// and controls screens).
+void GameSaveUserWithoutGame(char complain);
 // After a player was created or loaded: the record's options become the
 // game's, the menu music volume applies, a loaded player's use count goes
 // up, and the player start screen follows.

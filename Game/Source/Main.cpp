@@ -1,6 +1,10 @@
 #include "Main.h"
 
+#include <errno.h>
+
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "BenchMarks.h"
 #include "Borders.h"
@@ -8,6 +12,7 @@
 #include "Effects.h"
 #include "EngDebug.h"
 #include "EngEncryption.h"
+#include "EngMisc.h"
 #include "Game.h"
 #include "GameSeams.h"
 #include "Levels.h"
@@ -81,6 +86,7 @@ const char* MainGetResolutionLinkCB(ResolutionLinkType link) {
 // ---- Start-up -----------------------------------------------------------------------
 
 static bool main_settings_set_up = false;
+static char main_settings_result = 0;
 
 // The online scores' messages, on the toolkit's popups.
 static char MainScoresPopupMessage(MWin* toolkit, const char* title, const char* text) {
@@ -122,13 +128,40 @@ void MainInstallSeams() {
   game_seams.GameGetMWin = GameGetMWin;
 }
 
-void MainSetupMainSettings() {
-  if (main_settings_set_up) return;
+// Told once at start-up, before any window: the game then runs, and
+// nothing tries to save into the folder again.
+static void MainTellDataFolderReadOnly() {
+  std::string folder = PrefFolderGetMainFolder();
+  DebugErrorAlt(ENG_FUNC, "The data folder <%s> cannot be written to: nothing will be saved.", folder.c_str());
+  std::string title = std::string(MainGetGameName()) + " cannot save in " + folder;
+  EngMiscShowPopupMessage(ENG_POPUP_WARNING, title.c_str(),
+                          "The folder cannot be written to. The game will play, but nothing will be kept: scores, "
+                          "options and games kept for later are lost when it ends.");
+}
+
+char MainSetupMainSettings() {
+  if (main_settings_set_up) return main_settings_result;
   main_settings_set_up = true;
   MainInstallSeams();
   EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
   PrefFolderMoveOldFolderIfExistsToApplicationSupportFolder_LINUX("Quobe");
-  PrefFolderSetup("Quobe", 1, "LogFile.txt", 1);
+  // The data folder is taken for this process before anything in it is
+  // written (the log begins afresh below): a second copy of the game leaves
+  // the first one's files as they are.
+  PrefFolderSetup("Quobe", 0, nullptr, 1);
+  const PrefFolderLockResult lock = PrefFolderLockMainFolder(MAIN_LOCK_FILE);
+  if (lock == PF_LOCK_HELD_ELSEWHERE) {
+    std::string text = std::string(MainGetGameName()) + " is already running.";
+    DebugErrorQuickAlt(ENG_FUNC, "%s", text.c_str());
+    EngMiscShowPopupMessage(ENG_POPUP_INFORMATION, text.c_str(), nullptr);
+    main_settings_result = 0;
+    return 0;
+  }
+  const int lock_error = errno;
+  PrefFolderSetDebugLogFile("LogFile.txt");
+  if (lock != PF_LOCK_TAKEN)
+    DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, "The data folder is not locked (%s)", strerror(lock_error));
+  if (!PrefFolderCheckMainFolderWritable()) MainTellDataFolderReadOnly();
   ResolutionSetupModule(2, 0, MAIN_GAME_VERSION, MAIN_RES_FILE_VERSION, MainGetResolutionLinkCB, 0, 1, 1, 0, 0,
                         "Resolution", "LicenseFull", "LicenseWebDaro.txt", "Resolution", "QuobeDaroText.png", nullptr,
                         nullptr, 1, 2);
@@ -138,6 +171,8 @@ void MainSetupMainSettings() {
   main_startup_settings.loaded = ResolutionLoadSettings();
   main_startup_settings.show_dialog = resolution.show_startup_dialog;
   main_startup_settings.game_version = resolution.game_version;
+  main_settings_result = 1;
+  return 1;
 }
 
 void MainResetSettingsSetupForTests() { main_settings_set_up = false; }
@@ -149,7 +184,11 @@ char MainIsStartupDialogNeeded(const MainStartupSettings* found) {
 }
 
 char MainCreateAndInitMainProgram(void* app, int argc, char** argv, int* exit_code) {
-  MainSetupMainSettings();
+  if (!MainSetupMainSettings()) {
+    // Another copy runs on the data folder: a quiet stop.
+    if (exit_code) *exit_code = 0;
+    return 0;
+  }
   BenchMarksInstall();
   main_program = new Program();
   char result = main_program->Init(app, argc, argv);

@@ -56,11 +56,16 @@ const char* MainGetResolutionLinkCB(ResolutionLinkType link);
 // ---- Start-up -----------------------------------------------------------------------
 
 // The once-per-process block: connects the seams, sets the player-file key,
-// moves an old data folder, sets up the data folder with the log file,
-// configures the settings module and loads the settings (remembering what
-// the load found, for the start-up dialog decision). Later calls do
-// nothing.
-void MainSetupMainSettings();
+// moves an old data folder, sets up the data folder and takes it for this
+// process, then begins the log file there, configures the settings module
+// and loads the settings (remembering what the load found, for the start-up
+// dialog decision). 0 when another copy of the game holds the data folder:
+// an alert says so and nothing in the folder has been touched. A data folder
+// that cannot be written is told once, in an alert naming it; the game then
+// runs without saving. Later calls answer as the first did.
+char MainSetupMainSettings();
+// The file in the data folder whose lock marks the copy of the game using it.
+#define MAIN_LOCK_FILE "Quobe.lock"
 // What the settings load at start-up found.
 struct MainStartupSettings {
   char loaded;               // the settings file was loaded

@@ -78,10 +78,11 @@ char QuobeCreateGraphics() {
 
   EngTexture alpha("BallAlpha");
   if (!alpha.LoadFromFile("RollAlpha.tga", 1, 2)) return Fail("Could not load ball alpha texture");
-  if (!TexGenDo()) return Fail("Could not load ball textures");
-  for (int c = 0; c < QUOBE_NUM_COLOURS; c++)
-    for (int f = 0; f < TEXGEN_NUM_FRAMES; f++)
-      if (!Load(ball_tex[c][f], TexGenGetFilename(c, f), 1)) return Fail("Could not load ball textures");
+  char rolls = TexGenDo();
+  for (int c = 0; rolls && c < QUOBE_NUM_COLOURS; c++)
+    for (int f = 0; rolls && f < TEXGEN_NUM_FRAMES; f++) rolls = Load(ball_tex[c][f], TexGenGetFilename(c, f), 1);
+  TexGenRemoveRunFolder();
+  if (!rolls) return Fail("Could not load ball textures");
   static const char* const kSpecials[3] = {"1.tga", "2.tga", "3.tga"};
   for (int i = 0; i < 3; i++) {
     if (special_tex[i].IsOk()) continue;

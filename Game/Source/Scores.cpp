@@ -6,6 +6,7 @@
 #include "EngDebug.h"
 #include "EngMisc.h"
 #include "EngMiscDate.h"
+#include "Game.h"
 #include "Main.h"
 #include "OnlineSettings.h"
 #include "EngFile.h"
@@ -151,6 +152,8 @@ void ScoresCheckGameOverScore() {
   ForEachUsedTable([table](GameScores& other) {
     if (&other != table) ClearLastScore(other);
   });
+  // Kept at once: a session ended by a crash or a kill keeps its scores.
+  GameSaveUserWithoutGame(0);
 
   if (GameGetScreens()->GetCurrentScreen() == kMainScreen) MainGameTypeCB();
   // A build without a score server neither asks nor submits; the question

@@ -1,12 +1,19 @@
 #include "TexGen.h"
 
+#include <dirent.h>
+#include <glib.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "EngDebug.h"
 #include "EngFile.h"
 #include "EngImageLoader.h"
 #include "EngJpeg.h"
+#include "EngMain.h"
 #include "EngMisc.h"
 #include "EngTga.h"
 #include "PrefFolder.h"
@@ -18,6 +25,26 @@ const int kCellsPerSheet = kCellsPerRow * kCellsPerRow;
 const int kSheetSide = kCellsPerRow * TEXGEN_FRAME_SIZE;
 
 char texgen_filename[PF_BUFFER_SIZE];
+// The run's own folder for the frames while the data folder cannot be
+// written: made on first need, removed by TexGenRemoveRunFolder.
+char texgen_run_folder[PF_BUFFER_SIZE] = "";
+
+const char* RunFolder() {
+  if (!texgen_run_folder[0]) {
+    std::string pattern = std::string(g_get_tmp_dir()) + "/Quobe-Rolls-XXXXXX";
+    EngSafeStrcpy(texgen_run_folder, pattern.c_str(), sizeof(texgen_run_folder));
+    if (pattern.size() >= sizeof(texgen_run_folder) || !mkdtemp(texgen_run_folder)) {
+      DebugErrorAlt(ENG_FUNC, "Could not make a folder for the roll frames <%s>", pattern.c_str());
+      texgen_run_folder[0] = 0;
+      return nullptr;
+    }
+  }
+  return texgen_run_folder;
+}
+
+void FramePath(const char* folder, int colour, int frame) {
+  snprintf(texgen_filename, sizeof(texgen_filename), "%s/Roll_%02d_%02d.tga", folder, colour, frame);
+}
 
 // A decoded picture with four 8-bit channels a pixel, rows from the top;
 // the colour is as stored (never multiplied by alpha).
@@ -81,9 +108,30 @@ void ComposeFrame(const Picture& sheet, int cell_x, int cell_y, const Picture& m
 }  // namespace
 
 const char* TexGenGetFilename(int colour, int frame) {
-  const char* folder = PrefFolderGetSubFolder("Rolls", 1);
-  snprintf(texgen_filename, sizeof(texgen_filename), "%s/Roll_%02d_%02d.tga", folder, colour, frame);
+  if (!PrefFolderIsMainFolderReadOnly()) {
+    FramePath(PrefFolderGetSubFolder("Rolls", 1), colour, frame);
+    return texgen_filename;
+  }
+  // A data folder that cannot be written: its cached frame while that is
+  // good, else one made for this run alone.
+  FramePath(PrefFolderGetSubFolder("Rolls", 0), colour, frame);
+  if (TexGenIsFrameFileGood(texgen_filename)) return texgen_filename;
+  const char* run = RunFolder();
+  if (run) FramePath(run, colour, frame);
   return texgen_filename;
+}
+
+void TexGenRemoveRunFolder() {
+  if (!texgen_run_folder[0]) return;
+  if (DIR* folder = opendir(texgen_run_folder)) {
+    while (dirent* e = readdir(folder)) {
+      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+      unlink((std::string(texgen_run_folder) + "/" + e->d_name).c_str());
+    }
+    closedir(folder);
+  }
+  rmdir(texgen_run_folder);
+  texgen_run_folder[0] = 0;
 }
 
 char TexGenIsFrameFileGood(const char* path) {
@@ -112,6 +160,7 @@ char TexGenDo() {
           if (!LoadPicture("RollAlpha64.tga", 1, &mask) || mask.width < TEXGEN_FRAME_SIZE ||
               mask.height < TEXGEN_FRAME_SIZE) {
             DebugErrorAlt(ENG_FUNC, "Could not load ball alpha texture");
+            EngMainNoteFileNotLoaded("RollAlpha64.tga");
             return 0;
           }
         }
@@ -120,6 +169,7 @@ char TexGenDo() {
           snprintf(name, sizeof(name), "%02d.jpg", sheet_num);
           if (!LoadPicture(name, 0, &sheet) || sheet.width < kSheetSide || sheet.height < kSheetSide) {
             DebugErrorAlt(ENG_FUNC, "Could not load roll sheet <%s>", name);
+            EngMainNoteFileNotLoaded(name);
             return 0;
           }
           loaded_sheet = sheet_num;

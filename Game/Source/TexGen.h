@@ -22,8 +22,12 @@
 
 // The path of the frame file of a colour and frame, "<data>/Rolls/
 // Roll_CC_FF.tga" (the folder made when missing), in a buffer shared by
-// every call.
+// every call. While the data folder cannot be written, a frame that is not
+// good there is made in a temporary folder of the run's own.
 const char* TexGenGetFilename(int colour, int frame);
+// Removes the run's own folder of frames, if one was made (the frames are
+// in their textures by then; a new device makes them again).
+void TexGenRemoveRunFolder();
 // Makes every frame file that is missing or not a good frame file. 1 on
 // success, 0 at the first failure (the files made so far are kept).
 char TexGenDo();

@@ -1,6 +1,13 @@
 #include "PrefFolder.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "EngDebug.h"
@@ -15,6 +22,13 @@ ENG_CHAR pf_buffer3[PF_BUFFER_SIZE] = "";
 #define PF_MAKER_FOLDER "BrenkGames"
 #define PF_DEFAULT_LOG_FILE "LogFile.txt"
 #define PF_TEMP_FILE "Temp.dat"
+#define PF_WRITE_CHECK_FILE ".write-check-XXXXXX"
+
+// The lock on the main folder: its file, open for the process's life.
+static int pf_lock_fd = -1;
+static ENG_CHAR pf_lock_path[PF_BUFFER_SIZE] = "";
+// The last writability check found the main folder read-only.
+static char pf_main_folder_read_only = 0;
 
 char PrefFolderIsNameUsable(const ENG_CHAR* name, int max_length) {
   if (!name || !name[0]) return 0;
@@ -56,6 +70,7 @@ const ENG_CHAR* PrefFolderSetup(const ENG_CHAR* name, char set_log_file, const E
     DebugErrorAlt(ENG_FUNC, "Invalid folder name");
     pf_folder_name[0] = 0;
   }
+  pf_main_folder_read_only = 0;
   if (set_log_file) PrefFolderSetDebugLogFile(log_file_name);
   PrefFolderGetMainFolder();
   return pf_buffer;
@@ -204,3 +219,53 @@ char PrefFolderMoveOldFolderIfExistsToApplicationSupportFolder_LINUX(const ENG_C
   EngMiscUseApplicationsSupportDirectoryForApplicationDataDirectory(1);
   return 1;
 }
+
+PrefFolderLockResult PrefFolderLockMainFolder(const ENG_CHAR* lock_file) {
+  const ENG_CHAR* path = PrefFolderGetMainFolderWithFileAppended(lock_file);
+  if (pf_lock_fd >= 0 && strcmp(path, pf_lock_path) == 0) return PF_LOCK_TAKEN;
+  // Never inherited by a program this one starts (a browser would keep the
+  // folder locked after the game has ended); a link is not followed.
+  int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    // A read-only folder may still hold the file from an earlier run.
+    const int error = errno;
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+      errno = error;
+      return PF_LOCK_UNAVAILABLE;
+    }
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return PF_LOCK_UNAVAILABLE;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return error == EWOULDBLOCK ? PF_LOCK_HELD_ELSEWHERE : PF_LOCK_UNAVAILABLE;
+  }
+  // The lock of a folder used before (tests set up several) is let go.
+  if (pf_lock_fd >= 0) close(pf_lock_fd);
+  pf_lock_fd = fd;
+  EngSafeStrcpy(pf_lock_path, path, sizeof(pf_lock_path));
+  return PF_LOCK_TAKEN;
+}
+
+char PrefFolderCheckMainFolderWritable() {
+  ENG_CHAR probe[PF_BUFFER_SIZE];
+  pf_main_folder_read_only = 0;
+  if (!JoinPath(probe, sizeof(probe), PrefFolderGetMainFolder(), PF_WRITE_CHECK_FILE)) return 1;
+  int fd = mkostemp(probe, O_CLOEXEC);
+  if (fd < 0) {
+    pf_main_folder_read_only = 1;
+    return 0;
+  }
+  close(fd);
+  unlink(probe);
+  return 1;
+}
+
+char PrefFolderIsMainFolderReadOnly() { return pf_main_folder_read_only; }

@@ -53,4 +53,25 @@ char PrefFolderMoveOldFolderIfExistsToApplicationSupportFolder_LINUX(const ENG_C
 // than `max_length`, without "/", ".." or control characters.
 char PrefFolderIsNameUsable(const ENG_CHAR* name, int max_length);
 
+// ---- One program per folder, and a folder that cannot be written --------------------
+
+typedef enum {
+  PF_LOCK_UNAVAILABLE = -1,    // no lock could be had (no lock file can be made)
+  PF_LOCK_HELD_ELSEWHERE = 0,  // another process holds the folder
+  PF_LOCK_TAKEN = 1,           // this process holds it until it ends
+} PrefFolderLockResult;
+
+// Takes the main folder for this process: an exclusive `flock` on
+// *main*/*lock_file* (made when missing, never removed), held until the
+// process ends; a process that holds it already answers taken again. Logs
+// nothing, since it runs before the log has its file; the cause of an
+// unavailable lock is in errno.
+PrefFolderLockResult PrefFolderLockMainFolder(const ENG_CHAR* lock_file);
+// Whether a new file can be made in the main folder (one is made and
+// removed again); the answer is kept for PrefFolderIsMainFolderReadOnly.
+char PrefFolderCheckMainFolderWritable();
+// 1 when the last check found that nothing can be written into the main
+// folder; 0 before any check and after PrefFolderSetup.
+char PrefFolderIsMainFolderReadOnly();
+
 #endif

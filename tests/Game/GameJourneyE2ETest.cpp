@@ -5,21 +5,103 @@
 // comes to the title menu. There xdotool clicks ARCADE, then START; space
 // launches balls until the game is over; MENU goes back to the set-up
 // screen, whose local table (one click on ONLINE) lists the game's score.
-// SIGTERM then ends the program with status 0.
+// The program is then killed (SIGKILL: no exit save); the player's file
+// holds the score all the same, and the next start lists it in the local
+// table. SIGTERM then ends the program with status 0.
+//
+// Two more journeys around the data folder: a second copy of the program
+// started on it says that the game runs already and ends, leaving the
+// first copy's files alone; and a data folder that cannot be written is
+// told once, in an alert naming it, after which a game is played and the
+// program quits without another alert and without a change in the folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "JourneyFixture.h"
+#include "Quobe.h"
 
 namespace {
 
 using gametest::Look;
 
-class GameJourney : public gametest::JourneyFixture {};
+class GameJourney : public gametest::JourneyFixture {
+ protected:
+  // A strip of the note's box, above its text.
+  static constexpr gametest::Rect kNoteBox = {30, 198, 580, 6};
 
-TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
+  // From the set-up screen: START, a game played until it is over, MENU,
+  // and back on the set-up screen.
+  void PlayAGame() {
+    ClickCentre(kStartButton);
+    ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+    childprocess::SleepSeconds(2);
+    Shot("4-play");
+
+    // Space launches; the turret swings between launches so that balls land
+    // across the field and groups vanish (a game without points enters no
+    // table).
+    const int swings[] = {0, -40, 80, -120, 160, -80, -40, 100, -60};
+    int launches = 0;
+    std::string w = std::to_string(window);
+    ASSERT_EQ(system(("xdotool mousemove --window " + w + " 320 240").c_str()), 0);
+    bool over = false;
+    while (!over && launches < 400 && child.Running()) {
+      int dx = swings[launches % (sizeof(swings) / sizeof(swings[0]))];
+      for (int step = 0; step < 4; step++) {
+        ASSERT_EQ(system(("xdotool mousemove_relative -- " + std::to_string(dx / 4) + " 0").c_str()), 0);
+        childprocess::SleepSeconds(0.04);
+      }
+      Key("space");
+      launches++;
+      if (launches == 5) Shot("4b-aimed");
+      over = WaitFor([this] { return GameOver(); }, 0.6);
+    }
+    ASSERT_TRUE(over) << launches << " launches and the game is not over";
+    Shot("5-game-over");
+
+    ClickCentre(kMenuButton);
+    // A player's first high score brings the question whether scores go
+    // online by themselves: No; then the note on SUBMIT: OK. Each is told by
+    // the screen (the note's wide box lies plain across the score box's
+    // top, where the question leaves the screen's own lines), so a click
+    // made while the screen was still fading in answers nothing wrongly.
+    // The set-up screen shows for a moment before the question comes (the
+    // score is entered, and kept, in its first ticks): it counts once it
+    // stays free of popups for a second.
+    const auto settled = [this] {
+      if (!OnSetUpScreen()) return false;
+      childprocess::SleepSeconds(1);
+      return OnSetUpScreen();
+    };
+    bool back = false;
+    for (int tries = 0; tries < 15 && !back; tries++) {
+      back = WaitFor(settled, 3);
+      if (!back) {
+        const bool note = At(kNoteBox).spread < 40;
+        Shot(note ? "5a-note" : "5a-question");
+        ClickCentre(note ? kNoteOk : kAutoSubmitNo);
+        popups_answered++;
+      }
+    }
+    Shot("5b-after-menu");
+    ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
+  }
+
+  // The question and the note answered after games: a build with a score
+  // server asks at a player's first high score whether scores go online by
+  // themselves (No; then the note on SUBMIT: OK); one without asks nothing.
+  int popups_answered = 0;
+};
+
+TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   StartAtTitleMenu();
   Shot("1-title");
 
@@ -35,54 +117,137 @@ TEST_F(GameJourney, AnArcadeGameEndsInTheSetUpScreensLocalTable) {
   EXPECT_LT(At(kFirstScoreRow).spread, 5) << "a new player's table is empty";
   Shot("3-local");
 
-  ClickCentre(kStartButton);
-  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
-  childprocess::SleepSeconds(2);
-  Shot("4-play");
-
-  // Space launches; the turret swings between launches so that balls land
-  // across the field and groups vanish (a game without points enters no
-  // table).
-  const int swings[] = {0, -40, 80, -120, 160, -80, -40, 100, -60};
-  int launches = 0;
-  std::string w = std::to_string(window);
-  ASSERT_EQ(system(("xdotool mousemove --window " + w + " 320 240").c_str()), 0);
-  bool over = false;
-  while (!over && launches < 400 && child.Running()) {
-    int dx = swings[launches % (sizeof(swings) / sizeof(swings[0]))];
-    for (int step = 0; step < 4; step++) {
-      ASSERT_EQ(system(("xdotool mousemove_relative -- " + std::to_string(dx / 4) + " 0").c_str()), 0);
-      childprocess::SleepSeconds(0.04);
-    }
-    Key("space");
-    launches++;
-    if (launches == 5) Shot("4b-aimed");
-    over = WaitFor([this] { return GameOver(); }, 0.6);
+  // A game that ends without a point enters nothing (the aim is blind, and
+  // a busy machine can leave the turret without a single group): then
+  // another one is played.
+  bool listed = false;
+  for (int game = 0; game < 3 && !listed; game++) {
+    PlayAGame();
+    if (HasFatalFailure()) return;
+    // The local table is still chosen and lists the game's score.
+    listed = WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10);
   }
-  ASSERT_TRUE(over) << launches << " launches and the game is not over";
-  Shot("5-game-over");
-
-  ClickCentre(kMenuButton);
-  // A build with a score server asks at a player's first high score
-  // whether scores go online by themselves (No; then the note on SUBMIT:
-  // OK); this one, without, asks nothing.
-  bool back = false;
-  int answered = 0;
-  for (int tries = 0; tries < 15 && !back; tries++) {
-    back = WaitFor([this] { return OnSetUpScreen(); }, 2);
-    if (!back) {
-      Shot(answered ? "5a-note" : "5a-question");
-      ClickCentre(answered++ ? kNoteOk : kAutoSubmitNo);
-    }
-  }
-  Shot("5b-after-menu");
-  ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
-  EXPECT_EQ(answered, 0) << "a build without a score server asks nothing about submitting";
-  // The local table is still chosen and lists the game's score.
-  ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10)) << "the local table lists no score";
+  ASSERT_TRUE(listed) << "the local table lists no score";
+  EXPECT_EQ(popups_answered, 0) << "a build without a score server asks nothing about submitting";
   Shot("6-score");
 
+  // Killed: nothing of the exit's save runs. The score was kept as it was
+  // entered.
+  kill(child.Pid(), SIGKILL);
+  ASSERT_EQ(child.Wait(30), 128 + SIGKILL);
+  std::unique_ptr<UserInfo> saved = ReadPlayer(kPlayer);
+  ASSERT_TRUE(saved) << "the player's file cannot be read";
+  const UserOptions& kept = saved->options;
+  EXPECT_EQ(kept.scores[GT_ARCADE][kept.difficulty[GT_ARCADE]].count, 1) << "the score is not in the player's file";
+  EXPECT_EQ(kept.online_scores, 0) << "the choice of the local table is not in the player's file";
+
+  // The next start takes the player over again, and the set-up screen's
+  // local table lists the score.
+  Start();
+  FindWindow();
+  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
+  childprocess::SleepSeconds(1.5);
+  ClickCentre(kArcadeButton);
+  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+  ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10))
+      << "after the kill the local table lists no score";
+  Shot("7-score-after-kill");
+
   EndAndCheckLog();
+}
+
+}  // namespace
+
+namespace {
+
+class DataFolderJourney : public gametest::JourneyFixture {};
+
+TEST_F(DataFolderJourney, ASecondCopyOnTheSameDataFolderSaysSoAndChangesNothing) {
+  StartAtTitleMenu();
+  const std::string folder = gametest::DataFolder(data);
+  const std::string settings = testsupport::ReadFile(folder + "/Resolution.dat");
+  const std::string player = testsupport::ReadFile(PlayerFile(kPlayer));
+  const std::string log_so_far = testsupport::ReadFile(log);
+  ASSERT_TRUE(testsupport::Has(log_so_far, "Quobe! (Daro Version)"));
+
+  childprocess::Child second;
+  childprocess::EnvChanges env = {
+      {"ASAN_OPTIONS", asan_options.c_str()}, {"XDG_DATA_HOME", data.c_str()}, {"ALSOFT_DRIVERS", "null"}};
+  ASSERT_TRUE(second.Start(game, {}, env, dir.File("second.txt")));
+  std::vector<std::string> titles;
+  double end = childprocess::Now() + 60;
+  while (titles.empty() && second.Running() && childprocess::Now() < end) {
+    AnswerAlerts(second.Pid(), &titles);
+    childprocess::SleepSeconds(0.1);
+  }
+  EXPECT_EQ(titles, std::vector<std::string>{"Quobe! is already running."});
+  EXPECT_EQ(second.Wait(30), 0) << testsupport::ReadFile(dir.File("second.txt"));
+
+  // The first copy's files are as they were, its log only grown, and it
+  // plays on.
+  EXPECT_EQ(testsupport::ReadFile(folder + "/Resolution.dat"), settings);
+  EXPECT_EQ(testsupport::ReadFile(PlayerFile(kPlayer)), player);
+  EXPECT_EQ(testsupport::ReadFile(log).compare(0, log_so_far.size(), log_so_far), 0)
+      << "the first copy's log was begun again";
+  ASSERT_TRUE(child.Running());
+  ClickCentre(kArcadeButton);
+  EXPECT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "the first copy stopped answering";
+  EndAndCheckLog();
+}
+
+TEST_F(DataFolderJourney, AReadOnlyDataFolderIsToldOnceAndTheGamePlaysWithoutSaving) {
+  PreparePlayer();
+  MakeDataFolderReadOnly();
+  const std::map<std::string, std::string> before = DataFiles();
+  // The roll frames that the data folder cannot keep are made in a
+  // temporary folder of the run's own, which goes again.
+  const std::string tmp = dir.File("tmp");
+  ASSERT_EQ(mkdir(tmp.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+  Start({{"TMPDIR", tmp.c_str()}});
+  std::vector<std::string> titles;
+  // Waits for `ready`, answering any alert meanwhile.
+  auto wait_for = [&](const std::function<bool()>& ready, double seconds) {
+    return WaitFor(
+        [&] {
+          AnswerAlerts(child.Pid(), &titles);
+          return ready();
+        },
+        seconds);
+  };
+  ASSERT_TRUE(wait_for([&] { return !titles.empty(); }, 60)) << testsupport::ReadFile(output);
+  FindWindow();
+  if (HasFatalFailure()) {
+    AnswerAlerts(child.Pid(), &titles);
+    for (const std::string& title : titles) ADD_FAILURE() << "alert: " << title;
+    return;
+  }
+  ASSERT_TRUE(wait_for([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(output);
+  childprocess::SleepSeconds(1.5);
+
+  // A game is played.
+  ClickCentre(kArcadeButton);
+  ASSERT_TRUE(wait_for([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+  ClickCentre(kStartButton);
+  ASSERT_TRUE(wait_for([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  childprocess::SleepSeconds(1);
+  Key("space");
+  childprocess::SleepSeconds(1);
+
+  // Quit as the application menu's Quit does: the exit's save runs. (The
+  // window may be gone before xdotool lets go of Ctrl.)
+  if (system(("xdotool key --window " + std::to_string(window) + " ctrl+q 2>/dev/null").c_str()) != 0) {
+  }
+  const double end = childprocess::Now() + 60;
+  while (child.Running() && childprocess::Now() < end) {
+    AnswerAlerts(child.Pid(), &titles);
+    childprocess::SleepSeconds(0.1);
+  }
+  EXPECT_EQ(child.Wait(30), 0) << testsupport::ReadFile(output);
+  EXPECT_EQ(titles, std::vector<std::string>{"Quobe! cannot save in " + gametest::DataFolder(data)})
+      << testsupport::ReadFile(output);
+  EXPECT_TRUE(DataFiles() == before) << "the read-only data folder changed";
+  EXPECT_EQ(childprocess::Output("ls -A '" + tmp + "'"), "") << "the run's temporary files are left";
 }
 
 }  // namespace

@@ -153,17 +153,13 @@ TEST_F(GamePause, GamesKeptForLaterAreTakenUpAgainInTheSameRunAndInANewOne) {
   ASSERT_EQ(SavedGames(2).size(), 1u) << "CONTINUE GAME LATER wrote no saved Puzzle game";
   Stop();
 
-  // The player's Arcade difficulty: VERY HARD. (Loading a player here
-  // writes this process's settings, so the program's own are put back.)
+  // The player's Arcade difficulty: VERY HARD.
   {
-    const std::string settings_file = gametest::DataFolder(data) + "/Resolution.dat";
-    const std::string settings = testsupport::ReadFile(settings_file);
-    UserClass user(nullptr, "Quobe", 0);
-    ASSERT_EQ(user.LoadUser(kPlayer, 0, nullptr, nullptr), 1);
-    ASSERT_EQ(user.GetInfo()->options.saved_game[2], 1) << "the player's file names no saved Puzzle game";
-    user.GetInfo()->options.difficulty[0] = 3;
-    ASSERT_EQ(user.Save(1), 1);
-    testsupport::WriteFile(settings_file, settings);
+    std::unique_ptr<UserInfo> record = ReadPlayer(kPlayer);
+    ASSERT_TRUE(record) << "the player's file cannot be read";
+    ASSERT_EQ(record->options.saved_game[2], 1) << "the player's file names no saved Puzzle game";
+    record->options.difficulty[0] = 3;
+    ASSERT_NO_FATAL_FAILURE(WritePlayerRecord(kPlayer, *record));
   }
 
   // A new run of the program: its game is Arcade until a game starts, and

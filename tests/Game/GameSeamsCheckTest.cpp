@@ -159,8 +159,11 @@ class StrictProgram : public ::testing::Test {
     // Leaks of the half-made program are not what is looked at here.
     const char* asan = getenv("ASAN_OPTIONS");
     asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    // A data folder of its own: this test program holds its own one.
+    const std::string data = dir.File("data");
     childprocess::Child child;
-    EXPECT_TRUE(child.Start(QUOBE_STRICT_SEAMS_CHILD, {seam}, {{"ASAN_OPTIONS", asan_options.c_str()}}, Output()));
+    EXPECT_TRUE(child.Start(QUOBE_STRICT_SEAMS_CHILD, {seam},
+                            {{"ASAN_OPTIONS", asan_options.c_str()}, {"XDG_DATA_HOME", data.c_str()}}, Output()));
     return child.Wait(120);
   }
   std::string Output() const { return dir.File("output.txt"); }

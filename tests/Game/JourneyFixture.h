@@ -9,6 +9,7 @@
 #define JOURNEY_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +18,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,8 @@ class JourneyFixture : public ::testing::Test {
       kill(child.Pid(), SIGKILL);
       child.Wait(30);
     }
+    // A data folder made read-only is removed with the rest.
+    EXPECT_EQ(system(("chmod -R u+w '" + data + "' 2>/dev/null; true").c_str()), 0);
   }
 
   // The data folder as a returning player leaves it: settings that need no
@@ -91,14 +98,26 @@ class JourneyFixture : public ::testing::Test {
 
   std::string PlayerFile(const std::string& name) { return DataFolder(data) + "/Users/" + name + ".usr"; }
 
+  // The record that a player's file holds, as the next start reads it; null
+  // when the file cannot be read.
+  std::unique_ptr<UserInfo> ReadPlayer(const std::string& name) {
+    EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
+    std::vector<EngUInt8> bytes(USER_INFO_FILE_SIZE);
+    if (!EngEncryptionReadFromFileAndDecrypt(PlayerFile(name).c_str(), bytes.data(), USER_INFO_FILE_SIZE))
+      return nullptr;
+    std::unique_ptr<UserInfo> record(new UserInfo());
+    UserInfoDecode(bytes.data(), record.get());
+    return record;
+  }
+
   // A player's file written as the game writes it; with `always_load` the
-  // player asks to be loaded without a choice. `before_save` may change the
-  // new player's record before it is written.
+  // player asks to be loaded without a choice. Written straight to the
+  // test's data folder: GLib keeps the data home that a process looked up
+  // first, and each test has a folder of its own. `before_save` may change
+  // the new player's record before it is written.
   void WritePlayer(const char* name, const char* country, bool always_load,
                    const std::function<void(UserInfo*)>& before_save = nullptr) {
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
     EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
-    PrefFolderSetup("Quobe", 0, nullptr, 1);
     UserModule user_module;
     memset(&user_module, 0, sizeof(user_module));
     user_module.file_mode = 1;
@@ -108,9 +127,70 @@ class JourneyFixture : public ::testing::Test {
     ASSERT_EQ(user.CreateNewUser(name, country), 1);
     if (always_load) user.AlwaysLoadThisUser(1);
     if (before_save) before_save(user.GetInfo());
-    ASSERT_EQ(user.Save(1), 1);
-    ASSERT_TRUE(testsupport::FileExists(PlayerFile(name)));
+    WritePlayerRecord(name, *user.GetInfo());
   }
+
+  // Writes `record` as the player's file of `name`, encrypted as the game
+  // writes it.
+  void WritePlayerRecord(const std::string& name, const UserInfo& record) {
+    EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
+    std::vector<EngUInt8> bytes(USER_INFO_FILE_SIZE);
+    UserInfoEncode(&record, bytes.data());
+    mkdir((DataFolder(data) + "/Users").c_str(), 0755);
+    ASSERT_EQ(EngEncryptionEncryptAndWriteToFile(PlayerFile(name).c_str(), bytes.data(), USER_INFO_FILE_SIZE), 1);
+  }
+
+  // Takes write permission away from every folder and file of the data
+  // folder. Root may write anywhere, so a run as root hands the program and
+  // the data folder to the user "nobody", to whom the folder is then
+  // read-only.
+  void MakeDataFolderReadOnly() {
+    if (geteuid() == 0) {
+      struct passwd* nobody = getpwnam("nobody");
+      const uid_t uid = nobody ? nobody->pw_uid : 65534;
+      const gid_t gid = nobody ? nobody->pw_gid : 65534;
+      ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+      ASSERT_EQ(system(("chown -R " + std::to_string(uid) + ":" + std::to_string(gid) + " '" + data + "'").c_str()), 0);
+      child.SetUser(uid, gid);
+    }
+    ASSERT_EQ(system(("chmod -R a-w '" + data + "'").c_str()), 0);
+  }
+
+  // Every file under the data folder with its bytes.
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data))
+      if (e.is_regular_file()) files[e.path().string()] = testsupport::ReadFile(e.path().string());
+    return files;
+  }
+
+  // The windows of a process other than the game's own, "<id> <title>" each.
+  static std::vector<std::string> AlertsOf(pid_t pid) {
+    std::string out = childprocess::Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                           " --name '.' 2>/dev/null); do n=$(xdotool getwindowname $w); "
+                                           "[ \"$n\" = 'Quobe!' ] || echo \"$w $n\"; done");
+    std::vector<std::string> alerts;
+    size_t start = 0;
+    while (start < out.size()) {
+      size_t end = out.find('\n', start);
+      if (end == std::string::npos) end = out.size();
+      if (end > start) alerts.push_back(out.substr(start, end - start));
+      start = end + 1;
+    }
+    return alerts;
+  }
+  // Answers every alert that the process shows (Return presses its
+  // button), adding the title of each to `titles`.
+  void AnswerAlerts(pid_t pid, std::vector<std::string>* titles) {
+    for (const std::string& alert : AlertsOf(pid)) {
+      const std::string id = alert.substr(0, alert.find(' '));
+      if (answered_alerts.insert(id).second) titles->push_back(alert.substr(alert.find(' ') + 1));
+      // An alert gone meanwhile is no failure.
+      if (system(("xdotool windowfocus --sync " + id + " key Return 2>/dev/null").c_str()) != 0) continue;
+      childprocess::SleepSeconds(0.3);
+    }
+  }
+  std::set<std::string> answered_alerts;
 
   // Starts the program with the test's data folder, no sound device and,
   // when given, further environment settings.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,11 @@ namespace {
 
 using testsupport::LogHas;
 using testsupport::LogText;
+
+std::string RealPath(const std::string& path) {
+  char real[PATH_MAX];
+  return realpath(path.c_str(), real) ? real : path;
+}
 
 struct Pixel {
   int r, g, b;
@@ -433,8 +439,11 @@ TEST_F(PlayField, AMissingPictureFailsTheGraphicsWithItsMessage) {
     std::string link = resources_ + "/" + c.file;
     ASSERT_EQ(unlink(link.c_str()), 0);
     DebugResetForTests();
+    EngMainClearFileNotLoaded();
     EXPECT_EQ(QuobeCreateGraphics(), 0);
     EXPECT_TRUE(LogHas(c.message)) << LogText();
+    // What the error popup of the failed start says about it.
+    EXPECT_EQ(EngMainGetFileNotLoadedText(), "The file " + RealPath(resources_) + "/" + c.file + " is missing.");
     LinkResources();
   }
   QuobeDeleteGraphics();
@@ -442,3 +451,49 @@ TEST_F(PlayField, AMissingPictureFailsTheGraphicsWithItsMessage) {
 }
 
 }  // namespace
+
+// ---- A start that fails ------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> popups;
+int RecordPopup(int, const char* title, const char* message) {
+  popups.push_back(std::string(title ? title : "") + "|" + (message ? message : ""));
+  return 1;
+}
+
+}  // namespace
+
+// The whole program's start with a picture missing from its resources: the
+// device cannot be made, and the error popup that ends the run names the
+// file (not only the log).
+TEST(PlayFieldStart, TheErrorPopupOfAFailedStartNamesTheMissingPicture) {
+  DebugResetForTests();
+  const char* display = getenv("DISPLAY");
+  ASSERT_TRUE(display && *display) << "no DISPLAY: start Xvfb first";
+  ASSERT_EQ(EngPlatformInstall_LINUX(), 1);
+  const std::string resources = testsupport::ThisProgramDir() + "/Resources";
+  gametest::LinkBuiltResources(resources);
+  ASSERT_EQ(unlink((resources + "/Bottom.jpg").c_str()), 0);
+  testsupport::RemoveTree(gametest::DataFolder());
+  gametest::WriteSettings(gametest::DataFolder(), gametest::SettingsFile(0, 2.42f, true));
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  MainResetSettingsSetupForTests();
+  GameSeamsResetAll();
+  MWinInstallEngineHooks();
+  EngMainClearFileNotLoaded();
+  popups.clear();
+  int (*platform_popup)(int, const char*, const char*) = eng_platform_hooks.show_native_popup;
+  eng_platform_hooks.show_native_popup = RecordPopup;
+
+  EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), -1) << LogText();
+  EXPECT_EQ(popups, std::vector<std::string>{"Error Running Program|The program had to terminate prematurely.\n\n"
+                                             "The file " +
+                                             RealPath(resources) + "/Bottom.jpg is missing."});
+
+  eng_platform_hooks.show_native_popup = platform_popup;
+  EngMainClearFileNotLoaded();
+  GameSeamsResetAll();
+  EngPlatformUninstall_LINUX();
+  gametest::LinkBuiltResources(resources);
+}

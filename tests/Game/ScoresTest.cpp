@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "EngEncryption.h"
 #include "EngMisc.h"
 #include "EngMiscDate.h"
 #include "GameSeams.h"
 #include "Main.h"
+#include "Modules.h"
 #include "OnlineSettings.h"
+#include "PrefFolder.h"
 #include "Quobe.h"
+#include "Resolution.h"
 #include "Scores.h"
 #include "ScoresSubmit.h"
 #include "TestLog.h"
@@ -29,6 +34,18 @@ class Scores : public testsupport::OwnLogTest {
   void SetUp() override {
     OwnLogTest::SetUp();
     GameSeamsResetAll();
+    // The player's folder and file as the game sets them up.
+    PrefFolderSetup("ScoresTest", 0, nullptr, 1);
+    testsupport::RemoveTree(PrefFolderGetMainFolder());
+    PrefFolderGetMainFolder();
+    ResolutionResetModuleForTests();
+    ResolutionSetupModule(2, 0, 2.42f, 2.2f, nullptr, 0, 1, 1, 0, 0, "Resolution", "LicenseFull", "", "Resolution", "",
+                          nullptr, nullptr, 1, 2);
+    EngEncryptionInit("ScoresTestKey");
+    UserModule user_module;
+    memset(&user_module, 0, sizeof(user_module));
+    user_module.file_mode = 1;
+    ASSERT_EQ(ModulesSetup(&user_module, nullptr), 1);
     g_user = new UserClass(nullptr, "Quobe", 0);
     ASSERT_EQ(g_user->CreateNewUser("Cat", "FR"), 1);
     g_user->GetInfo()->user_id = 1234;
@@ -249,6 +266,28 @@ TEST_F(Scores, TheSubmitStateFollowsTheOnlineMinimum) {
     GameOver(c.points);
     EXPECT_EQ(t.submit_state, c.state) << c.minimum << " " << c.points;
   }
+}
+
+// An entered score is on disk at once, with the player, so that a session
+// ended by a crash or a kill keeps it; a game that enters nothing writes
+// nothing.
+TEST_F(Scores, AnEnteredScoreIsSavedWithThePlayerAtOnce) {
+  char path[USER_PATH_SIZE];
+  ASSERT_NE(UserGetUserFileName("Cat", path, nullptr), nullptr);
+  Fill({Entry("Ann", 900)});
+  GameOver(0);
+  EXPECT_FALSE(testsupport::FileExists(path)) << "nothing entered";
+  GameOver(700);
+  std::vector<EngUInt8> bytes(USER_INFO_FILE_SIZE);
+  ASSERT_EQ(EngEncryptionReadFromFileAndDecrypt(path, bytes.data(), USER_INFO_FILE_SIZE), 1) << "not on disk";
+  std::unique_ptr<UserInfo> saved(new UserInfo());
+  UserInfoDecode(bytes.data(), saved.get());
+  const GameScores& t = saved->options.scores[GT_STRATEGIC][2];
+  ASSERT_EQ(t.count, 2);
+  EXPECT_STREQ(t.entries[1].name, "Cat");
+  EXPECT_EQ(t.entries[1].score, 700);
+  EXPECT_EQ(t.last_score_exists, 1);
+  EXPECT_EQ(t.last_score_entry_num, 1);
 }
 
 TEST_F(Scores, SetNumbersAndClearing) {

@@ -1,5 +1,6 @@
 #include "ControlsCC.h"
 
+#include "Game.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
 #include "UserInfo.h"
@@ -19,6 +20,8 @@ void ControlsCC::StartingCB(void*) {
 
 char ControlsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   if (!button || button != mwinControlsMainWinBackButton) return 0;
+  // The sensitivity is kept as the screen is left, not only at exit.
+  GameSaveUserWithoutGame(0);
   GetScreensVar()->GoBack();
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "OptionsCC.h"
 
 #include "Effects.h"
+#include "Game.h"
 #include "MWin.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
@@ -83,6 +84,8 @@ void ScoresPlaceAnswerCB(MWin*, char result, void*) {
 
 void OptionsBack() {
   SoundUpdateVolumes();
+  // The player's choices are kept as the screen is left, not only at exit.
+  GameSaveUserWithoutGame(0);
   screens.GoBack();
 }
 
@@ -132,6 +135,7 @@ char OptionsCC::ButtonsCallback(MWinButton* button, MWinButtonCallbackInfo*) {
   } else if (button == mwinOptionsMainWinBackButton) {
     OptionsBack();
   } else if (button == mwinOptionsMainWinControlsButton) {
+    GameSaveUserWithoutGame(0);
     GetScreensVar()->GotoScreen(CONTROLS_SCREEN_ID, nullptr);
   } else if (button == mwinOptionsMainWinClearScoresButton) {
     if (mw) {

@@ -1,10 +1,13 @@
-// The program object: callback order, start-up results, exit statuses,
-// signals, frame timing and the other main loops, driven by the test game.
+// The program object: callback order, start-up results, exit statuses and
+// their popups, signals, frame timing and the other main loops, driven by
+// the test game.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -152,6 +155,49 @@ TEST_F(ProgramTest, StartupResultsGiveTheirExitStatusesAndPopups) {
     EXPECT_EQ(Count(test_trace, "TickCB"), c.status == 0 && c.init > 0 ? 1 : 0);
     MainExitAndDeleteMainProgram(0);
   }
+}
+
+// The error popup of a run that has to end names the file last noted as not
+// loaded: missing, or there but not readable as what it should be, with a
+// relative name made whole from the folder it was looked for in.
+TEST_F(ProgramTest, TheErrorPopupNamesTheLastFileNotLoaded) {
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(dir.Path().c_str(), real), nullptr);
+  const std::string folder = real;
+  testsupport::WriteFile(folder + "/Broken.png", "not a picture");
+  char cwd[PATH_MAX];
+  ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+  struct Case {
+    const char* name;
+    std::vector<std::string> noted;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {"none", {}, ""},
+      {"missing, by a relative name", {"Gone.png"}, "The file " + folder + "/Gone.png is missing."},
+      {"there but unreadable", {folder + "/Broken.png"}, "The file " + folder + "/Broken.png could not be read."},
+      {"the last one", {"Gone.png", "Broken.png"}, "The file " + folder + "/Broken.png could not be read."},
+      {"nothing named", {""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGameReset();
+    TestClockInstall();
+    test_game.device_create_result = 0;
+    // Names are looked for here (the program's start moves to its
+    // resources folder).
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    EngMainClearFileNotLoaded();
+    for (const std::string& file : c.noted) EngMainNoteFileNotLoaded(file.c_str());
+    EXPECT_EQ(EngMainGetFileNotLoadedText(), c.sentence);
+    EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), -1);
+    ASSERT_EQ(test_popups.size(), 1u);
+    EXPECT_EQ(test_popups[0], "Error Running Program|The program had to terminate prematurely." +
+                                  (c.sentence.empty() ? "" : "\n\n" + c.sentence));
+    MainExitAndDeleteMainProgram(0);
+  }
+  EngMainClearFileNotLoaded();
+  ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST_F(ProgramTest, InitResultMapping) {

@@ -4,6 +4,7 @@
 #define CHILD_PROCESS_H
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -50,6 +51,14 @@ class Child {
     }
   }
 
+  // The next Start runs the program as this user (a test run as root, to
+  // whom no folder is read-only, hands the program to an ordinary user).
+  void SetUser(uid_t uid, gid_t gid) {
+    user_set_ = true;
+    uid_ = uid;
+    gid_ = gid;
+  }
+
   // Starts `program` with `args`; its standard output and error go to
   // `output_file`. false when it could not be started.
   bool Start(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env,
@@ -83,6 +92,7 @@ class Child {
         dup2(fd, 2);
         close(fd);
       }
+      if (user_set_ && (setgroups(0, nullptr) != 0 || setgid(gid_) != 0 || setuid(uid_) != 0)) _exit(126);
       execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }
@@ -128,6 +138,9 @@ class Child {
   pid_t pid_ = -1;
   bool finished_ = false;
   int status_ = 0;
+  bool user_set_ = false;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
 };
 
 // Waits until the file holds the line `line` (true), or the child has ended

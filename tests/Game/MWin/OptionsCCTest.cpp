@@ -1,9 +1,11 @@
 // The options and controls screens: every choice writes its field and
 // does its side action, music or sounds switched off in the settings lock
 // their choices, the three questions and what their answers store,
-// clearing the local scores, Escape; the controls screen's table and its
-// ten sensitivities.
+// clearing the local scores, Escape; the player kept on disk as either
+// screen is left; the controls screen's table and its ten sensitivities.
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,14 @@
 #include "MenusFixture.h"
 #include "OnlineSettings.h"
 #include "ControlsCC.h"
+#include "EngEncryption.h"
 #include "OptionsCC.h"
 #include "PrefFolder.h"
 #include "QuietSounds.h"
 #include "QuobeScreens.h"
 #include "Resolution.h"
 #include "Sound.h"
+#include "User.h"
 #include "UserInfo.h"
 
 namespace {
@@ -154,6 +158,63 @@ TEST_F(OptionsScreen, BackAndEscapeApplyTheVolumesAndReturnWhereTheyCameFrom) {
   EXPECT_EQ(Screen(), OPTIONS_SCREEN_ID);
   EXPECT_EQ(Press("Back"), 1);
   EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
+}
+
+// The options of the player's file on disk, as the next start reads them.
+UserOptions SavedOptions(const char* name) {
+  char path[USER_PATH_SIZE];
+  EXPECT_NE(UserGetUserFileName(name, path, nullptr), nullptr);
+  std::vector<EngUInt8> bytes(USER_INFO_FILE_SIZE);
+  std::unique_ptr<UserInfo> record(new UserInfo());
+  EXPECT_EQ(EngEncryptionReadFromFileAndDecrypt(path, bytes.data(), USER_INFO_FILE_SIZE), 1) << path;
+  UserInfoDecode(bytes.data(), record.get());
+  return record->options;
+}
+
+// Leaving either screen keeps the player's choices on disk at once, so a
+// crash or a kill afterwards loses none of them.
+TEST_F(OptionsScreen, LeavingEitherScreenSavesThePlayer) {
+  struct Case {
+    const char* name;
+    std::function<void()> change_and_leave;
+    EngInt8 UserOptions::*field;
+    EngInt8 value;
+    euint lands_on;
+  };
+  const Case cases[] = {
+      {"options, BACK",
+       [] {
+         Pick("EGame", 1);
+         ASSERT_EQ(Press("Back"), 1);
+       },
+       &UserOptions::game_effects, 1, SELECT_SCREEN_ID},
+      {"options, CONTROLS",
+       [] {
+         Pick("GameSoundsVol", 3);
+         ASSERT_EQ(Press("Controls"), 1);
+       },
+       &UserOptions::sound_volume, 3, CONTROLS_SCREEN_ID},
+      {"controls, BACK",
+       [] {
+         ASSERT_EQ(Press("Controls"), 1);
+         Btn("Sensitivity")->ChoiceSetSel(9, 0);
+         ASSERT_EQ(Press("Back"), 1);
+       },
+       &UserOptions::sensitivity, 9, OPTIONS_SCREEN_ID},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_user->Unload();
+    ASSERT_EQ(g_user->CreateNewUser("Bob", "GB"), 1);
+    UserInfoAfterUserCreatedOrLoaded(g_user->GetInfo(), 1, 0);
+    ASSERT_EQ(g_user->Save(1), 1);
+    ASSERT_NE(SavedOptions("Bob").*c.field, c.value);
+    Open();
+    c.change_and_leave();
+    EXPECT_EQ(Screen(), c.lands_on);
+    EXPECT_EQ(SavedOptions("Bob").*c.field, c.value) << "not on disk until the exit";
+    EndMenus();
+  }
 }
 
 TEST_F(OptionsScreen, ShowPositionMapsItsThreeAnswers) {

@@ -1,12 +1,17 @@
-// The data folder, its files and sub-folders, and the one-time move from the
-// older place. The program runs with its own HOME and XDG folders; every
+// The data folder, its files and sub-folders, the one-time move from the
+// older place, its lock for one process at a time and the check that it can
+// be written. The program runs with its own HOME and XDG folders; every
 // test removes what it made there.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "EngDebug.h"
@@ -256,3 +261,114 @@ TEST_F(PrefFolderTest, OldFolderMovesOnlyWhenTheNewOneIsMissing) {
 }
 
 }  // namespace
+
+// ---- One program per data folder, and a folder that cannot be written ----------------------
+
+namespace {
+
+// The answer of `flock(1)` for the file: 0 free, 7 held by another.
+int FlockToolAnswer(const std::string& file) {
+  int status = system(("flock -n -E 7 '" + file + "' true").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A process of its own that takes the lock of a data folder it has not
+// locked before, tells `to_parent` its answer, then runs `then`.
+pid_t LockInAnotherProcess(int to_parent, const std::function<void()>& then) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    char answer = static_cast<char>(PrefFolderLockMainFolder("Quobe.lock"));
+    if (write(to_parent, &answer, 1) != 1) _exit(2);
+    then();
+    _exit(0);
+  }
+  return pid;
+}
+
+}  // namespace
+
+TEST_F(PrefFolderTest, OneProcessAtATimeHoldsTheDataFolder) {
+  PrefFolderSetup("Quobe", 0, nullptr, 1);
+  const std::string lock = Main() + "/Quobe.lock";
+  int to_parent[2], to_child[2];
+  ASSERT_EQ(pipe(to_parent), 0);
+  ASSERT_EQ(pipe(to_child), 0);
+  char answer = 0;
+
+  // A holder that starts another program lets go as it does: the program
+  // never inherits the lock.
+  pid_t holder = LockInAnotherProcess(to_parent[1], [&] {
+    dup2(to_parent[1], 3);
+    execl("/bin/sh", "sh", "-c", "printf x >&3; sleep 30", static_cast<char*>(nullptr));
+  });
+  ASSERT_EQ(read(to_parent[0], &answer, 1), 1);
+  EXPECT_EQ(answer, PF_LOCK_TAKEN);
+  ASSERT_EQ(read(to_parent[0], &answer, 1), 1);  // the started program runs
+  EXPECT_EQ(FlockToolAnswer(lock), 0) << "the started program keeps the lock";
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+
+  // While another process holds it, this one is refused; once that one
+  // ends, this one takes it, for good.
+  holder = LockInAnotherProcess(to_parent[1], [&] {
+    char go;
+    if (read(to_child[0], &go, 1) != 1) _exit(3);
+  });
+  ASSERT_EQ(read(to_parent[0], &answer, 1), 1);
+  EXPECT_EQ(answer, PF_LOCK_TAKEN);
+  EXPECT_EQ(PrefFolderLockMainFolder("Quobe.lock"), PF_LOCK_HELD_ELSEWHERE);
+  EXPECT_EQ(FlockToolAnswer(lock), 7);
+  ASSERT_EQ(write(to_child[1], "x", 1), 1);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(FlockToolAnswer(lock), 0);
+  EXPECT_EQ(PrefFolderLockMainFolder("Quobe.lock"), PF_LOCK_TAKEN);
+  EXPECT_EQ(PrefFolderLockMainFolder("Quobe.lock"), PF_LOCK_TAKEN) << "the holder asking again";
+  EXPECT_EQ(FlockToolAnswer(lock), 7);
+  EXPECT_EQ(0, DebugGetNumMessages()) << "nothing is logged: the log has no file yet at start-up";
+  for (int fd : {to_parent[0], to_parent[1], to_child[0], to_child[1]}) close(fd);
+
+  // A lock file that is a folder or a link is not used.
+  ASSERT_EQ(0, g_mkdir_with_parents((Main() + "/Folder.lock").c_str(), 0777));
+  EXPECT_EQ(PrefFolderLockMainFolder("Folder.lock"), PF_LOCK_UNAVAILABLE);
+  ASSERT_EQ(symlink(lock.c_str(), (Main() + "/Link.lock").c_str()), 0);
+  EXPECT_EQ(PrefFolderLockMainFolder("Link.lock"), PF_LOCK_UNAVAILABLE);
+}
+
+TEST_F(PrefFolderTest, ADataFolderThatCannotBeWrittenIsFoundSo) {
+  PrefFolderSetup("Quobe", 0, nullptr, 1);
+  EXPECT_EQ(1, PrefFolderCheckMainFolderWritable());
+  EXPECT_EQ(0, PrefFolderIsMainFolderReadOnly());
+  EXPECT_EQ(0, system(("test -z \"$(ls -A '" + Main() + "')\"").c_str())) << "the check leaves nothing behind";
+
+  // Read-only to an ordinary user (root may write anywhere: the check then
+  // runs as "nobody", in a process of its own).
+  ASSERT_EQ(0, chmod(Main().c_str(), 0555));
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0) {
+      // The way to the folder, inside the test's own HOME, is open to every
+      // user.
+      const std::string home = getenv("HOME");
+      for (std::string folder = Main(); folder.size() > home.size(); folder = folder.substr(0, folder.rfind('/')))
+        if (folder != Main()) chmod(folder.c_str(), 0755);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(9);
+    }
+    const char writable = PrefFolderCheckMainFolderWritable();
+    _exit(writable * 10 + PrefFolderIsMainFolderReadOnly());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  chmod(Main().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "writable * 10 + read-only";
+
+  // Found so in this process: the set-up of a folder forgets the answer.
+  ASSERT_EQ(0, chmod(Main().c_str(), 0555));
+  if (access(Main().c_str(), W_OK) != 0) {
+    EXPECT_EQ(0, PrefFolderCheckMainFolderWritable());
+    EXPECT_EQ(1, PrefFolderIsMainFolderReadOnly());
+    PrefFolderSetup("Quobe", 0, nullptr, 1);
+    EXPECT_EQ(0, PrefFolderIsMainFolderReadOnly());
+  }
+  chmod(Main().c_str(), 0755);
+}

@@ -313,6 +313,9 @@ void ResolutionSaveSettings() {
     DebugErrorAlt(ENG_FUNC, "Module not setup");
     return;
   }
+  // A data folder found read-only at start-up was told once then; the game
+  // runs on without saving, and without an error popup at every save.
+  if (PrefFolderIsMainFolderReadOnly()) return;
   resolution.game_version = res_module_info.game_version;
   ResolutionBuildPath();
   ResolutionEnsureWindowedModeNotTooBig();
