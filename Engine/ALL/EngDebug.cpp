@@ -828,6 +828,7 @@ void DebugResetLogFile(char) {
 
 char DebugSetLogFilename(const char* name, char delete_old_now) {
   char too_long = 0;
+  char moved_to_another_file = 0;
   {
     ScopedLogLock lock(DEBUG_LOCK_FILE);
     if (!lock.Ok()) return 0;
@@ -837,9 +838,14 @@ char DebugSetLogFilename(const char* name, char delete_old_now) {
       EngSafeStrcpy(ed_log_filename, DEBUG_DEFAULT_LOG_FILENAME, sizeof(ed_log_filename));
       too_long = 1;
     } else {
+      // A file other than the one written so far has not been written in
+      // this run either (the first lines of a run can go to the default
+      // file before the data folder names the real one): it is begun
+      // afresh too.
+      if (strcmp(ed_log_filename, name) != 0) moved_to_another_file = 1;
       EngSafeStrcpy(ed_log_filename, name, sizeof(ed_log_filename));
     }
-    if (!too_long && delete_old_now && !ed_first_open_done) RemoveOldLogFile();
+    if (!too_long && delete_old_now && (!ed_first_open_done || moved_to_another_file)) RemoveOldLogFile();
   }
   if (too_long) {
     DebugErrorAlt(ENG_FUNC, "Filename too long");

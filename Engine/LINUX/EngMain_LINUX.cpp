@@ -78,6 +78,17 @@ void EngAppDelegate_HandleWindowEvent_LINUX(const SDL_Event* event) {
 }
 
 char EngAppDelegate_MainWindowCreated_LINUX() {
+  // Said once the program has named its own log file (its set-up comes
+  // before the window), so that nothing of a run is written into the
+  // folder the program was started from.
+  static char sdl_version_logged = 0;
+  if (!sdl_version_logged) {
+    sdl_version_logged = 1;
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    DebugInfo("SDL Version = %d.%d.%d (%s)", linked.major, linked.minor, linked.patch,
+              SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video driver");
+  }
   if (!EngWindow_GetSDLWindow_LINUX()) {
     DbgErrorForCocoa("|%s|Window does not exist.", "EngAppDelegate_MainWindowCreated_LINUX");
     return 0;
@@ -104,11 +115,6 @@ int EngMain_LINUX(int argc, char** argv) {
     return -1;
   }
   if (!eng_app_delegate_has_launched) EngAppDelegate_ApplicationDidFinishLaunching_LINUX();
-  SDL_version linked;
-  SDL_GetVersion(&linked);
-  DebugInfo("SDL Version = %d.%d.%d (%s)", linked.major, linked.minor, linked.patch,
-            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no video driver");
-
   // The window is checked, shown and focused before the device is made.
   if (eng_platform_hooks.main_window_created != EngAppDelegate_MainWindowCreated_LINUX) {
     eng_app_delegate_platform_window_created = eng_platform_hooks.main_window_created;

@@ -154,6 +154,13 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   Shot("7-score-after-kill");
 
   EndAndCheckLog();
+  // The log file is the last run's alone.
+  const std::string logged = testsupport::ReadFile(log);
+  size_t banners = 0;
+  for (size_t at = logged.find("Quobe! (Daro Version)"); at != std::string::npos;
+       at = logged.find("Quobe! (Daro Version)", at + 1))
+    banners++;
+  EXPECT_EQ(banners, 1u) << "the log file was not begun afresh";
 }
 
 }  // namespace

@@ -554,6 +554,22 @@ TEST_F(DebugLogTest, NamingTheFileWithDeletionRemovesTheOldFileAtOnce) {
   EXPECT_STREQ(other.c_str(), DebugGetLogFilename());
 }
 
+// The first lines of a run may go to the default file before the data
+// folder names the run's own: that file, not yet written in this run, is
+// still begun afresh, and the run's lines go on in it.
+TEST_F(DebugLogTest, AFileNamedAfterTheFirstLinesIsStillBegunAfresh) {
+  testsupport::StreamCapture err;
+  DebugInfo("early");
+  std::string other = dir_.File("other.txt");
+  testsupport::WriteFile(other, "old run\n");
+  ASSERT_EQ(1, DebugSetLogFilename(other.c_str(), 1));
+  EXPECT_FALSE(testsupport::FileExists(other));
+  DebugInfo("one");
+  DebugInfo("two");
+  err.Stop();
+  EXPECT_EQ("0.0 |  :  one\n0.0 |  :  two\n", testsupport::ReadFile(other));
+}
+
 TEST_F(DebugLogTest, AppendingToAnExistingFileKeepsItsLines) {
   testsupport::WriteFile(log_path_, "old run\n");
   DebugAppendToExistingLogFile();
