@@ -29,7 +29,6 @@
 class EngFont;
 class EngTexture;
 class MWin;
-struct SaveGamePuzzleState;
 struct Vector3d;
 
 // One entry a line, as the list above describes (left as laid out by hand).
@@ -121,13 +120,10 @@ struct Vector3d;
   SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0) /* type: a GameType */ \
   SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0) \
   SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr) \
-  SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state)) \
-  SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state)) \
   SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), ()) \
   SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1) \
   SEAM_VOID(SaveCurrentGameForUndo, (), ()) \
-  SEAM_VOID(RestoreGameFromUndo, (), ()) \
-  SEAM_VOID(SaveGameResetForNewGame, (), ())
+  SEAM_VOID(RestoreGameFromUndo, (), ())
 // clang-format on
 
 // The table of installed calls.

@@ -918,7 +918,7 @@ void PuzzlesStartTest(char from_properties) {
   play_game_type = PLAY_STEPWISE;
   LevelsNewLevel(0);
   cp_num_next_balls_launch_infos = 0;
-  game_seams.SaveGameResetForNewGame();
+  SaveGameResetForNewGame();
 }
 
 void PuzzlesStartTestFromMWin() {
@@ -1068,8 +1068,6 @@ void PuzzlesSetSaveGameState(const SaveGamePuzzleState* state) {
 }
 
 void PuzzlesInstallSeams() {
-  game_seams.PuzzlesGetSaveGameState = PuzzlesGetSaveGameState;
-  game_seams.PuzzlesSetSaveGameState = PuzzlesSetSaveGameState;
   game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = PuzzleUpdateGridAndNextBallsFromPuzzle;
   game_seams.PuzzlesGetNextBallType = PuzzlesGetNextBallType;
   game_seams.PuzzlesGetBallLaunchInfo = PuzzlesGetBallLaunchInfo;

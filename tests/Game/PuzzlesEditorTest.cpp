@@ -15,6 +15,7 @@
 #include "Levels.h"
 #include "PrefFolder.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "TestLog.h"
 #include "TestSupport.h"
 
@@ -39,7 +40,6 @@ class PuzzlesEditorTest : public GameRulesTest {
       return static_cast<char>(1);
     };
     game_seams.PuzzlesDestroyGraphics = [] { fake.calls.push_back("PuzzlesDestroyGraphics"); };
-    game_seams.SaveGameResetForNewGame = [] { fake.calls.push_back("SaveGameResetForNewGame"); };
     game_seams.BordersGetBottomPanel = [](float* x, float* width) {
       *x = 100.0f;
       *width = 440.0f;
@@ -461,6 +461,7 @@ TEST_F(PuzzlesEditorTest, ATestRunStartedWithTReturnsToTheEditor) {
   SetList({1, 0});
   for (int i = 0; i < 10; i++) ball_type_num[i] = static_cast<EngInt8>(9 - i);
   Enter();
+  SaveCurrentGameForUndo();  // an undo point of an earlier run
   Tick({'T'});
   EXPECT_EQ(1, cp_testing_mode);
   EXPECT_EQ(0, cp_creating_puzzle);
@@ -469,7 +470,7 @@ TEST_F(PuzzlesEditorTest, ATestRunStartedWithTReturnsToTheEditor) {
   EXPECT_EQ(PLAY_STEPWISE, play_game_type);
   EXPECT_EQ(LEVEL_STAGE_STARTING, level_stage);
   EXPECT_EQ(0, cp_num_next_balls_launch_infos);
-  EXPECT_NE(-1, CallIndex("SaveGameResetForNewGame"));
+  EXPECT_EQ(0, sg_num_undos_saved) << "the run starts without undo points";
 
   PlayUntilReady();
   // Colours are not mapped in a test run; the turret takes the list.
