@@ -97,7 +97,6 @@ void MainInstallSeams() {
   TickInstallSeams();
   LevelsInstallSeams();
   LevelsRenderInstallSeams();
-  PuzzlesInstallSeams();
   PuzzlesRenderInstallSeams();
   game_seams.GameGetFont = GameGetFont;
   GameInstallSeams();
@@ -108,7 +107,6 @@ void MainInstallSeams() {
   QuobeScreensInstallSeams();
   UserInstallSeams();
   SoundInstallSeams();
-  SaveGameInstallSeams();
   // The online scores: the countries of list entries, the platform
   // letters, the submission's messages.
   ScoresHooks scores_hooks = {};

@@ -1066,16 +1066,3 @@ void PuzzlesSetSaveGameState(const SaveGamePuzzleState* state) {
   }
   cp_num_next_balls_launch_infos = std::min(std::max(state->next_launch, 0), PUZZLE_MAX_NEXT_BALLS);
 }
-
-void PuzzlesInstallSeams() {
-  game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = PuzzleUpdateGridAndNextBallsFromPuzzle;
-  game_seams.PuzzlesGetNextBallType = PuzzlesGetNextBallType;
-  game_seams.PuzzlesGetBallLaunchInfo = PuzzlesGetBallLaunchInfo;
-  game_seams.PuzzlesSaveBallLaunchInfo = PuzzlesSaveBallLaunchInfo;
-  game_seams.PuzzlesTestingDone = PuzzlesTestingDone;
-  game_seams.PuzzlesLoadFromFile = [](int type, const char* name) {
-    return PuzzlesLoadFromFile(static_cast<GameType>(type), name);
-  };
-  game_seams.PuzzlesDiffListCount = PuzzlesDiffListCount;
-  game_seams.PuzzlesDiffListName = PuzzlesDiffListName;
-}

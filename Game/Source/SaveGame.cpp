@@ -646,10 +646,3 @@ void RestoreGameFromUndo() {
     sg_num_undos_saved--;
   }
 }
-
-void SaveGameInstallSeams() {
-  game_seams.SaveGameToBeResumed = SaveGameToBeResumed;
-  game_seams.SaveCurrentGameForUndo = SaveCurrentGameForUndo;
-  game_seams.RestoreGameFromUndo = RestoreGameFromUndo;
-  game_seams.SaveGameRemoveAnyCurrentSavedGame = SaveGameRemoveAnyCurrentSavedGame;
-}

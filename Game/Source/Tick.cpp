@@ -11,6 +11,7 @@
 #include "Levels.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "SaveGame.h"
 
 double last_ct = 0.0;
 EngUInt8 arcade_roll_sound_on = 0;
@@ -401,7 +402,7 @@ void CheckForGameOver() {
   const int reason = out_of_balls ? 2 : (overflow ? 1 : 0);
   if (!reason) return;
   if (PuzzlesTestingMode()) {
-    game_seams.PuzzlesTestingDone();
+    PuzzlesTestingDone();
     return;
   }
   game_seams.LevelsGameOver();
@@ -421,10 +422,10 @@ void WrapAngle(float* angle) {
 void TickGoFromGameToPauseScreen() {
   if (Fading() || LevelsBusy()) DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, "Warning: Should not be called now.");
   if (PuzzlesTestingMode()) {
-    game_seams.PuzzlesTestingDone();
+    PuzzlesTestingDone();
     return;
   }
-  if (!game_over) game_seams.SaveGameToBeResumed(0);
+  if (!game_over) SaveGameToBeResumed(0);
   game_seams.GameEnterMenus('PAUS', nullptr, 0);
 }
 
@@ -460,7 +461,7 @@ void QuobeTick() {
     }
     if (PuzzlesTestingMode() && eng_key_down['U'] >= 2) {
       eng_key_down['U'] = 0;
-      game_seams.RestoreGameFromUndo();
+      RestoreGameFromUndo();
       return;
     }
   }

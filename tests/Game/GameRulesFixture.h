@@ -1,13 +1,13 @@
 // The play rules' tests: a recording fake behind every seam the rules call,
 // answers the tests choose, the toolkit's on-state through the engine's
-// toolkit hooks, a window whose cursor warps are recorded, and a level set up
-// in a known state.
+// toolkit hooks, a window whose cursor warps are recorded, a player whose
+// saved games go to the test program's data folder, and a level set up in a
+// known state. The puzzles and the saved games are the real modules.
 #ifndef GAME_RULES_FIXTURE_H
 #define GAME_RULES_FIXTURE_H
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,10 +40,9 @@ struct FakeGame {
   char toolkit_on = 0;
   char fading = 0;
   char levels_tick = 0;
-  std::deque<EngInt8> puzzle_next_balls;
-  char launch_recorded = 0;
-  // The replayed launch's angle (PuzzlesGetBallLaunchInfo(0)).
-  float replay_angle = 0.0f;
+  // Whether the player's saved game existed when the menus were last
+  // entered (-1: they were not entered).
+  int saved_game_at_menus = -1;
   // LevelsGameOver ends the game (no life left) when set.
   char game_over_ends_game = 1;
   // Landing puts the ball's type into the cell and takes it out of flight.
@@ -53,10 +52,6 @@ struct FakeGame {
   int next_effect_slot = 0;
   std::vector<Vector3d*> effect_positions;  // what the last updates pointed at
   std::vector<EffectCall> effects;
-  // The built-in puzzles' lists by difficulty (names), and names that fail
-  // to load.
-  std::vector<std::string> puzzle_lists[3];
-  std::vector<std::string> unloadable_puzzles;
   // Pool places handed out by the removal and falling sounds (five each,
   // -1 when full, as the sound module does).
   int remove_sounds_used = 0;
@@ -69,6 +64,11 @@ extern FakeGame fake;
 int CallCount(const std::string& call);
 // Index of the first recorded call equal to `call`, -1 when absent.
 int CallIndex(const std::string& call);
+
+// The saved game of the chosen game type of the tests' player, and whether
+// it is there.
+std::string SavedGameFile();
+bool SavedGameExists();
 
 // The mt19937 that game_random must equal for the same seed.
 struct ReferenceDraws {

@@ -977,7 +977,6 @@ TEST_F(EveryRecord, APuzzleGameSavedAndResumedThroughoutItsPlay) {
 
   SimResetRules(GT_PUZZLE, 0, 0, dt, 3);
   InstallSeams();
-  PuzzlesInstallSeams();
   options.chosen_type = GT_PUZZLE;
   options.difficulty[GT_ARCADE] = 3;
   options.difficulty[GT_PUZZLE] = 0;

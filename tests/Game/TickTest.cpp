@@ -10,6 +10,7 @@
 #include "GameRulesFixture.h"
 #include "Levels.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "TestLog.h"
 
 namespace {
@@ -410,7 +411,8 @@ TEST_F(TickTest, OverflowEndsTheGameJustAboveTheLine) {
       {"level busy", GT_STRATEGIC, 0.01f, 0, 1, 0, 1, 0, {}},
       {"menus fading", GT_STRATEGIC, 0.01f, 0, 0, 1, 1, 0, {}},
       {"a life lost", GT_STRATEGIC, 0.01f, 0, 0, 0, 0, 0, {"LevelsGameOver"}},
-      {"test run", GT_STRATEGIC, 0.01f, 0, 0, 0, 1, 1, {"PuzzlesTestingDone"}},
+      // A test run ends instead (back in the editor).
+      {"test run", GT_STRATEGIC, 0.01f, 0, 0, 0, 1, 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -419,6 +421,7 @@ TEST_F(TickTest, OverflowEndsTheGameJustAboveTheLine) {
     fake.fading = c.fading;
     fake.game_over_ends_game = c.ends_game;
     cp_testing_mode = c.test_mode;
+    cp_creating_puzzle = 0;
     game_over = 0;
     game_type = c.type;
     play_game_type = c.type == GT_ARCADE ? PLAY_CONTINUOUS : PLAY_STEPWISE;
@@ -433,9 +436,11 @@ TEST_F(TickTest, OverflowEndsTheGameJustAboveTheLine) {
     QuobeTick();
     std::vector<std::string> seen;
     for (const std::string& call : fake.calls)
-      if (call == "LevelsGameOver" || call == "PuzzlesTestingDone" || call.rfind("EffectsDoGameOver", 0) == 0)
+      if (call == "LevelsGameOver" || call.rfind("EffectsDoGameOver", 0) == 0)
         seen.push_back(call.substr(0, call.find('(')));
     EXPECT_EQ(c.calls, seen);
+    EXPECT_EQ(0, cp_testing_mode);
+    EXPECT_EQ(c.test_mode, cp_creating_puzzle);
     if (!c.calls.empty() && c.calls.back() == "EffectsDoGameOver") {
       char expected[80];
       snprintf(expected, sizeof(expected), "EffectsDoGameOver(%g,%g,%g)", grid[4][10].x, grid[4][10].y + grid_pos, 0.0);
@@ -504,29 +509,38 @@ TEST_F(TickTest, EscapeSavesThenAsksForThePauseScreen) {
     const char* what;
     char busy, fading, test_mode;
     EngUInt8 over;
-    std::vector<std::string> calls;
+    bool pause, saved;
     EngUInt8 key_after;
   } cases[] = {
-      {"playing", 0, 0, 0, 0, {"SaveGameToBeResumed(0)", "GameEnterMenus(PAUS,null,0)"}, 0},
-      {"game over: no save", 0, 0, 0, 1, {"GameEnterMenus(PAUS,null,0)"}, 0},
-      {"test run ends", 0, 0, 1, 0, {"PuzzlesTestingDone"}, 0},
-      {"level busy", 1, 0, 0, 0, {}, 2},
-      {"menus fading", 0, 1, 0, 0, {}, 2},
+      {"playing", 0, 0, 0, 0, true, true, 0},              // saved, then paused
+      {"game over: no save", 0, 0, 0, 1, true, false, 0},  //
+      {"test run ends", 0, 0, 1, 0, false, false, 0},      // back in the editor
+      {"level busy", 1, 0, 0, 0, false, false, 2},         // the key waits
+      {"menus fading", 0, 1, 0, 0, false, false, 2},       //
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake = FakeGame();
+    testsupport::RemoveTree(SavedGameFile());
     level_stage = c.busy ? LEVEL_STAGE_DONE : LEVEL_STAGE_PLAYING;
     fake.fading = c.fading;
     cp_testing_mode = c.test_mode;
+    cp_creating_puzzle = 0;
     game_over = c.over;
     eng_key_down[27] = 2;
     QuobeTick();
     std::vector<std::string> seen;
     for (const std::string& call : fake.calls)
-      if (call.rfind("Save", 0) == 0 || call.rfind("GameEnter", 0) == 0 || call == "PuzzlesTestingDone")
-        seen.push_back(call);
-    EXPECT_EQ(c.calls, seen);
+      if (call.rfind("GameEnter", 0) == 0) seen.push_back(call);
+    EXPECT_EQ(c.pause ? std::vector<std::string>{"GameEnterMenus(PAUS,null,0)"} : std::vector<std::string>{}, seen);
+    // The game is saved before the pause screen is asked for.
+    EXPECT_EQ(c.saved, SavedGameExists());
+    if (c.pause) {
+      EXPECT_EQ(c.saved ? 1 : 0, fake.saved_game_at_menus);
+    }
+    // A test run ends instead: back in the editor.
+    EXPECT_EQ(0, cp_testing_mode);
+    EXPECT_EQ(c.test_mode, cp_creating_puzzle);
     EXPECT_EQ(c.key_after, eng_key_down[27]);
     // The key ends the tick.
     EXPECT_EQ(c.key_after == 0 ? 0 : 1, CallCount("LevelsTick"));
@@ -539,21 +553,28 @@ TEST_F(TickTest, PauseEntryWhileBusyWarnsAndGoesOn) {
   level_stage = LEVEL_STAGE_DONE;
   TickGoFromGameToPauseScreen();
   EXPECT_TRUE(testsupport::LogHas("Warning: Should not be called now.")) << testsupport::LogText();
-  EXPECT_EQ(1, CallCount("SaveGameToBeResumed(0)"));
+  EXPECT_TRUE(SavedGameExists());
   EXPECT_EQ(1, CallCount("GameEnterMenus(PAUS,null,0)"));
+  EXPECT_EQ(1, fake.saved_game_at_menus);
 }
 
 TEST_F(TickTest, UndoKeyWorksOnlyInATestRun) {
+  score = 10;
+  SaveCurrentGameForUndo();
+  score = 20;
   eng_key_down['U'] = 2;
   QuobeTick();
-  EXPECT_EQ(0, CallCount("RestoreGameFromUndo"));
+  EXPECT_EQ(20, score);
   EXPECT_EQ(2, eng_key_down['U']);
 
   fake = FakeGame();
   cp_testing_mode = 1;
   QuobeTick();
-  EXPECT_EQ(std::vector<std::string>{"RestoreGameFromUndo"}, fake.calls);
+  EXPECT_EQ(10, score) << "back to the undo point";
   EXPECT_EQ(0, eng_key_down['U']);
+  // The undo ends the tick.
+  EXPECT_EQ(-1, CallIndex("QuobeScoresTick"));
+  EXPECT_EQ(-1, CallIndex("LevelsTick"));
 }
 
 TEST_F(TickTest, TickRunsItsStepsInOrderAndStopsWhereItMust) {

@@ -59,11 +59,8 @@ const char kName[] = "Fuzz";
 
 void InstallSeams() {
   GameSeamsResetAll();
-  QuobeInstallSeams();
   TickInstallSeams();
   LevelsInstallSeams();
-  PuzzlesInstallSeams();
-  SaveGameInstallSeams();
 }
 
 void SetUp() {

@@ -43,7 +43,6 @@ void InstallSeams() {
   GameSeamsResetAll();
   TickInstallSeams();
   LevelsInstallSeams();
-  SaveGameInstallSeams();
   game_seams.GameGetPlayerFileName = PlayerFile;
 }
 
