@@ -3,10 +3,8 @@
 // The play rules (game_rules, on the engine core alone) and their drawing
 // halves (game_render) cannot link the program, its drawing, its sounds or
 // its menus (game), and the shared player modules cannot link the game
-// either: their calls up into those go through here. So do the rules'
-// landing and the level machine's tick and game over, which the rules'
-// tests replace and the simulator uses to count landings. Every other call
-// is made directly.
+// either: their calls up into those go through here. Every other call is
+// made directly, the rules' calls between their own modules too.
 //
 // Every entry is a function pointer with a default that does nothing and
 // answers neutrally (success, "not consumed", "nothing there"). The module
@@ -104,14 +102,7 @@ struct Vector3d;
   SEAM_VOID(SoundStopGameSounds, (char all), (all)) \
   SEAM_VOID(SoundUpdateVolumes, (), ()) \
   SEAM_VOID(SoundPlayGameOverMusic, (), ()) \
-  SEAM_VOID(SoundStopGameOverMusic, (), ()) \
-  /* between the rules' own modules (landing, the level machine's tick and \
-     game over): the rules' tests put them behind recorders, the simulator \
-     counts landings */ \
-  SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0) \
-  SEAM_VOID(TickDoRemovingAndFallingBalls, (), ()) \
-  SEAM(char, LevelsTick, (), (), 0) \
-  SEAM_VOID(LevelsGameOver, (), ())
+  SEAM_VOID(SoundStopGameOverMusic, (), ())
 // clang-format on
 
 // The table of installed calls.

@@ -557,8 +557,3 @@ void LevelsGameOver() {
   }
   game_seams.SoundPlayGameOverMusic();
 }
-
-void LevelsInstallSeams() {
-  game_seams.LevelsTick = LevelsTick;
-  game_seams.LevelsGameOver = LevelsGameOver;
-}

@@ -94,8 +94,6 @@ static void MainScoresPopupRemoveMessageAfterTime(MWin* toolkit, double seconds)
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
-  TickInstallSeams();
-  LevelsInstallSeams();
   LevelsRenderInstallSeams();
   PuzzlesRenderInstallSeams();
   game_seams.GameGetFont = GameGetFont;

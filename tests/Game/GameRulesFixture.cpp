@@ -43,27 +43,7 @@ const char* PlayerFile(const char* ending, char* buffer, int size) {
   return written > 0 && written < size ? buffer : nullptr;
 }
 
-char FakeLand(int ball, int column, int row) {
-  Record("TickLandMovingBall(%d,%d,%d)", ball, column, row);
-  fake.landings.push_back({ball, column, row});
-  if (!fake.landing_places_ball) return 0;
-  if (QuobeIsCellOnGrid(column, row)) grid[column][row].type = static_cast<EngUInt8>(moving_balls[ball].type);
-  TickRemoveMovingBall(ball);
-  if (fake.landing_turns_toolkit_on) fake.toolkit_on = 1;
-  return 1;
-}
-
 void InstallFakes() {
-  game_seams.TickLandMovingBall = FakeLand;
-  game_seams.TickDoRemovingAndFallingBalls = [] { Record("TickDoRemovingAndFallingBalls"); };
-  game_seams.LevelsTick = [] {
-    Record("LevelsTick");
-    return fake.levels_tick;
-  };
-  game_seams.LevelsGameOver = [] {
-    Record("LevelsGameOver");
-    if (fake.game_over_ends_game) game_over = 1;
-  };
   game_seams.GameEnterMenus = [](int screen, void (*callback)(), char at_once) {
     Record("GameEnterMenus(%s,%s,%d)", EngGetFourCharIDAsString(static_cast<euint>(screen)),
            callback ? "callback" : "null", at_once);
@@ -93,7 +73,10 @@ void InstallFakes() {
   game_seams.EffectsChangeGameOverFromTurretRot = [](float angle) {
     Record("EffectsChangeGameOverFromTurretRot(%g)", angle);
   };
-  game_seams.SoundPlay = [](int sound) { Record("SoundPlay(%d)", sound); };
+  game_seams.SoundPlay = [](int sound) {
+    Record("SoundPlay(%d)", sound);
+    if (sound == 0 && fake.landing_sound_turns_toolkit_on) fake.toolkit_on = 1;
+  };
   game_seams.SoundPlayLooped = [](int sound) { Record("SoundPlayLooped(%d)", sound); };
   game_seams.SoundStop = [](int sound) { Record("SoundStop(%d)", sound); };
   game_seams.SoundSetFrequency = [](int sound, float f) { Record("SoundSetFrequency(%d,%g)", sound, f); };
@@ -295,16 +278,11 @@ void GameRulesTest::ReadyTurret(float angle, EngInt8 type) {
 
 bool GameRulesTest::LaunchAndFly(float angle, int max_ticks) {
   ReadyTurret(angle);
-  size_t landed = fake.landings.size();
+  const EngInt64 landed = tick_landing_counts.landings;
   QuobeLaunchBall(-1);
   if (num_moving_balls == 0) return false;
-  for (int i = 0; i < max_ticks && fake.landings.size() == landed; i++) QuobeTick();
-  return fake.landings.size() > landed;
-}
-
-void GameRulesTest::UseRealLandingAndLevels() {
-  TickInstallSeams();
-  LevelsInstallSeams();
+  for (int i = 0; i < max_ticks && num_moving_balls > 0; i++) QuobeTick();
+  return tick_landing_counts.landings > landed;
 }
 
 void GameRulesTest::OpenWindow(int width, int height, char windowed) {

@@ -23,7 +23,6 @@ class LevelsTest : public GameRulesTest {
  protected:
   void SetUp() override {
     GameRulesTest::SetUp();
-    UseRealLandingAndLevels();
     lives = 0;
   }
   void TearDown() override {

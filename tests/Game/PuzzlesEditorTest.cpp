@@ -33,7 +33,6 @@ class PuzzlesEditorTest : public GameRulesTest {
  protected:
   void SetUp() override {
     GameRulesTest::SetUp();
-    UseRealLandingAndLevels();
     game_seams.PuzzlesLoadBottomTexture = [] {
       fake.calls.push_back("PuzzlesLoadBottomTexture");
       return static_cast<char>(1);
