@@ -1,8 +1,10 @@
 // Figures for the play rules against the 16.7 ms frame: the CPU time of one
 // play tick with 50 balls in flight over a full 20-column grid, and of the
 // coming-ball choice that gives up after 100,000 draws when no colour is left.
-// Every seam stays at its neutral default (no landing takes a ball, so every
-// tick repeats the same hit tests). Prints the figures; checks nothing.
+// Every seam up out of the rules stays at its neutral default; the whole play
+// state is put back before each tick, so every tick starts from the same
+// balls in flight (those touching the grid land in it). Prints the figures;
+// checks nothing.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "BenchSupport.h"
 #include "EngDebug.h"
 #include "EngMain.h"
+#include "PlayState.h"
 #include "Quobe.h"
 #include "Tick.h"
 
@@ -23,17 +26,15 @@ struct Figures {
   double median_us, p99_us, max_us;
 };
 
-// Runs one tick `runs` times from the same state, timing each on the
+// Runs one tick `runs` times from the same play state, timing each on the
 // thread's CPU clock.
 Figures TimeTicks(int runs) {
-  MovingBall saved[QUOBE_MAX_MOVING_BALLS];
-  memcpy(saved, moving_balls, sizeof(saved));
-  const int saved_count = num_moving_balls;
+  PlayState saved;
+  PlayStateTransfer(&saved, 1);
   std::vector<double> times;
   times.reserve(runs);
   for (int i = 0; i < runs; i++) {
-    memcpy(moving_balls, saved, sizeof(saved));
-    num_moving_balls = saved_count;
+    PlayStateTransfer(&saved, 0);
     double start = bench::ThreadCpu();
     QuobeTick();
     times.push_back((bench::ThreadCpu() - start) * 1e6);
@@ -55,12 +56,21 @@ int main() {
   DebugSetLogFilename((folder + "/log.txt").c_str(), 1);
 
   bench::StartWideLevel(12);
+  PlayState level;
+  PlayStateTransfer(&level, 1);
 
   printf("Play rules, one tick at 60 frames per second; 20 columns x 12 full rows\n");
-  // Just under the full rows: every ball touches the grid and searches a cell.
-  bench::PlaceFlyingBalls(grid[0][12].y);
-  Print("QuobeTick, 50 balls touching the grid (ring search each)", TimeTicks(20001));
+  // One ball under each column, just under the full rows: it touches the
+  // grid, searches a cell and lands in the one below it (its group goes and
+  // what no longer hangs falls). The other 30 fly in free space.
+  bench::PlaceFlyingBalls(0.75f);
+  for (int c = 1; c <= 20; c++) {
+    moving_balls[c - 1].position.x = grid[c][12].x;
+    moving_balls[c - 1].position.y = grid[c][12].y;
+  }
+  Print("QuobeTick, 20 balls landing under the full rows, 30 flying", TimeTicks(20001));
   // Well below: every ball only looks ahead.
+  PlayStateTransfer(&level, 0);
   bench::PlaceFlyingBalls(0.75f);
   Print("QuobeTick, 50 balls in free flight", TimeTicks(20001));
 

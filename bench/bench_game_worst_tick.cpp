@@ -33,8 +33,6 @@ const int kTarget = 10;  // the top-row cell the landing takes
 
 void SetUpLevel() {
   GameSeamsResetAll();
-  TickInstallSeams();
-  LevelsInstallSeams();
   level_stage = LEVEL_STAGE_PLAYING;
   l_score_falling_ball = 100;
   l_score_removing_balls = 10;

@@ -3,10 +3,8 @@
 // The play rules (game_rules, on the engine core alone) and their drawing
 // halves (game_render) cannot link the program, its drawing, its sounds or
 // its menus (game), and the shared player modules cannot link the game
-// either: their calls up into those go through here. So do the rules'
-// calls between their own modules (landing, levels, puzzles, saved games,
-// undo), which the rules' tests replace one module at a time and the
-// simulator uses to count landings. Every other call is made directly.
+// either: their calls up into those go through here. Every other call is
+// made directly, the rules' calls between their own modules too.
 //
 // Every entry is a function pointer with a default that does nothing and
 // answers neutrally (success, "not consumed", "nothing there"). The module
@@ -29,7 +27,6 @@
 class EngFont;
 class EngTexture;
 class MWin;
-struct SaveGamePuzzleState;
 struct Vector3d;
 
 // One entry a line, as the list above describes (left as laid out by hand).
@@ -105,29 +102,7 @@ struct Vector3d;
   SEAM_VOID(SoundStopGameSounds, (char all), (all)) \
   SEAM_VOID(SoundUpdateVolumes, (), ()) \
   SEAM_VOID(SoundPlayGameOverMusic, (), ()) \
-  SEAM_VOID(SoundStopGameOverMusic, (), ()) \
-  /* between the rules' own modules (landing, levels, puzzles, saved games, \
-     undo): the rules' tests put a module's neighbours behind recorders, the \
-     simulator counts landings */ \
-  SEAM(char, TickLandMovingBall, (int ball, int column, int row), (ball, column, row), 0) \
-  SEAM_VOID(TickDoRemovingAndFallingBalls, (), ()) \
-  SEAM(char, LevelsTick, (), (), 0) \
-  SEAM_VOID(LevelsGameOver, (), ()) \
-  SEAM_VOID(PuzzleUpdateGridAndNextBallsFromPuzzle, (char map_colours), (map_colours)) \
-  SEAM(EngInt8, PuzzlesGetNextBallType, (char remove, char complain), (remove, complain), -1) \
-  SEAM(char, PuzzlesGetBallLaunchInfo, (char query_only), (query_only), 0) \
-  SEAM_VOID(PuzzlesSaveBallLaunchInfo, (), ()) \
-  SEAM_VOID(PuzzlesTestingDone, (), ()) \
-  SEAM(char, PuzzlesLoadFromFile, (int type, const char* name), (type, name), 0) /* type: a GameType */ \
-  SEAM(int, PuzzlesDiffListCount, (int difficulty), (difficulty), 0) \
-  SEAM(const char*, PuzzlesDiffListName, (int difficulty, int index), (difficulty, index), nullptr) \
-  SEAM_VOID(PuzzlesGetSaveGameState, (SaveGamePuzzleState * state), (state)) \
-  SEAM_VOID(PuzzlesSetSaveGameState, (const SaveGamePuzzleState* state), (state)) \
-  SEAM_VOID(SaveGameRemoveAnyCurrentSavedGame, (), ()) \
-  SEAM(char, SaveGameToBeResumed, (EngInt8 slot), (slot), 1) \
-  SEAM_VOID(SaveCurrentGameForUndo, (), ()) \
-  SEAM_VOID(RestoreGameFromUndo, (), ()) \
-  SEAM_VOID(SaveGameResetForNewGame, (), ())
+  SEAM_VOID(SoundStopGameOverMusic, (), ())
 // clang-format on
 
 // The table of installed calls.

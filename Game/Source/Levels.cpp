@@ -9,6 +9,7 @@
 #include "EngWindow.h"
 #include "GameSeams.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "Tick.h"
 #include "UserInfo.h"
 
@@ -75,7 +76,7 @@ void ClearFlightAndStopSounds(char all_sounds) {
 // A game that ends at the level-done screen cannot be resumed and scored
 // again: its saved game goes, as at game over.
 void EnterLevelDoneScreen() {
-  game_seams.SaveGameRemoveAnyCurrentSavedGame();
+  SaveGameRemoveAnyCurrentSavedGame();
   game_seams.GameEnterMenus('LVDN', nullptr, 0);
 }
 
@@ -394,14 +395,14 @@ void ClimbBack(float speed) {
 // screen after the last one.
 void NextPuzzle() {
   const int d = LevelsGetDifficulty();
-  const int count = game_seams.PuzzlesDiffListCount(d);
+  const int count = PuzzlesDiffListCount(d);
   const int next = level + 1;
   if (level < 0 || next >= count) {
     EnterLevelDoneScreen();
     return;
   }
-  const char* name = game_seams.PuzzlesDiffListName(d, next);
-  if (!name || !game_seams.PuzzlesLoadFromFile(GT_PUZZLE, name)) {
+  const char* name = PuzzlesDiffListName(d, next);
+  if (!name || !PuzzlesLoadFromFile(GT_PUZZLE, name)) {
     DebugErrorAlt(ENG_FUNC, "Could not load puzzle <%s> [GT:%d][NP:%d][L:%d]", name ? name : "", game_type, count,
                   next);
     EnterLevelDoneScreen();
@@ -416,7 +417,7 @@ int NextLevel() { return level < LEVELS_MAX_LEVEL ? level + 1 : LEVELS_MAX_LEVEL
 void LevelDone() {
   level_stage = LEVEL_STAGE_PLAYING;
   if (InTestMode()) {
-    game_seams.PuzzlesTestingDone();
+    PuzzlesTestingDone();
     return;
   }
   switch (game_type) {
@@ -539,7 +540,7 @@ void LevelsGameOver() {
   l_fade_col = 1.0f;
   game_seams.SoundStopGameSounds(1);
   game_seams.EffectsStopSpecialBallEffects();
-  game_seams.SaveGameRemoveAnyCurrentSavedGame();
+  SaveGameRemoveAnyCurrentSavedGame();
   if (lives > 0) {
     l_ypos = 30.0f;
     lives--;
@@ -555,9 +556,4 @@ void LevelsGameOver() {
     eng_main_window->TurnOnCursor();
   }
   game_seams.SoundPlayGameOverMusic();
-}
-
-void LevelsInstallSeams() {
-  game_seams.LevelsTick = LevelsTick;
-  game_seams.LevelsGameOver = LevelsGameOver;
 }

@@ -109,9 +109,6 @@ int LevelsGetDifficultyOfType(int type);
 // The same for the current game type.
 int LevelsGetDifficulty();
 
-// Connects the seams that name the functions of this module.
-void LevelsInstallSeams();
-
 // ---- Drawing (LevelsRender, on the graphics device) --------------------------
 
 // The level's title, the life-lost message and the game-over text (called by

@@ -100,10 +100,7 @@ static void MainScoresPopupRemoveMessageAfterTime(MWin* toolkit, double seconds)
 void MainInstallSeams() {
   // Each module that provides calls of the registry installs them here,
   // before anything else of the game runs.
-  TickInstallSeams();
-  LevelsInstallSeams();
   LevelsRenderInstallSeams();
-  PuzzlesInstallSeams();
   PuzzlesRenderInstallSeams();
   game_seams.GameGetFont = GameGetFont;
   GameInstallSeams();
@@ -114,7 +111,6 @@ void MainInstallSeams() {
   QuobeScreensInstallSeams();
   UserInstallSeams();
   SoundInstallSeams();
-  SaveGameInstallSeams();
   // The online scores: the countries of list entries, the platform
   // letters, the submission's messages.
   ScoresHooks scores_hooks = {};

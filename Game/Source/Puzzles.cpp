@@ -918,7 +918,7 @@ void PuzzlesStartTest(char from_properties) {
   play_game_type = PLAY_STEPWISE;
   LevelsNewLevel(0);
   cp_num_next_balls_launch_infos = 0;
-  game_seams.SaveGameResetForNewGame();
+  SaveGameResetForNewGame();
 }
 
 void PuzzlesStartTestFromMWin() {
@@ -1065,19 +1065,4 @@ void PuzzlesSetSaveGameState(const SaveGamePuzzleState* state) {
     to.recorded = from.recorded;
   }
   cp_num_next_balls_launch_infos = std::min(std::max(state->next_launch, 0), PUZZLE_MAX_NEXT_BALLS);
-}
-
-void PuzzlesInstallSeams() {
-  game_seams.PuzzlesGetSaveGameState = PuzzlesGetSaveGameState;
-  game_seams.PuzzlesSetSaveGameState = PuzzlesSetSaveGameState;
-  game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = PuzzleUpdateGridAndNextBallsFromPuzzle;
-  game_seams.PuzzlesGetNextBallType = PuzzlesGetNextBallType;
-  game_seams.PuzzlesGetBallLaunchInfo = PuzzlesGetBallLaunchInfo;
-  game_seams.PuzzlesSaveBallLaunchInfo = PuzzlesSaveBallLaunchInfo;
-  game_seams.PuzzlesTestingDone = PuzzlesTestingDone;
-  game_seams.PuzzlesLoadFromFile = [](int type, const char* name) {
-    return PuzzlesLoadFromFile(static_cast<GameType>(type), name);
-  };
-  game_seams.PuzzlesDiffListCount = PuzzlesDiffListCount;
-  game_seams.PuzzlesDiffListName = PuzzlesDiffListName;
 }

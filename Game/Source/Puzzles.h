@@ -245,9 +245,6 @@ struct SaveGamePuzzleState;
 void PuzzlesGetSaveGameState(SaveGamePuzzleState* state);
 void PuzzlesSetSaveGameState(const SaveGamePuzzleState* state);
 
-// Connects the seams that name the functions of this module.
-void PuzzlesInstallSeams();
-
 // ---- Drawing (PuzzlesRender, on the graphics device) -------------------------------------
 
 // The editor: the frame, the bottom panel, the grid, the palette, the coming

@@ -11,6 +11,7 @@
 #include "GameSeams.h"
 #include "Levels.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "Tick.h"
 #include "UserInfo.h"
 
@@ -178,12 +179,12 @@ void QuobeInitGrid() {
   next_balls_list_ypos = ball_size * 1.05f + base_pos.y;
 
   if ((game_type == GT_PUZZLE || game_type == GT_MY_PUZZLES) && !PuzzlesCreatingPuzzle())
-    game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle(1);
+    PuzzleUpdateGridAndNextBallsFromPuzzle(1);
 
   turret_ball_scale = 0.0f;
   if (PuzzlesUsingNextBalls()) {
-    turret_ball_type = game_seams.PuzzlesGetNextBallType(1, 1);
-    next_turret_ball_type = game_seams.PuzzlesGetNextBallType(1, 0);
+    turret_ball_type = PuzzlesGetNextBallType(1, 1);
+    next_turret_ball_type = PuzzlesGetNextBallType(1, 0);
   } else {
     turret_ball_type = QuobeGetRandomType();
     next_turret_ball_type = QuobeGetRandomType();
@@ -361,15 +362,15 @@ void QuobeLaunchBall(char button) {
 
   if (PuzzlesTestingMode()) {
     if (button == 1) {
-      if (!PuzzlesUsingNextBalls() || !game_seams.PuzzlesGetBallLaunchInfo(1)) return;
-      game_seams.SaveCurrentGameForUndo();
-      game_seams.PuzzlesGetBallLaunchInfo(0);
+      if (!PuzzlesUsingNextBalls() || !PuzzlesGetBallLaunchInfo(1)) return;
+      SaveCurrentGameForUndo();
+      PuzzlesGetBallLaunchInfo(0);
       // A replayed launch comes from a file: keep its angle in range and aim
       // from the turret ball the angle gives.
       QuobeSetTurretRot(turret_zrot, 0, 0);
     } else {
-      game_seams.SaveCurrentGameForUndo();
-      if (PuzzlesUsingNextBalls()) game_seams.PuzzlesSaveBallLaunchInfo();
+      SaveCurrentGameForUndo();
+      if (PuzzlesUsingNextBalls()) PuzzlesSaveBallLaunchInfo();
     }
   }
 
@@ -396,7 +397,7 @@ void QuobeLaunchBall(char button) {
 
   turret_ball_type = next_turret_ball_type;
   if (PuzzlesUsingNextBalls())
-    next_turret_ball_type = game_seams.PuzzlesGetNextBallType(1, 0);
+    next_turret_ball_type = PuzzlesGetNextBallType(1, 0);
   else
     QuobeGetNextTurretBallColour(0);
 

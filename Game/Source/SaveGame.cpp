@@ -365,7 +365,7 @@ void SaveGameWriteRecord(EngUInt8 record[SAVE_GAME_SIZE]) {
   memset(record, 0, SAVE_GAME_SIZE);
   SaveGamePuzzleState ps;
   memset(&ps, 0, sizeof(ps));
-  game_seams.PuzzlesGetSaveGameState(&ps);
+  PuzzlesGetSaveGameState(&ps);
   float strip[kStripFloats] = {};
   game_seams.BordersGetBottomStripLayout(strip);
   Put<float>(record, kVersion, SAVE_GAME_VERSION);
@@ -448,7 +448,7 @@ char SaveGameCheckRecord(const EngUInt8 record[SAVE_GAME_SIZE]) {
   if (type == GT_PUZZLE) {
     // The list of the difficulty the player plays Puzzle at, whatever game
     // ran before in this run of the program.
-    int listed = game_seams.PuzzlesDiffListCount(LevelsGetDifficultyOfType(GT_PUZZLE));
+    int listed = PuzzlesDiffListCount(LevelsGetDifficultyOfType(GT_PUZZLE));
     if (lvl >= listed) return Refuse("level beyond its puzzle list", lvl);
     if (next >= listed) return Refuse("next level beyond its puzzle list", next);
   }
@@ -480,7 +480,7 @@ void SaveGameRestoreRecord(const EngUInt8 record[SAVE_GAME_SIZE]) {
   float strip[kStripFloats];
   Reader reader{record};
   VisitRecord(reader, ps, strip);
-  game_seams.PuzzlesSetSaveGameState(&ps);
+  PuzzlesSetSaveGameState(&ps);
   TickGetBottomBall();
   game_seams.SoundStopGameSounds(1);
   game_seams.SoundStopGameOverMusic();
@@ -645,12 +645,4 @@ void RestoreGameFromUndo() {
     memmove(sg_undos[0], sg_undos[1], (SAVE_GAME_NUM_UNDOS - 1) * sizeof(sg_undos[0]));
     sg_num_undos_saved--;
   }
-}
-
-void SaveGameInstallSeams() {
-  game_seams.SaveGameToBeResumed = SaveGameToBeResumed;
-  game_seams.SaveCurrentGameForUndo = SaveCurrentGameForUndo;
-  game_seams.RestoreGameFromUndo = RestoreGameFromUndo;
-  game_seams.SaveGameRemoveAnyCurrentSavedGame = SaveGameRemoveAnyCurrentSavedGame;
-  game_seams.SaveGameResetForNewGame = SaveGameResetForNewGame;
 }

@@ -112,7 +112,4 @@ void SaveCurrentGameForUndo();
 // returns to it. Nothing without one.
 void RestoreGameFromUndo();
 
-// Connects the registry's entries that name this module.
-void SaveGameInstallSeams();
-
 #endif

@@ -11,12 +11,14 @@
 #include "Levels.h"
 #include "Puzzles.h"
 #include "Quobe.h"
+#include "SaveGame.h"
 
 double last_ct = 0.0;
 EngUInt8 arcade_roll_sound_on = 0;
 EngUInt8 strategic_roll_sound_on = 0;
 float main_roll_sound_freq = -1.0f;
 EngUInt8 tick_in_loop = 0;
+TickLandingCounts tick_landing_counts = {};
 
 namespace {
 
@@ -120,7 +122,7 @@ namespace {
 char Land(int ball, int c, int r, int* column, int* row) {
   if (column) *column = c;
   if (row) *row = r;
-  return game_seams.TickLandMovingBall(ball, c, r);
+  return TickLandMovingBall(ball, c, r);
 }
 
 }  // namespace
@@ -401,10 +403,10 @@ void CheckForGameOver() {
   const int reason = out_of_balls ? 2 : (overflow ? 1 : 0);
   if (!reason) return;
   if (PuzzlesTestingMode()) {
-    game_seams.PuzzlesTestingDone();
+    PuzzlesTestingDone();
     return;
   }
-  game_seams.LevelsGameOver();
+  LevelsGameOver();
   if (!game_over) return;
   if (reason == 1)
     game_seams.EffectsDoGameOver(bottom.x, bottom.y + grid_pos, 0.0f);
@@ -421,10 +423,10 @@ void WrapAngle(float* angle) {
 void TickGoFromGameToPauseScreen() {
   if (Fading() || LevelsBusy()) DebugNoteAlt(DEBUG_NOTE_TYPE_STANDARD, ENG_FUNC, "Warning: Should not be called now.");
   if (PuzzlesTestingMode()) {
-    game_seams.PuzzlesTestingDone();
+    PuzzlesTestingDone();
     return;
   }
-  if (!game_over) game_seams.SaveGameToBeResumed(0);
+  if (!game_over) SaveGameToBeResumed(0);
   game_seams.GameEnterMenus('PAUS', nullptr, 0);
 }
 
@@ -460,7 +462,7 @@ void QuobeTick() {
     }
     if (PuzzlesTestingMode() && eng_key_down['U'] >= 2) {
       eng_key_down['U'] = 0;
-      game_seams.RestoreGameFromUndo();
+      RestoreGameFromUndo();
       return;
     }
   }
@@ -472,9 +474,9 @@ void QuobeTick() {
 
   game_seams.QuobeScoresTick();
 
-  if (game_seams.LevelsTick()) {
+  if (LevelsTick()) {
     game_seams.BordersTick(0);
-    game_seams.TickDoRemovingAndFallingBalls();
+    TickDoRemovingAndFallingBalls();
     return;
   }
   if (game_over) return;
@@ -498,7 +500,7 @@ void QuobeTick() {
   }
   if (QuobeToolkitIsOn()) return;
 
-  game_seams.TickDoRemovingAndFallingBalls();
+  TickDoRemovingAndFallingBalls();
   TickDoGridScale();
 
   if (!Fading() && !LevelsBusy()) CheckForGameOver();
@@ -579,6 +581,7 @@ Removal RemoveMarkedBalls() {
       if (QuobeIsNoBall(cell.type)) continue;
       if (cell.start_layout) removal.from_start_layout = true;
       removal.count++;
+      tick_landing_counts.removed++;
       if (num_removing_balls < QUOBE_MAX_REMOVING_BALLS) {
         RemovingBall& ball = removing_balls[num_removing_balls++];
         TakeCell(&ball, cell, c, r);
@@ -653,6 +656,7 @@ bool DropLooseBalls(float multiplier) {
     for (int c = 0; c < grid_w; c++) {
       GridCell& cell = grid[c][r];
       if (QuobeIsNoBall(cell.type) || connected[c][r]) continue;
+      tick_landing_counts.dropped++;
       if (num_falling_balls < QUOBE_MAX_FALLING_BALLS) {
         FallingBall& ball = falling_balls[num_falling_balls++];
         TakeCell(&ball, cell, c, r);
@@ -747,6 +751,8 @@ char TickLandMovingBall(int ball, int column, int row) {
   // The cell was emptied at once when its former ball began to fall: that
   // ball's mark must not keep the new ball out of every group.
   balls_to_fall[column][row] = 0;
+  tick_landing_counts.landings++;
+  tick_landing_counts.last = {column, row};
   StopSpecialsOf(landing);
   TickRemoveMovingBall(ball);
   game_seams.SoundPlay(kSoundLand);
@@ -846,9 +852,4 @@ void QuobeAddToScore(int n) {
   if (static_cast<long long>(score) < 2147483647LL - amount) score += static_cast<EngInt32>(amount);
   game_seams.RenderUpdateScoreTexture();
   game_seams.QuobeGetPlaceInOnlineScoresList(0, 0);
-}
-
-void TickInstallSeams() {
-  game_seams.TickLandMovingBall = TickLandMovingBall;
-  game_seams.TickDoRemovingAndFallingBalls = TickDoRemovingAndFallingBalls;
 }

@@ -21,6 +21,18 @@ extern float main_roll_sound_freq;
 // game sets it, so it stays 0.
 extern EngUInt8 tick_in_loop;
 
+// What the landings have done since the program started, for programs that
+// watch the rules play (the simulator compares them before and after a
+// tick). The game itself never reads them, and they are no part of the play
+// state that a saved game keeps.
+struct TickLandingCounts {
+  EngInt64 landings;  // balls that took a cell
+  EngInt64 removed;   // balls taken off the grid by the groups and explosions that landings made
+  EngInt64 dropped;   // balls that fell from the grid after a landing
+  GridCellPos last;   // the cell of the last landing
+};
+extern TickLandingCounts tick_landing_counts;
+
 // The play tick, once per frame while the game is played.
 void QuobeTick();
 // The frame's tick at level start or after a resume, then the bottom ball.
@@ -63,9 +75,6 @@ void TickDoRemovingAndFallingBalls();
 // Adds n to the score, rounded to tens (at least 10); the score never
 // passes 2,147,483,647.
 void QuobeAddToScore(int n);
-
-// Connects the seams that name the functions of this module.
-void TickInstallSeams();
 
 // The cell under a screen point (grid_pos included): -1 where none. Rows
 // overlap; a point in the overlap belongs to the upper row.

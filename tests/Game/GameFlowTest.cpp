@@ -13,6 +13,7 @@
 #include "EngWindow.h"
 #include "Game.h"
 #include "GameSideFixture.h"
+#include "Levels.h"
 #include "MWin.h"
 #include "MWinCollection.h"
 #include "MWinDesktop.h"
@@ -290,11 +291,14 @@ TEST_F(GameFlow, BeforeAnyGameThereIsNoPlace) {
 TEST_F(GameFlow, PlayTickRouting) {
   options.play_music_volume = 5;
   SoundUpdateGameMusicVolume(5);
-  // Play: the play tick (its level machine is asked), then the music fade.
+  // Play: the play tick (its level machine runs: a lost life's message
+  // moves up), then the music fade.
+  level_stage = LEVEL_STAGE_LIFE_LOST;
+  l_ypos = 30.0f;
   float volume = s_game_music_current_vol;
   seamrec::calls.clear();
   GameTickMWinOffCB();
-  EXPECT_GE(Index("LevelsTick()"), 0);
+  EXPECT_LT(l_ypos, 30.0f);
   EXPECT_GT(s_game_music_current_vol, volume);
   // The editor: its own tick in place of the play tick, then the music fade.
   cp_creating_puzzle = 1;
@@ -302,12 +306,14 @@ TEST_F(GameFlow, PlayTickRouting) {
   cp_cur_x = 1;
   eng_key_down[ENG_KEY_RIGHT] = 2;
   volume = s_game_music_current_vol;
+  const float message_at = l_ypos;
   seamrec::calls.clear();
   GameTickMWinOffCB();
-  EXPECT_EQ(Index("LevelsTick()"), -1);
+  EXPECT_EQ(l_ypos, message_at) << "no play tick";
   EXPECT_EQ(cp_cur_x, 2) << "the editor's cursor moved";
   EXPECT_GT(s_game_music_current_vol, volume);
   cp_creating_puzzle = 0;
+  level_stage = LEVEL_STAGE_PLAYING;
 }
 
 TEST_F(GameFlow, TheEffectsTickInTheirMode) {

@@ -11,7 +11,10 @@
 #include "EngToolkitHooks.h"
 #include "GameSeams.h"
 #include "Levels.h"
+#include "PrefFolder.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
+#include "TestSupport.h"
 #include "UserInfo.h"
 
 FakeGame fake;
@@ -34,30 +37,17 @@ char FakeToolkitIsOn(MWin* toolkit) { return toolkit == FakeToolkit() ? fake.too
 
 void RecordWarp(EngWindow*, int x, int y) { fake.warps.push_back(std::to_string(x) + "," + std::to_string(y)); }
 
-char FakeLand(int ball, int column, int row) {
-  Record("TickLandMovingBall(%d,%d,%d)", ball, column, row);
-  fake.landings.push_back({ball, column, row});
-  if (!fake.landing_places_ball) return 0;
-  if (QuobeIsCellOnGrid(column, row)) grid[column][row].type = static_cast<EngUInt8>(moving_balls[ball].type);
-  TickRemoveMovingBall(ball);
-  if (fake.landing_turns_toolkit_on) fake.toolkit_on = 1;
-  return 1;
+// The tests' player, "Rules", keeps his files in the data folder.
+const char* PlayerFile(const char* ending, char* buffer, int size) {
+  const int written = snprintf(buffer, size, "%s/Rules%s", PrefFolderGetSubFolder("Users", 1), ending);
+  return written > 0 && written < size ? buffer : nullptr;
 }
 
 void InstallFakes() {
-  game_seams.TickLandMovingBall = FakeLand;
-  game_seams.TickDoRemovingAndFallingBalls = [] { Record("TickDoRemovingAndFallingBalls"); };
-  game_seams.LevelsTick = [] {
-    Record("LevelsTick");
-    return fake.levels_tick;
-  };
-  game_seams.LevelsGameOver = [] {
-    Record("LevelsGameOver");
-    if (fake.game_over_ends_game) game_over = 1;
-  };
   game_seams.GameEnterMenus = [](int screen, void (*callback)(), char at_once) {
     Record("GameEnterMenus(%s,%s,%d)", EngGetFourCharIDAsString(static_cast<euint>(screen)),
            callback ? "callback" : "null", at_once);
+    fake.saved_game_at_menus = SavedGameExists() ? 1 : 0;
   };
   game_seams.GameIsGameEnteringOrLeavingMenus = [] { return fake.fading; };
   game_seams.BordersInitSizes = [] { Record("BordersInitSizes"); };
@@ -83,36 +73,15 @@ void InstallFakes() {
   game_seams.EffectsChangeGameOverFromTurretRot = [](float angle) {
     Record("EffectsChangeGameOverFromTurretRot(%g)", angle);
   };
-  game_seams.PuzzleUpdateGridAndNextBallsFromPuzzle = [](char map) {
-    Record("PuzzleUpdateGridAndNextBallsFromPuzzle(%d)", map);
+  game_seams.SoundPlay = [](int sound) {
+    Record("SoundPlay(%d)", sound);
+    if (sound == 0 && fake.landing_sound_turns_toolkit_on) fake.toolkit_on = 1;
   };
-  game_seams.PuzzlesGetNextBallType = [](char remove, char complain) {
-    Record("PuzzlesGetNextBallType(%d,%d)", remove, complain);
-    if (fake.puzzle_next_balls.empty()) return static_cast<EngInt8>(-1);
-    EngInt8 type = fake.puzzle_next_balls.front();
-    if (remove) fake.puzzle_next_balls.pop_front();
-    return type;
-  };
-  game_seams.PuzzlesGetBallLaunchInfo = [](char query_only) {
-    Record("PuzzlesGetBallLaunchInfo(%d)", query_only);
-    if (query_only) return fake.launch_recorded;
-    turret_zrot = fake.replay_angle;
-    turret_ball_pos = {9.0f, 9.0f, 0.0f};
-    return static_cast<char>(1);
-  };
-  game_seams.PuzzlesSaveBallLaunchInfo = [] { Record("PuzzlesSaveBallLaunchInfo"); };
-  game_seams.PuzzlesTestingDone = [] { Record("PuzzlesTestingDone"); };
-  game_seams.SoundPlay = [](int sound) { Record("SoundPlay(%d)", sound); };
   game_seams.SoundPlayLooped = [](int sound) { Record("SoundPlayLooped(%d)", sound); };
   game_seams.SoundStop = [](int sound) { Record("SoundStop(%d)", sound); };
   game_seams.SoundSetFrequency = [](int sound, float f) { Record("SoundSetFrequency(%d,%g)", sound, f); };
   game_seams.SoundPlaySpecial = [](int type) { Record("SoundPlaySpecial(%d)", type); };
-  game_seams.SaveGameToBeResumed = [](EngInt8 slot) {
-    Record("SaveGameToBeResumed(%d)", slot);
-    return static_cast<char>(1);
-  };
-  game_seams.SaveCurrentGameForUndo = [] { Record("SaveCurrentGameForUndo"); };
-  game_seams.RestoreGameFromUndo = [] { Record("RestoreGameFromUndo"); };
+  game_seams.GameGetPlayerFileName = PlayerFile;
   game_seams.GameGetMWin = FakeToolkit;
 
   game_seams.EffectsStopExplosionBall = [](int slot) { Record("EffectsStopExplosionBall(%d)", slot); };
@@ -137,21 +106,6 @@ void InstallFakes() {
   game_seams.QuobeGetPlaceInOnlineScoresList = [](char flag, char skip) {
     Record("QuobeGetPlaceInOnlineScoresList(%d,%d)", flag, skip);
   };
-  game_seams.PuzzlesLoadFromFile = [](int type, const char* name) {
-    Record("PuzzlesLoadFromFile(%d,%s)", type, name);
-    const auto& bad = fake.unloadable_puzzles;
-    if (std::find(bad.begin(), bad.end(), name) != bad.end()) return static_cast<char>(0);
-    snprintf(puzzle.name, sizeof(puzzle.name), "%s", name);
-    puzzle.type = static_cast<GameType>(type);
-    return static_cast<char>(1);
-  };
-  game_seams.PuzzlesDiffListCount = [](int d) {
-    return d >= 0 && d < 3 ? static_cast<int>(fake.puzzle_lists[d].size()) : 0;
-  };
-  game_seams.PuzzlesDiffListName = [](int d, int index) -> const char* {
-    if (d < 0 || d >= 3 || index < 0 || index >= static_cast<int>(fake.puzzle_lists[d].size())) return nullptr;
-    return fake.puzzle_lists[d][index].c_str();
-  };
   game_seams.SoundStopSpecial = [](int type, char all) { Record("SoundStopSpecial(%d,%d)", type, all); };
   game_seams.SoundPlayRemoveSound = [](int column, int row, float) {
     Record("SoundPlayRemoveSound(%d,%d)", column, row);
@@ -175,7 +129,6 @@ void InstallFakes() {
   game_seams.SoundUpdateVolumes = [] { Record("SoundUpdateVolumes"); };
   game_seams.SoundPlayGameOverMusic = [] { Record("SoundPlayGameOverMusic"); };
   game_seams.SoundStopGameOverMusic = [] { Record("SoundStopGameOverMusic"); };
-  game_seams.SaveGameRemoveAnyCurrentSavedGame = [] { Record("SaveGameRemoveAnyCurrentSavedGame"); };
   game_seams.SetupScreenCheckGameOverScore = [] { Record("SetupScreenCheckGameOverScore"); };
   game_seams.LevelsGameOverTextTick = [] { Record("LevelsGameOverTextTick"); };
   game_seams.LevelsGameOverTextClear = [] { Record("LevelsGameOverTextClear"); };
@@ -196,11 +149,23 @@ int CallIndex(const std::string& call) {
   return it == fake.calls.end() ? -1 : static_cast<int>(it - fake.calls.begin());
 }
 
+std::string SavedGameFile() {
+  char path[SAVE_GAME_PATH_SIZE];
+  return SaveGameGetFileName(0, path, sizeof(path)) ? path : "";
+}
+
+bool SavedGameExists() {
+  const std::string file = SavedGameFile();
+  return !file.empty() && testsupport::FileExists(file);
+}
+
 void GameRulesTest::SetUp() {
   fake = FakeGame();
   GameSeamsResetAll();
   InstallFakes();
   DebugResetForTests();
+  PrefFolderSetup("QuobeRules", 0, nullptr, 1);
+  testsupport::RemoveTree(PrefFolderGetSubFolder("Users", 0));
 
   options.sensitivity = 4;
   memset(options.difficulty, 0, sizeof(options.difficulty));
@@ -214,6 +179,12 @@ void GameRulesTest::SetUp() {
   use_next_balls = 0;
   num_next_balls = 0;
   memset(&puzzle, 0, sizeof(puzzle));
+  memset(cp_next_balls_launch_infos, 0, sizeof(cp_next_balls_launch_infos));
+  cp_num_next_balls_launch_infos = 0;
+  num_puzzles = 0;
+  PuzzlesUpdateDiffLists();
+  SaveGameResetForNewGame();
+  memset(options.saved_game, 0, sizeof(options.saved_game));
   l_score_falling_ball = l_score_removing_balls = 0;
   l_score_arcade_level_up = l_score_strategic_level_up = l_score_puzzle_level_up = 0;
   l_stategic_land_roll_amount = l_strategic_falling_rollback_amount = l_strategic_remove_rollback_amount = 0.0f;
@@ -227,6 +198,7 @@ void GameRulesTest::SetUp() {
   SetFrameTime(1.0f / 60.0f);
 
   game_type = GT_STRATEGIC;
+  options.chosen_type = GT_STRATEGIC;
   play_game_type = PLAY_STEPWISE;
   game_over = 0;
   score = 0;
@@ -306,16 +278,11 @@ void GameRulesTest::ReadyTurret(float angle, EngInt8 type) {
 
 bool GameRulesTest::LaunchAndFly(float angle, int max_ticks) {
   ReadyTurret(angle);
-  size_t landed = fake.landings.size();
+  const EngInt64 landed = tick_landing_counts.landings;
   QuobeLaunchBall(-1);
   if (num_moving_balls == 0) return false;
-  for (int i = 0; i < max_ticks && fake.landings.size() == landed; i++) QuobeTick();
-  return fake.landings.size() > landed;
-}
-
-void GameRulesTest::UseRealLandingAndLevels() {
-  TickInstallSeams();
-  LevelsInstallSeams();
+  for (int i = 0; i < max_ticks && num_moving_balls > 0; i++) QuobeTick();
+  return tick_landing_counts.landings > landed;
 }
 
 void GameRulesTest::OpenWindow(int width, int height, char windowed) {

@@ -1,13 +1,15 @@
-// The play rules' tests: a recording fake behind every seam the rules call,
-// answers the tests choose, the toolkit's on-state through the engine's
-// toolkit hooks, a window whose cursor warps are recorded, and a level set up
-// in a known state.
+// The play rules' tests: the rules' own modules (grid, turret, tick,
+// landing, levels, puzzles, saved games) run for real; a recording fake
+// stands behind every call the rules make up into the game (menus, sounds,
+// effects, frame), with answers the tests choose; the toolkit's on-state
+// comes through the engine's toolkit hooks; a window's cursor warps are
+// recorded; a player's saved games go to the test program's data folder;
+// and a level is set up in a known state.
 #ifndef GAME_RULES_FIXTURE_H
 #define GAME_RULES_FIXTURE_H
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,12 +18,6 @@
 #include "EngWindow.h"
 #include "Quobe.h"
 #include "Tick.h"
-
-struct Landing {
-  int ball;
-  int column;
-  int row;
-};
 
 // A removal or explosion burst the rules started.
 struct EffectCall {
@@ -34,29 +30,19 @@ struct EffectCall {
 // What the fakes answer and what they saw.
 struct FakeGame {
   std::vector<std::string> calls;
-  std::vector<Landing> landings;
   std::vector<std::string> warps;  // "x,y" in window pixels
 
   char toolkit_on = 0;
   char fading = 0;
-  char levels_tick = 0;
-  std::deque<EngInt8> puzzle_next_balls;
-  char launch_recorded = 0;
-  // The replayed launch's angle (PuzzlesGetBallLaunchInfo(0)).
-  float replay_angle = 0.0f;
-  // LevelsGameOver ends the game (no life left) when set.
-  char game_over_ends_game = 1;
-  // Landing puts the ball's type into the cell and takes it out of flight.
-  char landing_places_ball = 1;
-  // The toolkit comes on when a ball lands (a level-done screen).
-  char landing_turns_toolkit_on = 0;
+  // Whether the player's saved game existed when the menus were last
+  // entered (-1: they were not entered).
+  int saved_game_at_menus = -1;
+  // The toolkit comes on with the landing's sound (as a popup of the menus
+  // may come during a landing).
+  char landing_sound_turns_toolkit_on = 0;
   int next_effect_slot = 0;
   std::vector<Vector3d*> effect_positions;  // what the last updates pointed at
   std::vector<EffectCall> effects;
-  // The built-in puzzles' lists by difficulty (names), and names that fail
-  // to load.
-  std::vector<std::string> puzzle_lists[3];
-  std::vector<std::string> unloadable_puzzles;
   // Pool places handed out by the removal and falling sounds (five each,
   // -1 when full, as the sound module does).
   int remove_sounds_used = 0;
@@ -69,6 +55,11 @@ extern FakeGame fake;
 int CallCount(const std::string& call);
 // Index of the first recorded call equal to `call`, -1 when absent.
 int CallIndex(const std::string& call);
+
+// The saved game of the chosen game type of the tests' player, and whether
+// it is there.
+std::string SavedGameFile();
+bool SavedGameExists();
 
 // The mt19937 that game_random must equal for the same seed.
 struct ReferenceDraws {
@@ -99,13 +90,11 @@ class GameRulesTest : public ::testing::Test {
   // A grown turret ball of `type` at `angle`.
   void ReadyTurret(float angle, EngInt8 type = 0);
   // Launches (through the space key's path) and runs ticks until the ball
-  // has landed or `max_ticks` passed; true when it landed.
+  // has left the flight or `max_ticks` passed; true when it landed (its cell
+  // is then tick_landing_counts.last).
   bool LaunchAndFly(float angle, int max_ticks = 4000);
   // A window of this size whose cursor warps are recorded.
   void OpenWindow(int width, int height, char windowed);
-  // The real landing and level rules behind their seams (the flight tests
-  // keep their recording fakes).
-  void UseRealLandingAndLevels();
 
   std::unique_ptr<EngWindow> window_;
 };

@@ -1,12 +1,13 @@
 // The tests of the game's play side without a display (game flow, frame,
-// roll cache, effects, play-field texts): a recorder behind the seams
-// between the rules' own modules, everything the game calls up into
-// connected for real, the game's toolkit root and screen map with the
-// game's look, a sound system that plays nothing (the song's volume is
-// kept), no score server (the online lists come from caches in the data
-// folder), the player's options at their defaults, a data folder of the
-// test's own, a manual engine clock, a window whose cursor is recorded, and
-// a level set up in a known state.
+// roll cache, effects, play-field texts): the play rules as they are; the
+// game flow, frame, drawing and effects connected for real behind the
+// registry and a recorder behind its other entries (the rules' sounds,
+// their drawing halves, the menu screens' hooks, the players); the game's
+// toolkit root and screen map with the game's look; a sound system that
+// plays nothing (the song's volume is kept); no score server (the online
+// lists come from caches in the data folder); the player's options at their
+// defaults; a data folder of the test's own; a manual engine clock; a
+// window whose cursor is recorded; and a level set up in a known state.
 #ifndef GAME_SIDE_FIXTURE_H
 #define GAME_SIDE_FIXTURE_H
 

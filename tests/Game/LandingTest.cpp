@@ -53,7 +53,6 @@ class LandingTest : public GameRulesTest {
  protected:
   void SetUp() override {
     GameRulesTest::SetUp();
-    UseRealLandingAndLevels();
     StartLevel(7, 0, 10);  // columns 1..7
     ClearGrid();
     num_removing_balls = num_falling_balls = 0;
@@ -168,12 +167,19 @@ TEST_F(LandingTest, GroupsWildcardsExplosionsAndStones) {
     SetGrid(c.before);
     num_removing_balls = num_falling_balls = 0;
     fake.effects.clear();
+    const TickLandingCounts before = tick_landing_counts;
     ASSERT_EQ(1, Land(c.type, c.column, c.row));
     EXPECT_EQ(0, num_moving_balls);
     EXPECT_EQ(c.after, GridText(c.after.size()));
     EXPECT_EQ(c.removed, num_removing_balls);
     EXPECT_EQ(c.dropped, num_falling_balls);
     EXPECT_EQ(c.removed > 0 ? 1u : 0u, fake.effects.size());
+    // The landing counts follow (the simulator reads them).
+    EXPECT_EQ(before.landings + 1, tick_landing_counts.landings);
+    EXPECT_EQ(before.removed + c.removed, tick_landing_counts.removed);
+    EXPECT_EQ(before.dropped + c.dropped, tick_landing_counts.dropped);
+    EXPECT_EQ(c.column, tick_landing_counts.last.column);
+    EXPECT_EQ(c.row, tick_landing_counts.last.row);
   }
 }
 
@@ -252,6 +258,7 @@ TEST_F(LandingTest, SpecialBallsStopTheirSoundAndEffectsWhenTheyLeaveTheFlight) 
 
 TEST_F(LandingTest, BadBallsAndCellsAreRefusedWithTheirMessages) {
   SetGrid({"1 . . . . . ."});
+  const EngInt64 landings = tick_landing_counts.landings;
   EXPECT_EQ(0, TickLandMovingBall(0, 2, 0));
   EXPECT_TRUE(testsupport::LogHas("Bad moving ball number 0"));
 
@@ -264,6 +271,7 @@ TEST_F(LandingTest, BadBallsAndCellsAreRefusedWithTheirMessages) {
   EXPECT_EQ(0, num_moving_balls);
   EXPECT_EQ(std::vector<std::string>{"1 . . . . . ."}, GridText(1));
   EXPECT_EQ(-1, CallIndex("SoundPlay(0)"));
+  EXPECT_EQ(landings, tick_landing_counts.landings) << "no landing counted";
 }
 
 // ---- Scoring --------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // stage machine with its timings, lives and game over, the level bonus and
 // the built-in puzzles' sequence ending at the level-done screen.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "GameSeams.h"
 #include "Levels.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "TestLog.h"
+#include "TestSupport.h"
 #include "UserInfo.h"
 
 namespace {
@@ -20,8 +23,11 @@ class LevelsTest : public GameRulesTest {
  protected:
   void SetUp() override {
     GameRulesTest::SetUp();
-    UseRealLandingAndLevels();
     lives = 0;
+  }
+  void TearDown() override {
+    PuzzlesSetBuiltInFolder(nullptr);
+    GameRulesTest::TearDown();
   }
 
   // The stage machine's ticks until the stage leaves `stage`, at most `max`.
@@ -40,16 +46,47 @@ class LevelsTest : public GameRulesTest {
     LevelsStartNextLevel();
   }
 
-  // A puzzle of `type` that fits the grid.
-  void SetPuzzle(GameType type, const char* name) {
-    memset(&puzzle, 0, sizeof(puzzle));
-    snprintf(puzzle.name, sizeof(puzzle.name), "%s", name);
-    puzzle.type = type;
-    puzzle.width = 11;
-    puzzle.num_ball_types = 4;
-    puzzle.move_down_amount = 5;
-    puzzle.remove_up_amount = 2;
-    puzzle.fall_up_amount = 5;
+  // A puzzle of `type` that fits the grid: a pair of colour 1 and a stone.
+  static PuzzleData MakePuzzle(GameType type, const char* name) {
+    PuzzleData p;
+    memset(&p, 0, sizeof(p));
+    snprintf(p.name, sizeof(p.name), "%s", name);
+    p.type = type;
+    p.width = 11;
+    p.num_ball_types = 4;
+    p.move_down_amount = 5;
+    p.remove_up_amount = 2;
+    p.fall_up_amount = 5;
+    memset(p.cells, -1, sizeof(p.cells));
+    p.cells[2][0] = 1;
+    p.cells[3][0] = 1;
+    p.cells[4][1] = BALL_STONE;
+    return p;
+  }
+  void SetPuzzle(GameType type, const char* name) { puzzle = MakePuzzle(type, name); }
+
+  // The EASY list of the built-in puzzles, these names in this order, as
+  // files in a folder of the test's own.
+  void BuiltInList(const std::vector<std::string>& names) {
+    built_in_.reset(new testsupport::TempDir());
+    PuzzlesSetBuiltInFolder(built_in_->Path().c_str());
+    for (size_t i = 0; i < names.size(); i++) {
+      PuzzleData p = MakePuzzle(GT_PUZZLE, names[i].c_str());
+      p.level = static_cast<EngInt32>(i);
+      char text[4096];
+      const int length = PuzzlesComposeFile(&p, text, sizeof(text));
+      ASSERT_GT(length, 0);
+      testsupport::WriteFile(built_in_->File(names[i] + ".bpz"), std::string(text, length));
+    }
+    PuzzlesLoadPuzzlesType(GT_PUZZLE);
+    PuzzlesUpdateDiffLists();
+    ASSERT_EQ(static_cast<int>(names.size()), PuzzlesDiffListCount(0));
+  }
+
+  // A saved game of the chosen type waiting for the player.
+  static void SavedGameWaits() {
+    testsupport::WriteFile(SavedGameFile(), "saved");
+    options.saved_game[options.chosen_type] = 1;
   }
 
   std::string Title(int line) {
@@ -62,6 +99,8 @@ class LevelsTest : public GameRulesTest {
     LevelsGetLivesText(text, sizeof(text));
     return text;
   }
+
+  std::unique_ptr<testsupport::TempDir> built_in_;
 };
 
 // ---- Names --------------------------------------------------------------------
@@ -222,7 +261,12 @@ TEST_F(LevelsTest, PuzzleAmountsWithTheirFixUpsWrittenBack) {
     EXPECT_EQ(PLAY_STEPWISE, play_game_type);
     EXPECT_EQ(9, l_grid_w);
     EXPECT_EQ(4, l_num_ball_types);
-    EXPECT_EQ(1, CallCount("PuzzleUpdateGridAndNextBallsFromPuzzle(1)"));
+    // The puzzle's layout, its colours mapped.
+    EXPECT_EQ(ball_type_num[1], grid[2][0].type);
+    EXPECT_EQ(ball_type_num[1], grid[3][0].type);
+    EXPECT_EQ(BALL_STONE, grid[4][1].type);
+    EXPECT_EQ(BALL_NONE, grid[5][0].type);
+    EXPECT_EQ(1, use_next_balls);
     fake.calls.clear();
   }
 }
@@ -231,10 +275,14 @@ TEST_F(LevelsTest, APuzzleOfAnotherTypeIsNotPlayed) {
   game_type = GT_PUZZLE;
   SetPuzzle(GT_MY_PUZZLES, "MINE");
   l_grid_w = 5;
+  FillRows(0, 0, 2);
+  GridCell before[QUOBE_MAX_GRID_W][QUOBE_MAX_GRID_H];
+  memcpy(before, grid, sizeof(grid));
   BuildLevel(0);
   EXPECT_TRUE(testsupport::LogHas("Puzzle not setup"));
   EXPECT_EQ(5, l_grid_w);
-  EXPECT_EQ(-1, CallIndex("PuzzleUpdateGridAndNextBallsFromPuzzle(1)"));
+  EXPECT_EQ(0, memcmp(before, grid, sizeof(grid))) << "the grid is not the puzzle's";
+  EXPECT_EQ(0, use_next_balls);
 }
 
 // ---- Titles and messages ------------------------------------------------------------
@@ -345,7 +393,9 @@ TEST_F(LevelsTest, TestModeSkipsTheTitleAndEndsTheRunAtLevelDone) {
   EXPECT_EQ(0, LevelsTick());
   level_stage = LEVEL_STAGE_DONE;
   LevelsTick();
-  EXPECT_EQ(1, CallCount("PuzzlesTestingDone"));
+  // The run ends: back in the editor.
+  EXPECT_EQ(0, cp_testing_mode);
+  EXPECT_EQ(1, cp_creating_puzzle);
   EXPECT_EQ(-1, CallIndex("GameEnterMenus(LVDN,null,0)"));
 }
 
@@ -396,29 +446,33 @@ TEST_F(LevelsTest, LevelDoneByGameType) {
     GameType type;
     int level;
     std::vector<std::string> list;
-    std::vector<std::string> unloadable;
+    const char* gone;  // a listed puzzle whose file has gone since
     int bonus;
     int next_level;  // -1: the level-done screen follows
-    const char* loaded;
+    const char* puzzle_after;
   } cases[] = {
-      {GT_ARCADE, 2, {}, {}, 200, 3, nullptr},
-      {GT_STRATEGIC, 7, {}, {}, 300, 8, nullptr},
+      {GT_ARCADE, 2, {}, nullptr, 200, 3, "CURRENT"},
+      {GT_STRATEGIC, 7, {}, nullptr, 300, 8, "CURRENT"},
       // The last level is played again.
-      {GT_ARCADE, LEVELS_MAX_LEVEL, {}, {}, 200, LEVELS_MAX_LEVEL, nullptr},
-      {GT_STRATEGIC, LEVELS_MAX_LEVEL, {}, {}, 300, LEVELS_MAX_LEVEL, nullptr},
-      {GT_PUZZLE, 0, {"A", "B", "C"}, {}, 5000, 1, "PuzzlesLoadFromFile(2,B)"},
-      {GT_PUZZLE, 2, {"A", "B", "C"}, {}, 5000, -1, nullptr},  // the last puzzle
-      {GT_PUZZLE, 1, {"A", "B", "C"}, {"C"}, 5000, -1, "PuzzlesLoadFromFile(2,C)"},
-      {GT_PUZZLE, 7, {"A", "B", "C"}, {}, 5000, -1, nullptr},   // past the list
-      {GT_PUZZLE, -2, {"A", "B", "C"}, {}, 5000, -1, nullptr},  // before it
-      {GT_MY_PUZZLES, 0, {}, {}, 0, -1, nullptr},
+      {GT_ARCADE, LEVELS_MAX_LEVEL, {}, nullptr, 200, LEVELS_MAX_LEVEL, "CURRENT"},
+      {GT_STRATEGIC, LEVELS_MAX_LEVEL, {}, nullptr, 300, LEVELS_MAX_LEVEL, "CURRENT"},
+      {GT_PUZZLE, 0, {"A", "B", "C"}, nullptr, 5000, 1, "B"},
+      {GT_PUZZLE, 2, {"A", "B", "C"}, nullptr, 5000, -1, "CURRENT"},  // the last puzzle
+      {GT_PUZZLE, 1, {"A", "B", "C"}, "C", 5000, -1, "CURRENT"},
+      {GT_PUZZLE, 7, {"A", "B", "C"}, nullptr, 5000, -1, "CURRENT"},   // past the list
+      {GT_PUZZLE, -2, {"A", "B", "C"}, nullptr, 5000, -1, "CURRENT"},  // before it
+      {GT_MY_PUZZLES, 0, {}, nullptr, 0, -1, "CURRENT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
     fake.calls.clear();
+    fake.saved_game_at_menus = -1;
     game_type = c.type;
-    fake.puzzle_lists[0] = c.list;
-    fake.unloadable_puzzles = c.unloadable;
+    options.chosen_type = static_cast<EngInt8>(c.type);
+    ASSERT_NO_FATAL_FAILURE(BuiltInList(c.list));
+    if (c.gone) testsupport::RemoveTree(built_in_->File(std::string(c.gone) + ".bpz"));
+    SetPuzzle(GT_PUZZLE, "CURRENT");
+    SavedGameWaits();
     l_score_arcade_level_up = 200;
     l_score_strategic_level_up = 300;
     l_score_puzzle_level_up = 5000;
@@ -428,19 +482,21 @@ TEST_F(LevelsTest, LevelDoneByGameType) {
     level_stage = LEVEL_STAGE_DONE;
     LevelsTick();
     EXPECT_EQ(c.bonus, score);
-    if (c.loaded) {
-      EXPECT_EQ(1, CallCount(c.loaded));
-    }
+    EXPECT_STREQ(c.puzzle_after, puzzle.name);
+    EXPECT_EQ(GT_PUZZLE, puzzle.type);
     if (c.next_level >= 0) {
       EXPECT_EQ(LEVEL_STAGE_STARTING, level_stage);
       EXPECT_EQ(c.next_level, next_level);
       EXPECT_EQ(-1, CallIndex("GameEnterMenus(LVDN,null,0)"));
+      EXPECT_TRUE(SavedGameExists()) << "the game goes on";
     } else {
       EXPECT_EQ(LEVEL_STAGE_PLAYING, level_stage);
       EXPECT_EQ(1, CallCount("GameEnterMenus(LVDN,null,0)"));
-      // A finished game cannot be resumed and scored again.
-      EXPECT_LT(CallIndex("SaveGameRemoveAnyCurrentSavedGame"), CallIndex("GameEnterMenus(LVDN,null,0)"));
-      EXPECT_GE(CallIndex("SaveGameRemoveAnyCurrentSavedGame"), 0);
+      // A finished game cannot be resumed and scored again: its saved game
+      // is gone before the screen comes.
+      EXPECT_EQ(0, fake.saved_game_at_menus);
+      EXPECT_FALSE(SavedGameExists());
+      EXPECT_EQ(0, options.saved_game[c.type]);
     }
   }
   EXPECT_TRUE(testsupport::LogHas("Could not load puzzle <C> [GT:2][NP:3][L:2]")) << testsupport::LogText();
@@ -450,7 +506,7 @@ TEST_F(LevelsTest, LevelDoneByGameType) {
 
 TEST_F(LevelsTest, PuzzleGameHasTwoExtraLivesThenGameOver) {
   game_type = GT_PUZZLE;
-  fake.puzzle_lists[0] = {"A"};
+  options.chosen_type = GT_PUZZLE;
   SetPuzzle(GT_PUZZLE, "A");
   QuobeNewGame();
   EXPECT_EQ(2, lives);
@@ -459,6 +515,7 @@ TEST_F(LevelsTest, PuzzleGameHasTwoExtraLivesThenGameOver) {
     SCOPED_TRACE(message);
     fake.calls.clear();
     level_stage = LEVEL_STAGE_PLAYING;
+    SavedGameWaits();
     LevelsGameOver();
     EXPECT_EQ(LEVEL_STAGE_LIFE_LOST, level_stage);
     EXPECT_EQ(message, LivesText());
@@ -466,7 +523,9 @@ TEST_F(LevelsTest, PuzzleGameHasTwoExtraLivesThenGameOver) {
     EXPECT_EQ(210.0f, l_font_size);
     EXPECT_EQ(1, CallCount("SoundPlay(15)"));
     EXPECT_EQ(1, CallCount("SoundStopGameSounds(1)"));
-    EXPECT_EQ(1, CallCount("SaveGameRemoveAnyCurrentSavedGame"));
+    // A lost life ends the saved game.
+    EXPECT_FALSE(SavedGameExists());
+    EXPECT_EQ(0, options.saved_game[GT_PUZZLE]);
   }
   fake.calls.clear();
   level_stage = LEVEL_STAGE_PLAYING;

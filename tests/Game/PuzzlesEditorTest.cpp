@@ -1,9 +1,9 @@
 // The puzzle editor's rules: entering (cursor limits, the path of the
 // coming balls, the test file), the keys through eng_key_down in grid and
 // next-ball mode, leaving with both files written, test runs started with T
-// and from the properties screen, and launches recorded and replayed. The
-// real play rules run behind their seams; the menus, sounds, frame and
-// saving are the recording fakes of the rules' fixture.
+// and from the properties screen, and launches recorded and replayed with
+// their undo points. The real play rules, puzzles and saved games run; the
+// menus, sounds and frame are the recording fakes of the rules' fixture.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,6 +15,7 @@
 #include "Levels.h"
 #include "PrefFolder.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "TestLog.h"
 #include "TestSupport.h"
 
@@ -32,14 +33,11 @@ class PuzzlesEditorTest : public GameRulesTest {
  protected:
   void SetUp() override {
     GameRulesTest::SetUp();
-    UseRealLandingAndLevels();
-    PuzzlesInstallSeams();
     game_seams.PuzzlesLoadBottomTexture = [] {
       fake.calls.push_back("PuzzlesLoadBottomTexture");
       return static_cast<char>(1);
     };
     game_seams.PuzzlesDestroyGraphics = [] { fake.calls.push_back("PuzzlesDestroyGraphics"); };
-    game_seams.SaveGameResetForNewGame = [] { fake.calls.push_back("SaveGameResetForNewGame"); };
     game_seams.BordersGetBottomPanel = [](float* x, float* width) {
       *x = 100.0f;
       *width = 440.0f;
@@ -461,6 +459,7 @@ TEST_F(PuzzlesEditorTest, ATestRunStartedWithTReturnsToTheEditor) {
   SetList({1, 0});
   for (int i = 0; i < 10; i++) ball_type_num[i] = static_cast<EngInt8>(9 - i);
   Enter();
+  SaveCurrentGameForUndo();  // an undo point of an earlier run
   Tick({'T'});
   EXPECT_EQ(1, cp_testing_mode);
   EXPECT_EQ(0, cp_creating_puzzle);
@@ -469,7 +468,7 @@ TEST_F(PuzzlesEditorTest, ATestRunStartedWithTReturnsToTheEditor) {
   EXPECT_EQ(PLAY_STEPWISE, play_game_type);
   EXPECT_EQ(LEVEL_STAGE_STARTING, level_stage);
   EXPECT_EQ(0, cp_num_next_balls_launch_infos);
-  EXPECT_NE(-1, CallIndex("SaveGameResetForNewGame"));
+  EXPECT_EQ(0, sg_num_undos_saved) << "the run starts without undo points";
 
   PlayUntilReady();
   // Colours are not mapped in a test run; the turret takes the list.
@@ -484,7 +483,7 @@ TEST_F(PuzzlesEditorTest, ATestRunStartedWithTReturnsToTheEditor) {
   EXPECT_EQ(0, cp_testing_mode);
   EXPECT_EQ(1, cp_creating_puzzle);
   EXPECT_EQ(-1, CallIndex("GameEnterMenus(CPPR,callback,0)"));
-  EXPECT_EQ(-1, CallIndex("SaveGameToBeResumed(0)"));
+  EXPECT_EQ(-1, CallIndex("GameEnterMenus(PAUS,null,0)"));
   EXPECT_EQ(1, grid[2][0].type);
   EXPECT_EQ(1.0f, grid_scale);
   EXPECT_EQ(2, puzzle.num_next_balls);
@@ -527,7 +526,7 @@ TEST_F(PuzzlesEditorTest, LaunchesAreRecordedAndReplayedWithTheirAngleKeptInRang
   const Vector3d at = turret_ball_pos;
   QuobeLaunchBall(0);
   ASSERT_EQ(1, num_moving_balls);
-  EXPECT_EQ(1, CallCount("SaveCurrentGameForUndo"));
+  EXPECT_EQ(1, sg_num_undos_saved);
   EXPECT_EQ(1, cp_num_next_balls_launch_infos);
   const PuzzleLaunchInfo& first = cp_next_balls_launch_infos[0];
   EXPECT_EQ(1, first.recorded);
@@ -544,7 +543,7 @@ TEST_F(PuzzlesEditorTest, LaunchesAreRecordedAndReplayedWithTheirAngleKeptInRang
   fake.calls.clear();
   QuobeLaunchBall(1);
   ASSERT_EQ(1, num_moving_balls);
-  EXPECT_EQ(1, CallCount("SaveCurrentGameForUndo"));
+  EXPECT_EQ(2, sg_num_undos_saved);
   EXPECT_FLOAT_EQ(1.4f, moving_balls[0].spin_angle);
   EXPECT_NEAR(base_pos.x + std::sin(1.4f) * turret_length, moving_balls[0].position.x, 1e-6f);
   EXPECT_NEAR(base_pos.y - std::cos(1.4f) * turret_length, moving_balls[0].position.y, 1e-6f);
@@ -562,7 +561,7 @@ TEST_F(PuzzlesEditorTest, LaunchesAreRecordedAndReplayedWithTheirAngleKeptInRang
     fake.calls.clear();
     QuobeLaunchBall(1);
     EXPECT_EQ(0, num_moving_balls);
-    EXPECT_EQ(0, CallCount("SaveCurrentGameForUndo"));
+    EXPECT_EQ(2, sg_num_undos_saved);
     EXPECT_EQ(1, cp_num_next_balls_launch_infos);
   }
 

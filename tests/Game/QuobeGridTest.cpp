@@ -1,6 +1,7 @@
 // The grid: geometry, cell lookup, aspect, neighbours, connectivity, landing
 // fitness, the bottom ball, and the counted draws that fill it.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "GameRulesFixture.h"
@@ -213,9 +214,19 @@ TEST_F(GridTest, InitGridResetsThePlayStateAndTakesThePuzzleOnlyWhereItBelongs) 
       {GT_ARCADE, 0, false},    {GT_STRATEGIC, 0, false},  {GT_PUZZLE, 0, true},
       {GT_MY_PUZZLES, 0, true}, {GT_MY_PUZZLES, 1, false},
   };
+  // A puzzle with a stone below the level's rows and two coming balls.
+  puzzle.width = grid_w;
+  puzzle.num_ball_types = 5;
+  memset(puzzle.cells, -1, sizeof(puzzle.cells));
+  puzzle.cells[3][8] = BALL_STONE;
+  puzzle.num_next_balls = 2;
+  puzzle.next_balls_types[0] = BALL_WILDCARD;
+  puzzle.next_balls_types[1] = BALL_STONE;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " editor " << static_cast<int>(c.creating));
     fake.calls.clear();
+    use_next_balls = 0;
+    num_next_balls = 0;
     game_type = c.type;
     cp_creating_puzzle = c.creating;
     grid_pos = 0.3f;
@@ -236,7 +247,14 @@ TEST_F(GridTest, InitGridResetsThePlayStateAndTakesThePuzzleOnlyWhereItBelongs) 
 
     QuobeInitGrid();
 
-    EXPECT_EQ(c.puzzle_layout ? 1 : 0, CallCount("PuzzleUpdateGridAndNextBallsFromPuzzle(1)"));
+    // The puzzle's layout and its coming balls, the first two in the turret.
+    EXPECT_EQ(c.puzzle_layout ? BALL_STONE : BALL_NONE, grid[3][8].type);
+    EXPECT_EQ(c.puzzle_layout ? 1 : 0, use_next_balls);
+    if (c.puzzle_layout) {
+      EXPECT_EQ(BALL_WILDCARD, turret_ball_type);
+      EXPECT_EQ(BALL_STONE, next_turret_ball_type);
+      EXPECT_EQ(0, num_next_balls);
+    }
     ASSERT_FALSE(fake.calls.empty());
     EXPECT_EQ("BordersInitSizes", fake.calls.back());
     EXPECT_EQ(0.0f, grid_pos);
@@ -259,13 +277,16 @@ TEST_F(GridTest, InitGridResetsThePlayStateAndTakesThePuzzleOnlyWhereItBelongs) 
 
 TEST_F(GridTest, PuzzleListGivesTurretThenNextBallWithoutDraws) {
   use_next_balls = 1;
-  fake.puzzle_next_balls = {3, 11, 4};
+  num_next_balls = 3;
+  const EngInt8 list[3] = {3, 11, 4};
+  memcpy(next_balls_types, list, sizeof(list));
   l_num_rows = 0;
   EngUInt32 calls_before = game_random_calls;
   QuobeInitGrid();
   EXPECT_EQ(3, turret_ball_type);
   EXPECT_EQ(11, next_turret_ball_type);
-  EXPECT_LT(CallIndex("PuzzlesGetNextBallType(1,1)"), CallIndex("PuzzlesGetNextBallType(1,0)"));
+  ASSERT_EQ(1, num_next_balls);
+  EXPECT_EQ(4, PuzzlesGetNextBallTypeAt(0));
   EXPECT_EQ(calls_before, game_random_calls);
 }
 

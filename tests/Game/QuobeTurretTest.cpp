@@ -2,11 +2,13 @@
 // presses, the launch and its gates, the choice of the coming ball and the
 // special balls' start.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "GameRulesFixture.h"
 #include "Levels.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "UserInfo.h"
 
 namespace {
@@ -259,44 +261,63 @@ TEST_F(TurretTest, NoLaunchWhenTheGridHasReachedTheTurret) {
   EXPECT_EQ(0, num_moving_balls);
 }
 
+// In a test run every launch first leaves an undo point; the left button
+// records the launch (when the turret takes the puzzle's list), the right
+// one replays the recorded one, and the undo point is the play before it.
 TEST_F(TurretTest, TestModeRecordsOrReplaysLaunches) {
   struct Case {
+    const char* what;
     char button;
     char using_list, recorded;
     bool launched;
-    std::vector<std::string> calls;
   } cases[] = {
-      {0, 1, 0, true, {"SaveCurrentGameForUndo", "PuzzlesSaveBallLaunchInfo"}},
-      {-1, 0, 0, true, {"SaveCurrentGameForUndo"}},
-      {1, 1, 0, false, {"PuzzlesGetBallLaunchInfo(1)"}},
-      {1, 0, 1, false, {}},
-      {1, 1, 1, true, {"PuzzlesGetBallLaunchInfo(1)", "SaveCurrentGameForUndo", "PuzzlesGetBallLaunchInfo(0)"}},
+      {"left button: recorded", 0, 1, 0, true},                  //
+      {"keyboard, no list: nothing to record", -1, 0, 0, true},  //
+      {"right button, nothing recorded", 1, 1, 0, false},        //
+      {"right button without the list", 1, 0, 1, false},         //
+      {"right button: replayed", 1, 1, 1, true},                 //
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "button " << static_cast<int>(c.button));
-    fake = FakeGame();
+    SCOPED_TRACE(c.what);
     cp_testing_mode = 1;
+    SaveGameResetForNewGame();
+    puzzle.num_next_balls = 2;
     use_next_balls = c.using_list;
-    fake.launch_recorded = c.recorded;
-    fake.replay_angle = 0.3f;
-    fake.puzzle_next_balls = {1, 2};
+    num_next_balls = 2;
+    next_balls_types[0] = 1;
+    next_balls_types[1] = 2;
+    cp_num_next_balls_launch_infos = 0;
+    memset(cp_next_balls_launch_infos, 0, sizeof(cp_next_balls_launch_infos));
+    // A recorded launch holds an angle and a position from its file.
+    if (c.recorded) cp_next_balls_launch_infos[0] = {9.0f, 9.0f, 9.0f, 0.3f, 1, {0, 0, 0}};
     num_moving_balls = 0;
     ClearGrid();
-    ReadyTurret(0.0f, 1);
+    ReadyTurret(-0.2f, 1);
     QuobeLaunchBall(c.button);
-    EXPECT_EQ(c.launched ? 1 : 0, num_moving_balls);
-    std::vector<std::string> seen;
-    for (const std::string& call : fake.calls)
-      if (call.find("Launch") != std::string::npos || call.find("Undo") != std::string::npos) seen.push_back(call);
-    EXPECT_EQ(c.calls, seen);
+    ASSERT_EQ(c.launched ? 1 : 0, num_moving_balls);
+    EXPECT_EQ(c.launched ? 1 : 0, sg_num_undos_saved);
+    EXPECT_EQ(c.launched && c.using_list ? 1 : 0, cp_num_next_balls_launch_infos);
+    if (!c.launched) continue;
+    const bool replayed = c.button == 1;
+    EXPECT_FLOAT_EQ(replayed ? 0.3f : -0.2f, moving_balls[0].spin_angle);
+    EXPECT_EQ(c.using_list ? 1 : 0, cp_next_balls_launch_infos[0].recorded);
+    if (!replayed && c.using_list) {
+      EXPECT_FLOAT_EQ(-0.2f, cp_next_balls_launch_infos[0].angle);
+    }
+    // The undo point: before the launch, before its record and before the
+    // replay turned the turret.
+    RestoreGameFromUndo();
+    EXPECT_EQ(0, num_moving_balls);
+    EXPECT_EQ(0, cp_num_next_balls_launch_infos);
+    EXPECT_EQ(c.recorded, cp_next_balls_launch_infos[0].recorded);
+    EXPECT_FLOAT_EQ(-0.2f, turret_zrot);
   }
 }
 
 TEST_F(TurretTest, ReplayedLaunchKeepsItsAngleInRangeAndAimsFromIt) {
   cp_testing_mode = 1;
   use_next_balls = 1;
-  fake.launch_recorded = 1;
-  fake.replay_angle = 3.0f;  // from a damaged test file
+  cp_next_balls_launch_infos[0] = {9.0f, 9.0f, 0.0f, 3.0f, 1, {0, 0, 0}};  // from a damaged test file
   ClearGrid();
   ReadyTurret(0.0f, 1);
   QuobeLaunchBall(1);

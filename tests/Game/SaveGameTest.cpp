@@ -94,17 +94,12 @@ std::vector<bool> PaddingMap() {
 
 // ---- Seams the tests install ------------------------------------------------------------
 
-SaveGamePuzzleState puzzle_state;
-void GetPuzzleState(SaveGamePuzzleState* s) { *s = puzzle_state; }
-SaveGamePuzzleState restored_puzzle_state;
-void SetPuzzleState(const SaveGamePuzzleState* s) { restored_puzzle_state = *s; }
 float strip_layout[6];
 void GetStrip(float* layout) { memcpy(layout, strip_layout, sizeof(strip_layout)); }
 char being_played = 1;
 char BeingPlayed() { return being_played; }
 // The built-in puzzles' lists by difficulty, as shipped: EASY, MEDIUM, HARD.
 const int kShippedLists[3] = {12, 11, 11};
-int DiffListCount(int d) { return d >= 0 && d < 3 ? kShippedLists[d] : 0; }
 std::vector<std::string> resume_calls;
 void PauseResumed() { resume_calls.push_back("PauseGameBeingResumed"); }
 void EnterMenus(int screen, void (*)(), char at_once) {
@@ -138,7 +133,9 @@ class SaveGames : public testsupport::OwnLogTest {
     PrefFolderGetSubFolder("Users", 1);
     InstallSeams();
     UserInfoSetDefaultOptions(&options);
-    memset(&puzzle_state, 0, sizeof(puzzle_state));
+    // The shipped puzzles give the Puzzle game type its lists.
+    PuzzlesSetBuiltInFolder(QUOBE_PUZZLES_DIR);
+    PuzzlesLoadAllPuzzles();
     memset(strip_layout, 0, sizeof(strip_layout));
     being_played = 1;
     resume_calls.clear();
@@ -151,16 +148,14 @@ class SaveGames : public testsupport::OwnLogTest {
     SaveGameRestoreRecord(found_.data());
     delete g_user;
     g_user = nullptr;
+    PuzzlesSetBuiltInFolder(nullptr);
     GameSeamsResetAll();
     OwnLogTest::TearDown();
   }
   static void InstallSeams() {
     game_seams.GameGetPlayerFileName = GameGetPlayerFileName;
-    game_seams.PuzzlesGetSaveGameState = GetPuzzleState;
-    game_seams.PuzzlesSetSaveGameState = SetPuzzleState;
     game_seams.BordersGetBottomStripLayout = GetStrip;
     game_seams.GameIsGameBeingPlayed = BeingPlayed;
-    game_seams.PuzzlesDiffListCount = DiffListCount;
     game_seams.PauseGameBeingResumed = PauseResumed;
     game_seams.GameEnterMenus = EnterMenus;
   }
@@ -209,7 +204,13 @@ TEST_F(SaveGames, EveryFieldAtItsPlaceAndThePaddingZero) {
   fill(connected);
   fill(ball_type_num);
   fill(puzzle);
-  fill(puzzle_state);
+  fill(cp_creating_puzzle);
+  fill(cp_testing_mode);
+  fill(use_next_balls);
+  fill(num_next_balls);
+  fill(next_balls_types);
+  fill(cp_next_balls_launch_infos);
+  fill(cp_num_next_balls_launch_infos);
   fill(strip_layout);
   for (void* p : std::vector<void*>{&game_seed, &game_random_calls, &game_type, &play_game_type, &grid_w, &grid_h,
                                     &grid_roll, &grid_rollback, &grid_pos, &balls_xgap, &balls_ygap,
@@ -314,14 +315,14 @@ TEST_F(SaveGames, DistinctiveValuesAtTheirOffsets) {
   puzzle.level = 4;
   puzzle.cells[21][13] = -1;
   puzzle.arcade_land_up_amount = 29;
-  puzzle_state.creating_puzzle = 1;
-  puzzle_state.testing_mode = 1;
-  puzzle_state.use_next_balls = 1;
-  puzzle_state.num_next_balls = 12;
-  puzzle_state.next_balls[0] = 5;
-  puzzle_state.launches[49].angle = 1.375f;
-  puzzle_state.launches[49].recorded = 1;
-  puzzle_state.next_launch = 50;
+  cp_creating_puzzle = 1;
+  cp_testing_mode = 1;
+  use_next_balls = 1;
+  num_next_balls = 12;
+  next_balls_types[0] = 5;
+  cp_next_balls_launch_infos[49].angle = 1.375f;
+  cp_next_balls_launch_infos[49].recorded = 1;
+  cp_num_next_balls_launch_infos = 50;
   strip_layout[0] = 27.0f;
   strip_layout[5] = 615.0f;
 
@@ -402,12 +403,23 @@ TEST_F(SaveGames, DistinctiveValuesAtTheirOffsets) {
   EXPECT_EQ(At<float>(b, 38528), 27.0f);
   EXPECT_EQ(At<float>(b, 38548), 615.0f);
 
-  // Read back into other values, it writes the same bytes again.
+  // Read back into other values, it writes the same bytes again, and the
+  // editor's share is back in the puzzles.
+  cp_creating_puzzle = cp_testing_mode = use_next_balls = 0;
+  num_next_balls = 0;
+  next_balls_types[0] = 0;
+  memset(cp_next_balls_launch_infos, 0, sizeof(cp_next_balls_launch_infos));
+  cp_num_next_balls_launch_infos = 0;
   SaveGameRestoreRecord(b.data());
   EXPECT_EQ(Record(), b);
-  EXPECT_EQ(restored_puzzle_state.next_launch, 50);
-  EXPECT_EQ(restored_puzzle_state.launches[49].angle, 1.375f);
-  EXPECT_EQ(restored_puzzle_state.num_next_balls, 12);
+  EXPECT_EQ(cp_creating_puzzle, 1);
+  EXPECT_EQ(cp_testing_mode, 1);
+  EXPECT_EQ(use_next_balls, 1);
+  EXPECT_EQ(num_next_balls, 12);
+  EXPECT_EQ(next_balls_types[0], 5);
+  EXPECT_EQ(cp_num_next_balls_launch_infos, 50);
+  EXPECT_EQ(cp_next_balls_launch_infos[49].angle, 1.375f);
+  EXPECT_EQ(cp_next_balls_launch_infos[49].recorded, 1);
 }
 
 // ---- Refusals ---------------------------------------------------------------------------
@@ -956,8 +968,6 @@ bool PuzzleAtRest() {
 // (after an Arcade game that had reached level 40).
 TEST_F(EveryRecord, APuzzleGameSavedAndResumedThroughoutItsPlay) {
   const double dt = 1.0 / 60.0;
-  PuzzlesSetBuiltInFolder(QUOBE_PUZZLES_DIR);
-  PuzzlesLoadAllPuzzles();
   for (int d = 0; d < 3; d++) ASSERT_EQ(PuzzlesDiffListCount(d), kShippedLists[d]);
   const std::string first = PuzzlesDiffListName(0, 0);
   ASSERT_TRUE(PuzzlesLoadFromFile(GT_PUZZLE, first.c_str()));
@@ -967,7 +977,6 @@ TEST_F(EveryRecord, APuzzleGameSavedAndResumedThroughoutItsPlay) {
 
   SimResetRules(GT_PUZZLE, 0, 0, dt, 3);
   InstallSeams();
-  PuzzlesInstallSeams();
   options.chosen_type = GT_PUZZLE;
   options.difficulty[GT_ARCADE] = 3;
   options.difficulty[GT_PUZZLE] = 0;
@@ -1000,7 +1009,6 @@ TEST_F(EveryRecord, APuzzleGameSavedAndResumedThroughoutItsPlay) {
   EXPECT_TRUE(game_over) << "after " << t << " ticks";
   for (int s : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(stages_saved_.count(s), 1u) << "stage " << s;
   EXPECT_EQ(levels_saved_, (std::set<int>{0, 1})) << "the first puzzle completed, the second played";
-  PuzzlesSetBuiltInFolder(nullptr);
 }
 
 // A game that has made more draws in its level than a resume replays goes

@@ -1,8 +1,9 @@
 // A recorder behind every entry of the game's seam registry, for the tests
-// of the play side (GameSideFixture), which put the game's own modules back
-// in place and keep the rules' calls between their own modules recorded:
-// each call is recorded as "Name(arg,arg,...)" and answered with what the
-// test chose for that name (else the entry's neutral answer).
+// of the play side (GameSideFixture), which then connect the game's own
+// modules over it and keep the rest recorded (the rules' sounds, their
+// drawing halves, the menu screens' hooks, the players): each call is
+// recorded as "Name(arg,arg,...)" and answered with what the test chose for
+// that name (else the entry's neutral answer).
 #ifndef SEAM_RECORDER_H
 #define SEAM_RECORDER_H
 

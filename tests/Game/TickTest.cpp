@@ -1,5 +1,6 @@
 // The play tick: flight with bounces and hit tests, the grid's descent, the
-// game-over test, the pause key and the order of a tick's steps.
+// game-over test, the pause key and the order of a tick's steps, on the
+// real landing and level machine.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "GameRulesFixture.h"
 #include "Levels.h"
 #include "Puzzles.h"
+#include "SaveGame.h"
 #include "TestLog.h"
 
 namespace {
@@ -26,8 +28,9 @@ TEST_F(TickTest, StraightUpSticksInTheTopRowAtEveryFrameTime) {
     ClearGrid();
     SetFrameTime(dt);
     ASSERT_TRUE(LaunchAndFly(0.0f));
-    EXPECT_EQ(4, fake.landings.back().column);
-    EXPECT_EQ(0, fake.landings.back().row);
+    EXPECT_EQ(4, tick_landing_counts.last.column);
+    EXPECT_EQ(0, tick_landing_counts.last.row);
+    EXPECT_EQ(0, grid[4][0].type);
     EXPECT_EQ(0, num_moving_balls);
   }
 }
@@ -64,7 +67,8 @@ TEST_F(TickTest, WallBounceReflectsAndRecordsSideAndCount) {
 }
 
 TEST_F(TickTest, NoBallPassesARowAtAnyFrameTimeOrAngle) {
-  const EngInt8 colour = ball_type_num[0];
+  // A block of one colour; the ball of another stays where it lands.
+  const EngInt8 colour = ball_type_num[0], other = ball_type_num[1];
   std::vector<float> angles;
   for (int i = 0; i <= 28; i++) angles.push_back(-1.4f + 0.1f * static_cast<float>(i));
   angles.push_back(0.82f);
@@ -77,18 +81,21 @@ TEST_F(TickTest, NoBallPassesARowAtAnyFrameTimeOrAngle) {
       ClearGrid();
       FillRows(0, 3, static_cast<EngUInt8>(colour));
       SetFrameTime(dt);
-      ReadyTurret(angle, colour);
+      ReadyTurret(angle, other);
+      const EngInt64 landings = tick_landing_counts.landings;
       QuobeLaunchBall(-1);
       ASSERT_EQ(1, num_moving_balls);
-      for (int t = 0; t < 3000 && fake.landings.empty(); t++) {
+      for (int t = 0; t < 3000 && num_moving_balls == 1; t++) {
         const Vector3d before = moving_balls[0].position;
         QuobeTick();
-        if (!fake.landings.empty()) break;
+        if (num_moving_balls == 0) break;
         ASSERT_LE(std::fabs(moving_balls[0].position.y - before.y), balls_ygap + 1e-6f);
         ASSERT_LE(std::fabs(moving_balls[0].position.x - before.x), balls_xgap + 1e-6f);
       }
-      ASSERT_EQ(1u, fake.landings.size());
-      EXPECT_EQ(4, fake.landings[0].row);  // the first empty row under the block
+      ASSERT_EQ(landings + 1, tick_landing_counts.landings);
+      const GridCellPos at = tick_landing_counts.last;
+      EXPECT_EQ(4, at.row);  // the first empty row under the block
+      EXPECT_EQ(other, grid[at.column][at.row].type);
     }
   }
 }
@@ -132,14 +139,14 @@ TEST_F(TickTest, RingSearchTakesTheFirstFitCellInRingOrder) {
     moving_balls[0] = MovingBall();
     moving_balls[0].position = {grid[4][2].x + 0.001f, grid[4][2].y + 0.001f, 0.0f};
     moving_balls[0].type = 2;
+    moving_balls[0].exploding_effect = moving_balls[0].wildcard_effect = -1;
     Vector2d next = {moving_balls[0].position.x, moving_balls[0].position.y};
     int column = -1, row = -1;
     EXPECT_EQ(1, TickCheckMovingBallHittingGrid(0, &next, nullptr, &column, &row));
-    ASSERT_EQ(1u, fake.landings.size());
-    EXPECT_EQ(c.column, fake.landings[0].column);
-    EXPECT_EQ(c.row, fake.landings[0].row);
     EXPECT_EQ(c.column, column);
     EXPECT_EQ(c.row, row);
+    EXPECT_EQ(2, grid[c.column][c.row].type) << "the ball landed there";
+    EXPECT_EQ(0, num_moving_balls);
   }
 }
 
@@ -169,10 +176,18 @@ TEST_F(TickTest, ContactWhenThePointBeyondOrTheStepTouches) {
     num_moving_balls = 1;
     moving_balls[0] = MovingBall();
     moving_balls[0].position = {x, y, 0.0f};
+    moving_balls[0].exploding_effect = moving_balls[0].wildcard_effect = -1;
+    const EngInt64 landings = tick_landing_counts.landings;
     Vector2d next = c.next, beyond = c.beyond;
-    char result = TickCheckMovingBallHittingGrid(0, &next, c.with_beyond ? &beyond : nullptr, nullptr, nullptr);
+    int column = -1, row = -1;
+    char result = TickCheckMovingBallHittingGrid(0, &next, c.with_beyond ? &beyond : nullptr, &column, &row);
     EXPECT_EQ(c.landed ? 1 : 0, result);
-    EXPECT_EQ(c.landed ? 1u : 0u, fake.landings.size());
+    EXPECT_EQ(c.landed ? 1 : 0, tick_landing_counts.landings - landings);
+    EXPECT_EQ(c.landed ? 0 : 1, num_moving_balls);
+    if (c.landed) {
+      ASSERT_GE(row, 4) << "under the block";
+      EXPECT_EQ(0, grid[column][row].type);
+    }
   }
 }
 
@@ -189,19 +204,21 @@ TEST_F(TickTest, TopRowShortcutTakesOnlyAFreeCellAndNeverDeletesTheBall) {
     const float x = grid[4][0].x, y = grid[4][0].y - 0.05f;
     moving_balls[0].position = {x, y, 0.0f};
     moving_balls[0].type = 2;
+    moving_balls[0].exploding_effect = moving_balls[0].wildcard_effect = -1;
     // Moving up at 60 frames per second: the point beyond is above the grid.
     Vector2d next = {x, y - 0.04f}, beyond = {x, y - 0.08f};
-    ASSERT_EQ(1, TickCheckMovingBallHittingGrid(0, &next, &beyond, nullptr, nullptr));
-    ASSERT_EQ(1u, fake.landings.size());
-    const Landing& landing = fake.landings[0];
+    int column = -1, row = -1;
+    ASSERT_EQ(1, TickCheckMovingBallHittingGrid(0, &next, &beyond, &column, &row));
     if (!taken) {
-      EXPECT_EQ(4, landing.column);
-      EXPECT_EQ(0, landing.row);
+      EXPECT_EQ(4, column);
+      EXPECT_EQ(0, row);
     } else {
-      EXPECT_FALSE(landing.column == 4 && landing.row == 0);
-      EXPECT_LE(landing.row, 1);
-      EXPECT_EQ(2, grid[landing.column][landing.row].type);  // it went into a free cell
+      EXPECT_FALSE(column == 4 && row == 0);
+      EXPECT_LE(row, 1);
+      EXPECT_EQ(1, grid[4][0].type);
     }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(2, grid[column][row].type);  // it went into a free cell
     EXPECT_FALSE(testsupport::LogHas("Cannot land ball anywhere"));
   }
 }
@@ -212,9 +229,13 @@ TEST_F(TickTest, BallWithNowhereToLandIsRemovedWithAMessage) {
   sound_rolling_on = 1;
   moving_balls[0] = MovingBall();
   moving_balls[0].position = {grid[4][6].x, grid[4][6].y, 0.0f};
+  moving_balls[0].exploding_effect = moving_balls[0].wildcard_effect = -1;
+  const EngInt64 landings = tick_landing_counts.landings;
   Vector2d next = {grid[4][5].x, grid[4][5].y};
   EXPECT_EQ(1, TickCheckMovingBallHittingGrid(0, &next, nullptr, nullptr, nullptr));
-  EXPECT_TRUE(fake.landings.empty());
+  EXPECT_EQ(landings, tick_landing_counts.landings);
+  for (int c = 1; c <= grid_w - 2; c++)
+    for (int r = 0; r < grid_h; r++) ASSERT_EQ(1, grid[c][r].type) << "cell " << c << "," << r;
   EXPECT_EQ(0, num_moving_balls);
   EXPECT_TRUE(testsupport::LogHas("Cannot land ball anywhere")) << testsupport::LogText();
   EXPECT_EQ(1, CallCount("SoundStop(2)"));
@@ -400,25 +421,28 @@ TEST_F(TickTest, OverflowEndsTheGameJustAboveTheLine) {
     const char* what;
     GameType type;
     float margin, rollback;
-    char busy, fading, ends_game, test_mode;
-    std::vector<std::string> calls;
+    char busy, fading, lives, test_mode;
+    EngInt8 stage;  // the level's stage after the tick
+    bool effect;    // the game-over effect started at the bottom ball
   } cases[] = {
-      {"just below", GT_STRATEGIC, -1e-4f, 0, 0, 0, 1, 0, {}},
-      {"just above", GT_STRATEGIC, 1e-4f, 0, 0, 0, 1, 0, {"LevelsGameOver", "EffectsDoGameOver"}},
-      {"Arcade above", GT_ARCADE, 0.01f, 0, 0, 0, 1, 0, {"LevelsGameOver", "EffectsDoGameOver"}},
-      {"Arcade climbing back", GT_ARCADE, 0.01f, 0.01f, 0, 0, 1, 0, {}},
-      {"level busy", GT_STRATEGIC, 0.01f, 0, 1, 0, 1, 0, {}},
-      {"menus fading", GT_STRATEGIC, 0.01f, 0, 0, 1, 1, 0, {}},
-      {"a life lost", GT_STRATEGIC, 0.01f, 0, 0, 0, 0, 0, {"LevelsGameOver"}},
-      {"test run", GT_STRATEGIC, 0.01f, 0, 0, 0, 1, 1, {"PuzzlesTestingDone"}},
+      {"just below", GT_STRATEGIC, -1e-4f, 0, 0, 0, 0, 0, LEVEL_STAGE_PLAYING, false},
+      {"just above", GT_STRATEGIC, 1e-4f, 0, 0, 0, 0, 0, LEVEL_STAGE_GAME_OVER, true},
+      {"Arcade above", GT_ARCADE, 0.01f, 0, 0, 0, 0, 0, LEVEL_STAGE_GAME_OVER, true},
+      {"Arcade climbing back", GT_ARCADE, 0.01f, 0.01f, 0, 0, 0, 0, LEVEL_STAGE_PLAYING, false},
+      {"level busy", GT_STRATEGIC, 0.01f, 0, 1, 0, 0, 0, LEVEL_STAGE_DONE, false},
+      {"menus fading", GT_STRATEGIC, 0.01f, 0, 0, 1, 0, 0, LEVEL_STAGE_PLAYING, false},
+      {"a life lost", GT_STRATEGIC, 0.01f, 0, 0, 0, 1, 0, LEVEL_STAGE_LIFE_LOST, false},
+      // A test run ends instead (back in the editor).
+      {"test run", GT_STRATEGIC, 0.01f, 0, 0, 0, 0, 1, LEVEL_STAGE_PLAYING, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake = FakeGame();
     level_stage = c.busy ? LEVEL_STAGE_DONE : LEVEL_STAGE_PLAYING;
     fake.fading = c.fading;
-    fake.game_over_ends_game = c.ends_game;
+    lives = c.lives;
     cp_testing_mode = c.test_mode;
+    cp_creating_puzzle = 0;
     game_over = 0;
     game_type = c.type;
     play_game_type = c.type == GT_ARCADE ? PLAY_CONTINUOUS : PLAY_STEPWISE;
@@ -431,12 +455,15 @@ TEST_F(TickTest, OverflowEndsTheGameJustAboveTheLine) {
     grid_pos = QUOBE_OVERFLOW_Y - grid[4][10].y + c.margin;
     turret_ball_scale = 1.0f;
     QuobeTick();
-    std::vector<std::string> seen;
-    for (const std::string& call : fake.calls)
-      if (call == "LevelsGameOver" || call == "PuzzlesTestingDone" || call.rfind("EffectsDoGameOver", 0) == 0)
-        seen.push_back(call.substr(0, call.find('(')));
-    EXPECT_EQ(c.calls, seen);
-    if (!c.calls.empty() && c.calls.back() == "EffectsDoGameOver") {
+    EXPECT_EQ(c.stage, level_stage);
+    EXPECT_EQ(c.stage == LEVEL_STAGE_GAME_OVER ? 1 : 0, game_over);
+    EXPECT_EQ(0, lives);
+    EXPECT_EQ(0, cp_testing_mode);
+    EXPECT_EQ(c.test_mode, cp_creating_puzzle);
+    int effects = 0;
+    for (const std::string& call : fake.calls) effects += call.rfind("EffectsDoGameOver", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(c.effect ? 1 : 0, effects);
+    if (c.effect) {
       char expected[80];
       snprintf(expected, sizeof(expected), "EffectsDoGameOver(%g,%g,%g)", grid[4][10].x, grid[4][10].y + grid_pos, 0.0);
       EXPECT_EQ(1, CallCount(expected));
@@ -471,6 +498,7 @@ TEST_F(TickTest, PuzzleOutOfBallsEndsOnlyAtRestAndWinsOverOverflow) {
     fake = FakeGame();
     num_next_balls = c.list;
     game_over = 0;
+    level_stage = LEVEL_STAGE_PLAYING;
     game_type = c.type;
     play_game_type = PLAY_STEPWISE;
     next_turret_ball_type = c.next;
@@ -491,7 +519,8 @@ TEST_F(TickTest, PuzzleOutOfBallsEndsOnlyAtRestAndWinsOverOverflow) {
       TickGetBottomBall();
     }
     QuobeTick();
-    EXPECT_EQ(c.over ? 1 : 0, CallCount("LevelsGameOver"));
+    EXPECT_EQ(c.over ? 1 : 0, game_over);
+    EXPECT_EQ(c.over ? LEVEL_STAGE_GAME_OVER : LEVEL_STAGE_PLAYING, level_stage);
     // Out of balls is reason 2: the effect starts at the turret base.
     EXPECT_EQ(c.over ? 1 : 0, CallCount("EffectsDoGameOver(0,0.9,0)"));
   }
@@ -504,32 +533,41 @@ TEST_F(TickTest, EscapeSavesThenAsksForThePauseScreen) {
     const char* what;
     char busy, fading, test_mode;
     EngUInt8 over;
-    std::vector<std::string> calls;
+    bool pause, saved;
     EngUInt8 key_after;
   } cases[] = {
-      {"playing", 0, 0, 0, 0, {"SaveGameToBeResumed(0)", "GameEnterMenus(PAUS,null,0)"}, 0},
-      {"game over: no save", 0, 0, 0, 1, {"GameEnterMenus(PAUS,null,0)"}, 0},
-      {"test run ends", 0, 0, 1, 0, {"PuzzlesTestingDone"}, 0},
-      {"level busy", 1, 0, 0, 0, {}, 2},
-      {"menus fading", 0, 1, 0, 0, {}, 2},
+      {"playing", 0, 0, 0, 0, true, true, 0},              // saved, then paused
+      {"game over: no save", 0, 0, 0, 1, true, false, 0},  //
+      {"test run ends", 0, 0, 1, 0, false, false, 0},      // back in the editor
+      {"level busy", 1, 0, 0, 0, false, false, 2},         // the key waits
+      {"menus fading", 0, 1, 0, 0, false, false, 2},       //
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake = FakeGame();
+    testsupport::RemoveTree(SavedGameFile());
     level_stage = c.busy ? LEVEL_STAGE_DONE : LEVEL_STAGE_PLAYING;
     fake.fading = c.fading;
     cp_testing_mode = c.test_mode;
+    cp_creating_puzzle = 0;
     game_over = c.over;
     eng_key_down[27] = 2;
     QuobeTick();
     std::vector<std::string> seen;
     for (const std::string& call : fake.calls)
-      if (call.rfind("Save", 0) == 0 || call.rfind("GameEnter", 0) == 0 || call == "PuzzlesTestingDone")
-        seen.push_back(call);
-    EXPECT_EQ(c.calls, seen);
+      if (call.rfind("GameEnter", 0) == 0) seen.push_back(call);
+    EXPECT_EQ(c.pause ? std::vector<std::string>{"GameEnterMenus(PAUS,null,0)"} : std::vector<std::string>{}, seen);
+    // The game is saved before the pause screen is asked for.
+    EXPECT_EQ(c.saved, SavedGameExists());
+    if (c.pause) {
+      EXPECT_EQ(c.saved ? 1 : 0, fake.saved_game_at_menus);
+    }
+    // A test run ends instead: back in the editor.
+    EXPECT_EQ(0, cp_testing_mode);
+    EXPECT_EQ(c.test_mode, cp_creating_puzzle);
     EXPECT_EQ(c.key_after, eng_key_down[27]);
     // The key ends the tick.
-    EXPECT_EQ(c.key_after == 0 ? 0 : 1, CallCount("LevelsTick"));
+    EXPECT_EQ(c.key_after == 0 ? 0 : 1, CallCount("QuobeScoresTick"));
   }
   game_over = 0;
   eng_key_down[27] = 0;
@@ -539,25 +577,43 @@ TEST_F(TickTest, PauseEntryWhileBusyWarnsAndGoesOn) {
   level_stage = LEVEL_STAGE_DONE;
   TickGoFromGameToPauseScreen();
   EXPECT_TRUE(testsupport::LogHas("Warning: Should not be called now.")) << testsupport::LogText();
-  EXPECT_EQ(1, CallCount("SaveGameToBeResumed(0)"));
+  EXPECT_TRUE(SavedGameExists());
   EXPECT_EQ(1, CallCount("GameEnterMenus(PAUS,null,0)"));
+  EXPECT_EQ(1, fake.saved_game_at_menus);
 }
 
 TEST_F(TickTest, UndoKeyWorksOnlyInATestRun) {
+  score = 10;
+  SaveCurrentGameForUndo();
+  score = 20;
   eng_key_down['U'] = 2;
   QuobeTick();
-  EXPECT_EQ(0, CallCount("RestoreGameFromUndo"));
+  EXPECT_EQ(20, score);
   EXPECT_EQ(2, eng_key_down['U']);
 
   fake = FakeGame();
   cp_testing_mode = 1;
   QuobeTick();
-  EXPECT_EQ(std::vector<std::string>{"RestoreGameFromUndo"}, fake.calls);
+  EXPECT_EQ(10, score) << "back to the undo point";
   EXPECT_EQ(0, eng_key_down['U']);
+  // The undo ends the tick.
+  EXPECT_EQ(-1, CallIndex("QuobeScoresTick"));
+}
+
+// One ball in the removal animation, which shrinks by 3 x the frame time
+// each time the animations' step runs.
+void OneRemovingBall() {
+  num_removing_balls = 1;
+  removing_balls[0] = RemovingBall();
+  removing_balls[0].column = 1;
+  removing_balls[0].scale = 1.0f;
+  removing_balls[0].last_frequency = 1.0f;
+  removing_balls[0].sound = -1;
 }
 
 TEST_F(TickTest, TickRunsItsStepsInOrderAndStopsWhereItMust) {
   ClearGrid();
+  OneRemovingBall();
   eng_main_current_time = 12.5;
   SetFrameTime(0.02f);
   game_frames_per_second = 1.0f;
@@ -569,27 +625,31 @@ TEST_F(TickTest, TickRunsItsStepsInOrderAndStopsWhereItMust) {
   EXPECT_EQ(12.5, game_current_time);
   EXPECT_NEAR(6.27f + 0.4f - 2.0f * 3.1415927f, special_zrot, 1e-5);
   EXPECT_NEAR(0.002f, special_zrot2, 1e-7);
-  EXPECT_EQ(
-      (std::vector<std::string>{"QuobeScoresTick", "LevelsTick", "BordersTick(0)", "TickDoRemovingAndFallingBalls"}),
-      fake.calls);
+  EXPECT_EQ((std::vector<std::string>{"QuobeScoresTick", "BordersTick(0)"}), fake.calls);
+  EXPECT_NEAR(0.94f, removing_balls[0].scale, 1e-6);
   EXPECT_NEAR(0.58f, turret_ball_scale, 1e-6);
   EXPECT_NEAR(0.06f, grid_scale, 1e-6);
 
-  // A running level transition only animates.
+  // A running level transition only animates: the stage machine and the
+  // animations run, the turret ball and the grid wait.
   fake = FakeGame();
-  fake.levels_tick = 1;
+  level_stage = LEVEL_STAGE_LIFE_LOST;
+  l_ypos = 30.0f;
   QuobeTick();
-  EXPECT_EQ(
-      (std::vector<std::string>{"QuobeScoresTick", "LevelsTick", "BordersTick(0)", "TickDoRemovingAndFallingBalls"}),
-      fake.calls);
+  EXPECT_NEAR(29.8f, l_ypos, 1e-5);
+  EXPECT_EQ((std::vector<std::string>{"QuobeScoresTick", "BordersTick(0)"}), fake.calls);
+  EXPECT_NEAR(0.88f, removing_balls[0].scale, 1e-6);
   EXPECT_NEAR(0.58f, turret_ball_scale, 1e-6);
   EXPECT_NEAR(0.06f, grid_scale, 1e-6);
 
   // A lost game stops after the stage machine.
   fake = FakeGame();
+  level_stage = LEVEL_STAGE_PLAYING;
   game_over = 1;
   QuobeTick();
-  EXPECT_EQ((std::vector<std::string>{"QuobeScoresTick", "LevelsTick"}), fake.calls);
+  EXPECT_EQ((std::vector<std::string>{"QuobeScoresTick"}), fake.calls);
+  EXPECT_NEAR(0.88f, removing_balls[0].scale, 1e-6);
+  EXPECT_NEAR(0.58f, turret_ball_scale, 1e-6);
 }
 
 TEST_F(TickTest, TurretBallGrowsInAQuarterSecondAndFollowsTheTurret) {
@@ -606,19 +666,22 @@ TEST_F(TickTest, TurretBallGrowsInAQuarterSecondAndFollowsTheTurret) {
 
 TEST_F(TickTest, ToolkitComingOnDuringFlightsEndsTheTick) {
   ClearGrid();
-  fake.landing_turns_toolkit_on = 1;
+  OneRemovingBall();
+  fake.landing_sound_turns_toolkit_on = 1;
   num_moving_balls = 2;
   moving_balls[0] = MovingBall();
   moving_balls[0].position = {grid[4][0].x, grid[4][0].y, 0.0f};
   moving_balls[0].velocity = {0.0f, -2.5f, 0.0f};
+  moving_balls[0].type = 3;
   moving_balls[1] = MovingBall();
   moving_balls[1].position = {0.0f, 0.3f, 0.0f};
   moving_balls[1].velocity = {0.0f, -2.5f, 0.0f};
+  for (MovingBall* ball : {&moving_balls[0], &moving_balls[1]}) ball->exploding_effect = ball->wildcard_effect = -1;
   QuobeTick();
-  ASSERT_EQ(1u, fake.landings.size());
+  EXPECT_EQ(3, grid[4][0].type) << "the first ball landed";
   ASSERT_EQ(1, num_moving_balls);
   EXPECT_EQ(0.3f, moving_balls[0].position.y);  // not moved in this tick
-  EXPECT_EQ(0, CallCount("TickDoRemovingAndFallingBalls"));
+  EXPECT_EQ(1.0f, removing_balls[0].scale) << "no animation step";
 }
 
 TEST_F(TickTest, NewLevelTicksTheFrameAndFindsTheBottomBall) {

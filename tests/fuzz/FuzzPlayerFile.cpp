@@ -57,15 +57,6 @@ using fuzz::Require;
 
 const char kName[] = "Fuzz";
 
-void InstallSeams() {
-  GameSeamsResetAll();
-  QuobeInstallSeams();
-  TickInstallSeams();
-  LevelsInstallSeams();
-  PuzzlesInstallSeams();
-  SaveGameInstallSeams();
-}
-
 void SetUp() {
   PrefFolderSetup("Quobe", 0, nullptr, 1);
   EngEncryptionInit(QUOBE_PLAYER_FILE_KEY);
@@ -94,7 +85,7 @@ int NumDifficulties(int type) { return QuobeGetNumDifficultiesForGameType(static
 // for two seconds and ended with its score entered. False when the set-up
 // screen would start none.
 bool PlayGame(int type, EngInt32 points) {
-  InstallSeams();
+  GameSeamsResetAll();
   options.chosen_type = static_cast<EngInt8>(type);
   if (type == GT_PUZZLE) {
     const int d = options.difficulty[GT_PUZZLE];

@@ -41,9 +41,6 @@ const char* PlayerFile(const char*, char* buffer, int size) {
 
 void InstallSeams() {
   GameSeamsResetAll();
-  TickInstallSeams();
-  LevelsInstallSeams();
-  SaveGameInstallSeams();
   game_seams.GameGetPlayerFileName = PlayerFile;
 }
 

@@ -149,7 +149,6 @@ bool PuzzlePlayStart(const PuzzleData& data, double frame_time) {
   play_frame_time = frame_time;
   const int difficulty = data.type == GT_PUZZLE ? std::min(std::max<int>(data.difficulty, 0), 2) : 0;
   SimResetRules(data.type, difficulty, 0, frame_time, 1);
-  PuzzlesInstallSeams();
   PuzzlesTurnOff();
   puzzle = data;
   game_type = data.type;

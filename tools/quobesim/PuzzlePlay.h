@@ -25,9 +25,9 @@ enum PuzzleShot {
 };
 
 // Starts a Puzzle game of this puzzle (its type: built in or My Puzzles) at
-// this frame time, and plays until the first shot can go. Every seam outside
-// the rules stays at its neutral default. False when the play never came to
-// rest.
+// this frame time, and plays until the first shot can go. Every seam up out
+// of the rules stays at its neutral default. False when the play never came
+// to rest.
 bool PuzzlePlayStart(const PuzzleData& data, double frame_time);
 
 // Launches at `angle` (kept within the turret's range) and plays until the

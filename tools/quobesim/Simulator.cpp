@@ -16,55 +16,39 @@
 
 namespace {
 
-// What the last landing did, and the running counts of the real play.
-struct Landings {
-  bool counting = true;
-  long long landings = 0, removals = 0, drops = 0;
-  bool landed = false;
-  int removed = 0, dropped = 0, column = -1, row = -1, same_neighbours = 0;
-};
-Landings landings;
+typedef EngUInt8 GridTypes[QUOBE_MAX_GRID_W][QUOBE_MAX_GRID_H];
 
-int CountBalls() {
-  int count = 0;
-  for (int c = 0; c < grid_w; c++)
-    for (int r = 0; r < grid_h; r++) count += QuobeIsNoBall(grid[c][r].type) ? 0 : 1;
-  return count;
-}
-
-// Balls of `type` around a cell.
-int SameNeighbours(int column, int row, int type) {
+// Balls of `type` around a cell of a grid of types.
+int SameNeighbours(const GridTypes& types, int column, int row, int type) {
   int count = 0;
   for (const auto& offset : touching_pieces[row & 1]) {
     const int c = column + offset[0], r = row + offset[1];
-    if (QuobeIsCellOnGrid(c, r) && grid[c][r].type == type) count++;
+    if (QuobeIsCellOnGrid(c, r) && types[c][r] == type) count++;
   }
   return count;
 }
 
-char CountingLand(int ball, int column, int row) {
-  const bool fits = ball >= 0 && ball < num_moving_balls && column >= 1 && column <= grid_w - 2 && row >= 0 &&
-                    row < grid_h && QuobeIsNoBall(grid[column][row].type);
-  const int type = fits ? static_cast<EngUInt8>(moving_balls[ball].type) : -1;
-  const int before = CountBalls();
-  const int falling_before = num_falling_balls;
-  const int neighbours = fits ? SameNeighbours(column, row, type) : 0;
-  const char handled = TickLandMovingBall(ball, column, row);
-  if (!fits) return handled;
-  const int gone = before + 1 - CountBalls();
-  const int dropped = num_falling_balls - falling_before;
-  landings.landed = true;
-  landings.removed = gone - dropped;
-  landings.dropped = dropped;
-  landings.column = column;
-  landings.row = row;
-  landings.same_neighbours = neighbours;
-  if (landings.counting) {
-    landings.landings++;
-    landings.removals += landings.removed;
-    landings.drops += dropped;
-  }
-  return handled;
+// The landing of a shot the greedy bot tries.
+struct TriedLanding {
+  bool landed = false;
+  int removed = 0, dropped = 0, row = -1, same_neighbours = 0;
+};
+
+// One tick of a shot of `type` in flight (the only ball in flight) over a
+// grid that held `types` when it was launched (nothing but a landing changes
+// the grid while a single ball flies): what its landing did, from the rules'
+// landing counts before and after the tick, and how many balls of its colour
+// stood around its cell.
+void TickTheShot(const GridTypes& types, int type, TriedLanding* tried) {
+  const TickLandingCounts before = tick_landing_counts;
+  QuobeTick();
+  const TickLandingCounts& after = tick_landing_counts;
+  if (after.landings == before.landings) return;
+  tried->landed = true;
+  tried->removed = static_cast<int>(after.removed - before.removed);
+  tried->dropped = static_cast<int>(after.dropped - before.dropped);
+  tried->row = after.last.row;
+  tried->same_neighbours = SameNeighbours(types, after.last.column, after.last.row, type);
 }
 
 bool RollInRange(float roll) { return roll >= 0.0f && roll < QUOBE_ROLL_STEPS; }
@@ -107,8 +91,6 @@ void SimResetRules(int type, int difficulty, int start_level, double frame_time,
   PlayStateTransfer(&first_state, 0);
 
   GameSeamsResetAll();
-  TickInstallSeams();
-  LevelsInstallSeams();
 
   memset(::options.difficulty, 0, sizeof(::options.difficulty));
   ::options.difficulty[type] = static_cast<EngInt8>(difficulty);
@@ -127,8 +109,6 @@ void SimResetRules(int type, int difficulty, int start_level, double frame_time,
 Simulator::Simulator(const SimOptions& options)
     : options_(options), bot_random_(options.seed * 2654435761u + 12345u), next_seed_(options.seed) {
   SimResetRules(options_.game_type, options_.difficulty, options_.start_level, options_.frame_time, options_.seed);
-  game_seams.TickLandMovingBall = CountingLand;
-  landings = Landings();
   StartGame();
 }
 
@@ -151,7 +131,9 @@ float Simulator::GreedyAngle() {
   PlayState saved;
   PlayStateTransfer(&saved, 1);
   const double saved_time = eng_main_current_time.load();
-  landings.counting = false;
+  GridTypes types;
+  for (int c = 0; c < QUOBE_MAX_GRID_W; c++)
+    for (int r = 0; r < QUOBE_MAX_GRID_H; r++) types[c][r] = grid[c][r].type;
 
   float best_angle = 0.0f;
   float best_value = -1.0e30f;
@@ -163,14 +145,15 @@ float Simulator::GreedyAngle() {
     QuobeSetTurretRot(angle, 0, 0);
     QuobeLaunchBall(0);
     if (num_moving_balls == 0) continue;
-    landings.landed = false;
+    const int type = static_cast<EngUInt8>(moving_balls[0].type);
+    TriedLanding tried;
     for (int t = 0; t < kGreedyMaxTicks && num_moving_balls > 0 && !game_over; t++) {
       eng_main_current_time = eng_main_current_time.load() + options_.frame_time;
-      QuobeTick();
+      TickTheShot(types, type, &tried);
     }
-    if (!landings.landed) continue;
-    float value = static_cast<float>(landings.removed) + 1.5f * static_cast<float>(landings.dropped) +
-                  0.4f * static_cast<float>(landings.same_neighbours) - 0.05f * static_cast<float>(landings.row);
+    if (!tried.landed) continue;
+    float value = static_cast<float>(tried.removed) + 1.5f * static_cast<float>(tried.dropped) +
+                  0.4f * static_cast<float>(tried.same_neighbours) - 0.05f * static_cast<float>(tried.row);
     if (level_stage == LEVEL_STAGE_DONE) value += 1000.0f;
     if (game_over || level_stage == LEVEL_STAGE_LIFE_LOST) value -= 1000.0f;
     if (value > best_value) {
@@ -181,7 +164,6 @@ float Simulator::GreedyAngle() {
 
   PlayStateTransfer(&saved, 0);
   eng_main_current_time = saved_time;
-  landings.counting = true;
   return best_angle;
 }
 
@@ -225,10 +207,6 @@ void Simulator::CheckState() {
 }
 
 void Simulator::AfterTick() {
-  const Landings& l = landings;
-  result_.landings = l.landings;
-  result_.removals = l.removals;
-  result_.drops = l.drops;
   result_.score = score;
   if (score > result_.best_score) result_.best_score = score;
 
@@ -274,9 +252,13 @@ bool Simulator::Step() {
   for (int c = 0; c < QUOBE_MAX_GRID_W; c++)
     for (int r = 0; r < QUOBE_MAX_GRID_H; r++) occupied_before_[c][r] = !QuobeIsNoBall(grid[c][r].type);
   eng_main_current_time = eng_main_current_time.load() + options_.frame_time;
+  const TickLandingCounts before = tick_landing_counts;
   const double start = SimNow();
   QuobeTick();
   const double seconds = SimNow() - start;
+  result_.landings += tick_landing_counts.landings - before.landings;
+  result_.removals += tick_landing_counts.removed - before.removed;
+  result_.drops += tick_landing_counts.dropped - before.dropped;
   result_.tick_seconds.push_back(static_cast<float>(seconds));
   result_.rules_seconds += seconds;
   result_.ticks++;

@@ -11,9 +11,10 @@
 //   state back; the shot that removes and drops the most balls (and lands
 //   highest) is taken.
 //
-// Every seam outside the rules stays at its neutral default; only the
-// landing is wrapped to count. The simulator owns the rules' globals while
-// it runs: one simulator at a time.
+// Every seam up out of the rules stays at its neutral default; the landings
+// are counted from the rules' landing counts before and after each tick.
+// The simulator owns the rules' globals while it runs: one simulator at a
+// time.
 #ifndef QUOBESIM_SIMULATOR_H
 #define QUOBESIM_SIMULATOR_H
 
@@ -42,9 +43,9 @@ struct SimOptions {
 // Seconds on the steady clock.
 double SimNow();
 
-// Puts the rules' globals back to their first state, connects the rules'
-// own seams (every other seam at its neutral default) and sets the options,
-// the frame time and the clock for a game of this type.
+// Puts the rules' globals back to their first state, every seam up out of
+// the rules at its neutral default, and sets the options, the frame time
+// and the clock for a game of this type.
 void SimResetRules(int type, int difficulty, int start_level, double frame_time, uint32_t seed);
 
 // Checks the names and ranges of the options; "" when they are fine.
