@@ -155,7 +155,8 @@ void ScoresCheckGameOverScore() {
   // Kept at once: a session ended by a crash or a kill keeps its scores.
   GameSaveUserWithoutGame(0);
 
-  if (GameGetScreens()->GetCurrentScreen() == kMainScreen) MainGameTypeCB();
+  MWinScreens* screens = GameGetScreens();
+  if (screens && screens->GetCurrentScreen() == kMainScreen) MainGameTypeCB();
   // A build without a score server neither asks nor submits; the question
   // stays unasked in the player's file for a build with one.
   if (!OnlineSettingsGetScoreBase()) return;

@@ -43,13 +43,20 @@
 #include "User.h"
 #include "UserInfo.h"
 
+class MWin;
 class MWinScreens;
 
 // The program object's globals that the score tables use (the program
 // object itself is not in this harness): the current player, and no screen
-// map.
+// map. What an entered score tells the menus and the player's saving stand
+// in here: the harness saves and loads the player itself.
 UserClass* g_user = nullptr;
 MWinScreens* GameGetScreens() { return nullptr; }
+MWin* GameGetMWin() { return nullptr; }
+void MainGameTypeCB() {}
+void MainControlSubmitLastHighScore() {}
+void OptionsAutoSubmitCB() {}
+void GameSaveUserWithoutGame(char) {}
 
 namespace {
 
