@@ -48,10 +48,16 @@ echo "== all tests =="
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== unit and audio tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBE_SANITIZE=ON -DQUOBE_STRICT_SEAMS=ON
-cmake --build build-asan -j "$JOBS"
+# -O1: the sanitizers' own advice, and the long unit tests run twice as
+# fast as unoptimised (the tests' own code stays at -O0).
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUOBE_SANITIZE=ON -DQUOBE_STRICT_SEAMS=ON
+cmake --build build-asan -j "$JOBS" --target quobe_tests_unit quobe_tests_audio
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The tests that took longest in build/ start first.
+mkdir -p build-asan/Testing/Temporary
+cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/
 ctest --test-dir build-asan -L '^(unit|audio)$' --output-on-failure -j "$JOBS"
 
 echo "== threads, mutexes, the log, the background reader and the music worker under ThreadSanitizer =="
