@@ -256,6 +256,15 @@ class JourneyFixture : public ::testing::Test {
   void Key(const std::string& key) {
     ASSERT_EQ(system(("xdotool key --window " + std::to_string(window) + " " + key).c_str()), 0);
   }
+  // A key held a moment: play reads the keyboard once a frame, and a tap
+  // whose press and release come within one frame, as on a busy machine, is
+  // not seen.
+  void Press(const std::string& key) {
+    const std::string w = std::to_string(window);
+    ASSERT_EQ(system(("xdotool keydown --window " + w + " " + key).c_str()), 0);
+    childprocess::SleepSeconds(0.15);
+    ASSERT_EQ(system(("xdotool keyup --window " + w + " " + key).c_str()), 0);
+  }
   // Several keys, a moment apart.
   void Keys(const std::string& keys) {
     ASSERT_EQ(system(("xdotool key --delay 60 --window " + std::to_string(window) + " " + keys).c_str()), 0);
