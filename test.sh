@@ -44,8 +44,13 @@ cmake --build build-marks -j "$JOBS" --target Quobe
 . tools/xvfb.sh
 start_xvfb
 
-echo "== all tests =="
-ctest --test-dir build --output-on-failure -j "$JOBS"
+echo "== tests that keep the processors busy (unit, gl) =="
+ctest --test-dir build --output-on-failure -j "$JOBS" -LE '^(net|audio|e2e)$'
+# The end-to-end tests drive the real program at a player's pace, the audio
+# tests mix in real time, the online tests wait out their time-outs: they
+# run side by side, on processors that the tests above no longer load.
+echo "== tests that wait on the clock (net, audio, e2e) =="
+ctest --test-dir build --output-on-failure -j "$JOBS" -L '^(net|audio|e2e)$'
 
 echo "== unit and audio tests under AddressSanitizer + UndefinedBehaviorSanitizer =="
 # -O1: the sanitizers' own advice, and the long unit tests run twice as

@@ -38,4 +38,3 @@ quobe_add_test(test_eng_events_e2e LABEL e2e
 target_compile_definitions(test_eng_events_e2e PRIVATE
   ENG_MAIN_TEST_PROGRAM="$<TARGET_FILE:eng_main_test_program>")
 add_dependencies(test_eng_events_e2e eng_main_test_program)
-set_tests_properties(test_eng_events_e2e PROPERTIES RUN_SERIAL TRUE)
