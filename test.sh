@@ -26,8 +26,9 @@ tools/check-format.sh
 
 JOBS=$(nproc)
 # The compiler cache is told the source root, and not the build folder, so
-# that the build folders share what they compile alike (build-marks/ reuses
-# the engine's and the shared modules' objects of build/).
+# that the build folders share what they compile alike (build-e2e/ takes
+# every object of build/ but the few that hold the online addresses, and
+# build-marks/ the engine's and the shared modules').
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_STRICT_SEAMS=ON
 cmake --build build -j "$JOBS"
