@@ -4,8 +4,9 @@
 # options that no other build here turns on, and runs the whole test suite:
 # every label (unit, gl, audio, net, e2e), then the unit and audio tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, a few under
-# ThreadSanitizer, and last the loaders' fuzz harnesses (built with clang):
-# their seeds and corpus replayed, then about two minutes of fuzzing.
+# ThreadSanitizer, and the loaders' fuzz harnesses (built with clang): their
+# seeds and corpus replayed, then about two minutes of fuzzing, which runs
+# beside the tests (it takes one core) and is reported at the end.
 #
 # Every build option that adds code is compiled here:
 #   QUOBE_BUILD_TESTS, QUOBE_BUILD_BENCH   on in build/ (tests, benchmarks),
@@ -32,6 +33,20 @@ JOBS=$(nproc)
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_STRICT_SEAMS=ON
 cmake --build build -j "$JOBS"
+
+. tools/xvfb.sh
+start_xvfb
+
+echo "== the loaders' fuzz harnesses (libFuzzer, clang): fuzzed while the tests run =="
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DQUOBE_FUZZ=ON -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$JOBS" --target quobe_fuzzers
+# In a process group of its own, stopped whole (with the display) if a step
+# below fails.
+setsid tests/fuzz/run-fuzzers.sh build-fuzz 120 >build-fuzz/run-fuzzers.log 2>&1 &
+FUZZ_PID=$!
+trap '{ kill -- -"$FUZZ_PID"; kill "$XVFB_PID"; } 2>/dev/null || true' EXIT
+
 # The whole-game journey's own build of the game, with its online addresses
 # at a port of the test server; the journey builds it again for the port it
 # gets, which recompiles only the few files holding the addresses.
@@ -41,9 +56,6 @@ echo "== the game with the benchmark build's time stamps (compiled, not run) =="
 cmake -S . -B build-marks -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_BENCH_MARKS=ON \
   -DQUOBE_STRICT_SEAMS=OFF -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-marks -j "$JOBS" --target Quobe
-
-. tools/xvfb.sh
-start_xvfb
 
 echo "== tests that keep the processors busy (unit, gl) =="
 ctest --test-dir build --output-on-failure -j "$JOBS" -LE '^(net|audio|e2e)$'
@@ -73,10 +85,10 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest --test-dir build-tsan -R '^(test_eng_debug|test_eng_thread|test_eng_internet_thread|test_eng_bgmusic)$' \
   --output-on-failure -j "$JOBS"
 
-echo "== the loaders' fuzz harnesses (libFuzzer, clang) =="
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DQUOBE_FUZZ=ON -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF
-cmake --build build-fuzz -j "$JOBS" --target quobe_fuzzers
-tests/fuzz/run-fuzzers.sh build-fuzz 120
+echo "== the loaders' fuzz harnesses: seeds replayed and fuzzed =="
+fuzz_status=0
+wait "$FUZZ_PID" || fuzz_status=$?
+cat build-fuzz/run-fuzzers.log
+[ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
 
 echo "test.sh: all tests passed"
