@@ -165,10 +165,12 @@ class JourneyFixture : public ::testing::Test {
   }
 
   // The windows of a process other than the game's own, "<id> <title>" each.
+  // A window gone between the search and the reading of its title (an alert
+  // being answered) is left out.
   static std::vector<std::string> AlertsOf(pid_t pid) {
     std::string out = childprocess::Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                           " --name '.' 2>/dev/null); do n=$(xdotool getwindowname $w); "
-                                           "[ \"$n\" = 'Quobe!' ] || echo \"$w $n\"; done");
+                                           " --name '.' 2>/dev/null); do n=$(xdotool getwindowname $w 2>/dev/null) "
+                                           "&& [ -n \"$n\" ] && [ \"$n\" != 'Quobe!' ] && echo \"$w $n\"; done");
     std::vector<std::string> alerts;
     size_t start = 0;
     while (start < out.size()) {
