@@ -59,7 +59,7 @@ class GameJourney : public gametest::JourneyFixture {
         ASSERT_EQ(system(("xdotool mousemove_relative -- " + std::to_string(dx / 4) + " 0").c_str()), 0);
         childprocess::SleepSeconds(0.04);
       }
-      Key("space");
+      Press("space");
       launches++;
       if (launches == 5) Shot("4b-aimed");
       over = WaitFor([this] { return GameOver(); }, 0.6);

@@ -165,10 +165,12 @@ class JourneyFixture : public ::testing::Test {
   }
 
   // The windows of a process other than the game's own, "<id> <title>" each.
+  // A window gone between the search and the reading of its title (an alert
+  // being answered) is left out.
   static std::vector<std::string> AlertsOf(pid_t pid) {
     std::string out = childprocess::Output("for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                           " --name '.' 2>/dev/null); do n=$(xdotool getwindowname $w); "
-                                           "[ \"$n\" = 'Quobe!' ] || echo \"$w $n\"; done");
+                                           " --name '.' 2>/dev/null); do n=$(xdotool getwindowname $w 2>/dev/null) "
+                                           "&& [ -n \"$n\" ] && [ \"$n\" != 'Quobe!' ] && echo \"$w $n\"; done");
     std::vector<std::string> alerts;
     size_t start = 0;
     while (start < out.size()) {
@@ -255,6 +257,15 @@ class JourneyFixture : public ::testing::Test {
 
   void Key(const std::string& key) {
     ASSERT_EQ(system(("xdotool key --window " + std::to_string(window) + " " + key).c_str()), 0);
+  }
+  // A key held a moment: play reads the keyboard once a frame, and a tap
+  // whose press and release come within one frame, as on a busy machine, is
+  // not seen.
+  void Press(const std::string& key) {
+    const std::string w = std::to_string(window);
+    ASSERT_EQ(system(("xdotool keydown --window " + w + " " + key).c_str()), 0);
+    childprocess::SleepSeconds(0.15);
+    ASSERT_EQ(system(("xdotool keyup --window " + w + " " + key).c_str()), 0);
   }
   // Several keys, a moment apart.
   void Keys(const std::string& keys) {

@@ -5,15 +5,17 @@
 #   tests/e2e/e2e_build.sh SOURCE_DIR BUILD_DIR PORT [JOBS]
 #
 # The addresses sit in one generated header that few files include, and
-# ccache is told the source root, so a build for another port (or from a
-# clone in another folder) recompiles only those files.
+# ccache is told the source root and not to hash the build folder, so a
+# build for another port (or from a clone in another folder) recompiles only
+# those files, and the first build takes the objects of the build folder
+# build/ (./test.sh compiles that one in the same way).
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 build_dir=$2
 port=$3
 jobs=${4:-4}
 base="http://127.0.0.1:$port"
-export CCACHE_BASEDIR="$source_dir"
+export CCACHE_BASEDIR="$source_dir" CCACHE_NOHASHDIR=1
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF -DQUOBE_STRICT_SEAMS=ON \
   -DQUOBE_SCORE_BASE="$base" -DQUOBE_PUZZLE_BASE="$base" -DQUOBE_UPDATE_BASE="$base" \

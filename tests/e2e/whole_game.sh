@@ -92,7 +92,9 @@ key() { xdotool key --delay 60 --window "$window" "$@" || fail "key $*"; }
 hold_key() {
   xdotool keydown --window "$window" "$1" && sleep 0.3 && xdotool keyup --window "$window" "$1" || fail "hold $1"
 }
-# A key held a moment: the editor reads digits as held on its frame.
+# A key held a moment: the game reads the keyboard once a frame (the editor
+# its digits, play its space), and a tap whose press and release come
+# within one frame, as on a busy machine, is not seen.
 press() { xdotool keydown --window "$window" "$1" && sleep 0.15 && xdotool keyup --window "$window" "$1" && sleep 0.1 || fail "press $1"; }
 type_text() { xdotool type --delay 80 --window "$window" "$1" || fail "type"; }
 
@@ -360,7 +362,7 @@ while [ -z "$over" ] && [ $launches -lt 400 ] && game_running; do
     xdotool mousemove_relative -- $((dx / 4)) 0
     sleep 0.02
   done
-  key space
+  press space
   launches=$((launches + 1))
   shows 0.3 "${GAME_OVER[@]}" && over=1
 done
@@ -432,7 +434,7 @@ shot "4-resumed-pause"
 [ "$(bright_width "$R_QUIT_TEXT" 180)" -gt $((quit_width * 13 / 10)) ] || fail "the button does not read START NEW GAME"
 go "$R_RESUME" 30 "RESUME did not go back to play" "${PLAYING[@]}"
 sleep 1
-key space
+press space
 sleep 1
 shows 1 "${PLAYING[@]}" || fail "the resumed game did not play on"
 shot "4-playing-on"
@@ -485,7 +487,7 @@ sleep 2
 shot "5-test"
 # One shot, then Escape ends the test.
 field_before=$(sign "$R_FIELD_TOP" 100)
-key space
+press space
 sleep 2
 [ "$(sign "$R_FIELD_TOP" 100)" != "$field_before" ] || fail "the test launched no ball"
 shot "5-shot"

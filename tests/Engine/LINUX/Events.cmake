@@ -17,8 +17,8 @@ target_include_directories(test_eng_events_x PRIVATE ${CMAKE_SOURCE_DIR}/tests/E
 
 # The program the process tests start: its main calls EngMain_LINUX with the
 # recording test game; what it does is chosen on its command line.
-add_executable(eng_main_test_program EngMainTestProgram.cpp ${TEST_GAME})
-target_link_libraries(eng_main_test_program PRIVATE eng_platform)
+add_executable(eng_main_test_program EngMainTestProgram.cpp)
+target_link_libraries(eng_main_test_program PRIVATE test_game_object eng_platform)
 target_include_directories(eng_main_test_program PRIVATE ${CMAKE_SOURCE_DIR}/tests/Engine/ALL)
 
 quobe_add_test(test_eng_main_process LABEL gl
@@ -38,4 +38,3 @@ quobe_add_test(test_eng_events_e2e LABEL e2e
 target_compile_definitions(test_eng_events_e2e PRIVATE
   ENG_MAIN_TEST_PROGRAM="$<TARGET_FILE:eng_main_test_program>")
 add_dependencies(test_eng_events_e2e eng_main_test_program)
-set_tests_properties(test_eng_events_e2e PROPERTIES RUN_SERIAL TRUE)
