@@ -118,10 +118,10 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   Shot("3-local");
 
   // A game that ends without a point enters nothing (the aim is blind, and
-  // a busy machine can leave the turret without a single group): then
-  // another one is played.
+  // about one game in four matches no group): then another one is played,
+  // up to five.
   bool listed = false;
-  for (int game = 0; game < 3 && !listed; game++) {
+  for (int game = 0; game < 5 && !listed; game++) {
     PlayAGame();
     if (HasFatalFailure()) return;
     // The local table is still chosen and lists the game's score.

@@ -110,12 +110,22 @@ bright_width() { "$probe" bright "$window" ${1//,/ } "$2"; }
 sign() { "$probe" sign "$window" ${1//,/ } "$2"; }
 # go RECT SECONDS MESSAGE TEST...: clicks the button at RECT until the
 # window shows every TEST; a click that comes while the screen is still
-# fading in is not taken, so it is given three times at most.
+# fading in is not taken, so it is given three times at most. With FROM set
+# to the tests of the screen clicked on, it is given again only while that
+# screen still shows: a click that was taken, but whose screen is slow to
+# come, would otherwise press the next screen's button at that place (the
+# pause screen's CONTINUE GAME LATER lies where the title menu's PUZZLE
+# does). FROM is emptied by every go.
+FROM=()
 go() {
   local rect=$1 seconds=$2 message=$3 attempt
+  local from=("${FROM[@]}")
+  FROM=()
   shift 3
   for attempt in 1 2 3; do
-    click_rect "$rect"
+    if [ $attempt -eq 1 ] || [ ${#from[@]} -eq 0 ] || "$probe" is "$window" "${from[@]}"; then
+      click_rect "$rect"
+    fi
     shows "$(awk -v s="$seconds" 'BEGIN { print s / 3 }')" "$@" && return 0
   done
   fail "$message"
@@ -339,6 +349,7 @@ player_file="$folder/Users/$player.usr"
 step3() {
 # ======== 3. An arcade game, the score lists, SUBMIT.
 note "3. arcade game and scores"
+FROM=("${TITLE_MENU[@]}")
 go "$R_ARCADE" 30 "ARCADE did not lead to the set-up screen" "${SET_UP[@]}"
 # The box opens on the online list: the server's rows, each with a flag
 # and a platform icon.
@@ -349,41 +360,49 @@ sleep 1
 shot "3-online"
 grep -q '^GET /cgi-bin/common/scores/Scores.fcgi?zz=1&gv=240&pr=50&st=5' "$record" ||
   fail "the server saw no score list request"
-go "$R_START" 30 "START did not leave the menus" "${PLAYING[@]}"
-sleep 2
-shot "3-play"
-xdotool mousemove --window "$window" 320 240
-swings=(0 -40 80 -120 160 -80 -40 100 -60)
-launches=0
-over=""
-while [ -z "$over" ] && [ $launches -lt 400 ] && game_running; do
-  dx=${swings[$((launches % ${#swings[@]}))]}
-  for step in 1 2 3 4; do
-    xdotool mousemove_relative -- $((dx / 4)) 0
-    sleep 0.02
-  done
-  press space
-  launches=$((launches + 1))
-  shows 0.3 "${GAME_OVER[@]}" && over=1
-done
-[ -n "$over" ] || fail "$launches launches and the game is not over"
-note "game over after $launches launches"
-shot "3-game-over"
-click_rect "$R_MENU"
-# A first high score asks whether scores go online by themselves: No;
-# then the note on SUBMIT: OK.
+# A game that ends without a point enters nothing and asks nothing (the
+# launches are aimed blindly, and about one game in four matches no group):
+# another is played, up to five.
 answered=0
-back=""
-for tries in $(seq 1 15); do
-  if shows 2 "${SET_UP[@]}"; then
-    back=1
-    break
-  fi
-  shot "3-question-$answered"
-  if [ $answered -eq 0 ]; then click_rect "$R_AUTO_SUBMIT_NO"; else click_rect "$R_NOTE_OK"; fi
-  answered=$((answered + 1))
+games=0
+while [ $answered -eq 0 ] && [ $games -lt 5 ]; do
+  games=$((games + 1))
+  go "$R_START" 30 "START did not leave the menus" "${PLAYING[@]}"
+  sleep 2
+  shot "3-play"
+  xdotool mousemove --window "$window" 320 240
+  swings=(0 -40 80 -120 160 -80 -40 100 -60)
+  launches=0
+  over=""
+  while [ -z "$over" ] && [ $launches -lt 400 ] && game_running; do
+    dx=${swings[$((launches % ${#swings[@]}))]}
+    for step in 1 2 3 4; do
+      xdotool mousemove_relative -- $((dx / 4)) 0
+      sleep 0.02
+    done
+    press space
+    launches=$((launches + 1))
+    shows 0.3 "${GAME_OVER[@]}" && over=1
+  done
+  [ -n "$over" ] || fail "$launches launches and the game is not over"
+  note "game $games over after $launches launches"
+  shot "3-game-over"
+  click_rect "$R_MENU"
+  # A first high score asks whether scores go online by themselves: No;
+  # then the note on SUBMIT: OK.
+  back=""
+  for tries in $(seq 1 15); do
+    if shows 2 "${SET_UP[@]}"; then
+      back=1
+      break
+    fi
+    shot "3-question-$answered"
+    if [ $answered -eq 0 ]; then click_rect "$R_AUTO_SUBMIT_NO"; else click_rect "$R_NOTE_OK"; fi
+    answered=$((answered + 1))
+  done
+  [ -n "$back" ] || fail "MENU did not lead back to the set-up screen"
+  [ $answered -ge 1 ] || sleep 1
 done
-[ -n "$back" ] || fail "MENU did not lead back to the set-up screen"
 [ $answered -ge 1 ] || fail "the auto-submit question was not asked"
 sleep 1
 shot "3-after-game"
@@ -424,14 +443,17 @@ sleep 1.5
 shot "4-pause"
 quit_width=$(bright_width "$R_QUIT_TEXT" 180)
 [ "$quit_width" -gt 40 ] && [ "$quit_width" -lt 110 ] || fail "the pause screen has no QUIT GAME ($quit_width)"
+FROM=("${PAUSE[@]}")
 go "$R_SAVE" 30 "CONTINUE GAME LATER did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 ls "$folder"/Users/*SavedGame0_0.dat >/dev/null 2>&1 || find "$folder" -name '*SavedGame0_0.dat' | grep -q . ||
   fail "no saved game written"
+FROM=("${TITLE_MENU[@]}")
 go "$R_ARCADE" 30 "ARCADE did not take the saved game up" "${PAUSE[@]}"
 sleep 1.5
 shot "4-resumed-pause"
 [ "$(bright_width "$R_QUIT_TEXT" 180)" -gt $((quit_width * 13 / 10)) ] || fail "the button does not read START NEW GAME"
+FROM=("${PAUSE[@]}")
 go "$R_RESUME" 30 "RESUME did not go back to play" "${PLAYING[@]}"
 sleep 1
 press space
@@ -441,6 +463,7 @@ shot "4-playing-on"
 hold_key Escape
 shows 30 "${PAUSE[@]}" || fail "Escape did not pause the resumed game"
 sleep 1.5
+FROM=("${PAUSE[@]}")
 go "$R_SAVE" 30 "CONTINUE GAME LATER did not lead to the title menu" "${TITLE_MENU[@]}"
 sleep 1.5
 
@@ -449,6 +472,7 @@ sleep 1.5
 step5() {
 # ======== 5. A puzzle of one's own.
 note "5. my puzzle"
+FROM=("${TITLE_MENU[@]}")
 go "$R_MY_PUZZLES" 30 "MY PUZZLES did not lead to the set-up screen" "${MY_PUZZLES_SET_UP[@]}"
 sleep 1
 shot "5-my-puzzles"
