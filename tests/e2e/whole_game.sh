@@ -172,6 +172,8 @@ R_MENU_FRAME=576,5,58,1
 R_MENU_INSIDE=580,7,50,3
 R_AUTO_SUBMIT_NO=324,241,50,26
 R_NOTE_OK=294,250,50,24
+# The note's plain box across the score box's top.
+R_NOTE_BOX=30,198,580,6
 # Pause screen.
 R_RESUME=262,187,115,105
 R_SAVE=204,305,232,48
@@ -364,6 +366,7 @@ grep -q '^GET /cgi-bin/common/scores/Scores.fcgi?zz=1&gv=240&pr=50&st=5' "$recor
 # launches are aimed blindly, and about one game in four matches no group):
 # another is played, up to five.
 answered=0
+asked=0
 games=0
 while [ $answered -eq 0 ] && [ $games -lt 5 ]; do
   games=$((games + 1))
@@ -389,21 +392,35 @@ while [ $answered -eq 0 ] && [ $games -lt 5 ]; do
   shot "3-game-over"
   click_rect "$R_MENU"
   # A first high score asks whether scores go online by themselves: No;
-  # then the note on SUBMIT: OK.
+  # then the note on SUBMIT: OK. Each is told by the screen (the note's
+  # wide box lies plain across the score box's top, where the question
+  # leaves the screen's own lines), so that a click made while a popup
+  # still fades in answers nothing wrongly. The set-up screen shows for a
+  # moment before the question comes (the score is entered in its first
+  # ticks): it counts once it stays free of popups for a second.
   back=""
   for tries in $(seq 1 15); do
-    if shows 2 "${SET_UP[@]}"; then
+    if shows 3 "${SET_UP[@]}" && sleep 1 && "$probe" is "$window" "${SET_UP[@]}"; then
       back=1
       break
     fi
-    shot "3-question-$answered"
-    if [ $answered -eq 0 ]; then click_rect "$R_AUTO_SUBMIT_NO"; else click_rect "$R_NOTE_OK"; fi
+    if "$probe" is "$window" "${GAME_OVER[@]}"; then
+      click_rect "$R_MENU"
+      continue
+    fi
+    if "$probe" is "$window" "spread<40:$R_NOTE_BOX"; then
+      shot "3-note"
+      click_rect "$R_NOTE_OK"
+    else
+      shot "3-question"
+      click_rect "$R_AUTO_SUBMIT_NO"
+      asked=1
+    fi
     answered=$((answered + 1))
   done
   [ -n "$back" ] || fail "MENU did not lead back to the set-up screen"
-  [ $answered -ge 1 ] || sleep 1
 done
-[ $answered -ge 1 ] || fail "the auto-submit question was not asked"
+[ $asked -eq 1 ] || fail "the auto-submit question was not asked"
 sleep 1
 shot "3-after-game"
 shows 10 "drawn:$R_FIRST_ROW" || fail "the online list lost its rows"
