@@ -53,7 +53,6 @@ const int kTitleGameOverSize = 210;
 
 int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
 
-char InTestMode() { return PuzzlesTestingMode(); }
 char Fading() { return game_seams.GameIsGameEnteringOrLeavingMenus(); }
 
 // The title starts from nothing, fully opaque.
@@ -416,7 +415,7 @@ int NextLevel() { return level < LEVELS_MAX_LEVEL ? level + 1 : LEVELS_MAX_LEVEL
 
 void LevelDone() {
   level_stage = LEVEL_STAGE_PLAYING;
-  if (InTestMode()) {
+  if (PuzzlesTestingMode()) {
     PuzzlesTestingDone();
     return;
   }
@@ -465,7 +464,7 @@ char LevelsTick() {
   switch (level_stage) {
     case LEVEL_STAGE_STARTING:
       if (NothingRemovingOrFalling() && grid_pos <= 0.0f) {
-        if (!InTestMode()) game_seams.SoundPlay(kSoundLevelStart);
+        if (!PuzzlesTestingMode()) game_seams.SoundPlay(kSoundLevelStart);
         LevelsStartNextLevel();
         level_stage = LEVEL_STAGE_TITLE_GROWS;
         l_font_throb_ang = 0.0f;
@@ -474,7 +473,7 @@ char LevelsTick() {
       break;
     case LEVEL_STAGE_TITLE_GROWS:
       TickDoGridScale();
-      if (InTestMode()) {
+      if (PuzzlesTestingMode()) {
         level_stage = LEVEL_STAGE_PLAYING;
         break;
       }
