@@ -75,7 +75,9 @@ char OnlineSettingsIsBaseValid(const char* base) {
     p++;
     const char* digits = p;
     long port = 0;
-    while (*p >= '0' && *p <= '9') port = port * 10 + (*p++ - '0');
+    // Read no further than one digit too many: a long run of digits is
+    // refused without its number growing past what a long holds.
+    while (*p >= '0' && *p <= '9' && p - digits <= 5) port = port * 10 + (*p++ - '0');
     if (p == digits || p - digits > 5 || port < 1 || port > 65535) return 0;
   }
   return *p == 0 ? 1 : 0;
