@@ -165,7 +165,6 @@ class EngBgMusicPlayer_LINUX {
 
   // Shared, under the lock.
   off_t length;   // sample frames in the song; 0 until measured
-  bool measured;  // the worker has measured the song (or failed to)
   bool failed;    // the song could not be measured
   bool ready;     // measured, and queued since the last move
   bool playing;   // asked to play (not paused, stopped or played out)
@@ -243,7 +242,6 @@ EngBgMusicPlayer_LINUX::EngBgMusicPlayer_LINUX(std::mutex* shared_lock)
       at_end(false),
       decode_pos(0),
       length(0),
-      measured(false),
       failed(false),
       ready(false),
       playing(false),
@@ -348,7 +346,6 @@ bool EngBgMusicPlayer_LINUX::Measure() {
   off_t frames = mpg123_scan(decoder) == MPG123_OK ? mpg123_length(decoder) : 0;
   if (frames > 0) pcm.resize(buffer_frames * static_cast<size_t>(channels) * 2);
   std::lock_guard<std::mutex> hold(*lock);
-  measured = true;
   if (frames <= 0) {
     failed = true;
     playing = false;
@@ -537,7 +534,7 @@ double EngBgMusicPlayer_LINUX::GetPosition() {
   if (failed) return -1.0;
   // A move not yet made, or a song not yet measured (still at its start).
   if (has_request) return request_fraction;
-  if (!measured) return 0.0;
+  if (length <= 0) return 0.0;
   double fraction = static_cast<double>(CurrentFrame()) / static_cast<double>(length);
   return std::min(1.0, std::max(0.0, fraction));
 }

@@ -577,15 +577,18 @@ void EngWindow::SetCursorPosRatioed_LINUX(float x, float y) {
 
 void EngWindow::GetCursorPos_LINUX(int* x, int* y) {
   int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  if (eng_main_window_windowed) {
-    gx -= platform.corner_x;
-    gy -= platform.corner_y;
-  } else if (eng_window_sdl) {
-    float fx = 0, fy = 0;
-    GetCurrentMouseLocation_LINUX(&fx, &fy);
+  float fx = 0, fy = 0;
+  // In full screen the pointer is read in the frame (one question to the
+  // display either way).
+  if (!eng_main_window_windowed && GetCurrentMouseLocation_LINUX(&fx, &fy)) {
     gx = static_cast<int>(fx);
     gy = static_cast<int>(fy);
+  } else {
+    SDL_GetGlobalMouseState(&gx, &gy);
+    if (eng_main_window_windowed) {
+      gx -= platform.corner_x;
+      gy -= platform.corner_y;
+    }
   }
   if (x) *x = gx;
   if (y) *y = gy;

@@ -29,15 +29,21 @@ static char VariousIsWebAddress(const char* url) {
   return 1;
 }
 
-char VariousGoOnlineNow(const char* url) {
+// Whether `url` can open, logged under the caller's name when not.
+static char VariousCanOpen(const char* url, const char* caller) {
   if (!url || !url[0]) {
-    DebugErrorAlt(ENG_FUNC, "No url");
+    DebugErrorAlt(caller, "No url");
     return 0;
   }
   if (!VariousIsWebAddress(url)) {
-    DebugErrorAlt(ENG_FUNC, "Bad url");
+    DebugErrorAlt(caller, "Bad url");
     return 0;
   }
+  return 1;
+}
+
+char VariousGoOnlineNow(const char* url) {
+  if (!VariousCanOpen(url, ENG_FUNC)) return 0;
   return various_url_opener(url);
 }
 
@@ -78,14 +84,7 @@ static void VariousAskedStayCB(MWin* mwin, char result, void*) {
 void VariousGoOnline(MWin* mwin, const char* message, const char* url, char ask_fullscreen, char ask_windowed,
                      char exit_fullscreen, char exit_windowed) {
   // An address that cannot open neither asks nor closes the program first.
-  if (!url || !url[0]) {
-    DebugErrorAlt(ENG_FUNC, "No url");
-    return;
-  }
-  if (!VariousIsWebAddress(url)) {
-    DebugErrorAlt(ENG_FUNC, "Bad url");
-    return;
-  }
+  if (!VariousCanOpen(url, ENG_FUNC)) return;
   if (strlen(url) >= VARIOUS_MAX_URL_LENGTH) {
     DebugErrorAlt(ENG_FUNC, "Path too long");
     return;

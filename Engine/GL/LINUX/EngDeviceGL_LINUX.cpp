@@ -372,14 +372,10 @@ void EngDeviceGL::PresentScaledFrame_LINUX() {
   SDL_Rect picture = EngWindow_FitFrameInArea_LINUX(w, h, dw, dh);
   if (picture.w != dw || picture.h != dh) {
     GLfloat clear[4];
-    GLboolean mask[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    glColorMask(mask[0], mask[1], mask[2], mask[3]);
   }
   // OpenGL counts rows from the bottom.
   int bottom = dh - picture.y - picture.h;

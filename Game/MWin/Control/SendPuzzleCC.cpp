@@ -1,7 +1,6 @@
 #include "SendPuzzleCC.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "EngDebug.h"
