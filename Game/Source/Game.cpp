@@ -295,8 +295,9 @@ void SaveUser(char complain, bool with_game, const char* func) {
     UserInfoUserBeingSaved(user->GetInfo());
     user->Save(1);
   }
-  // The settings belong to no player: a normal exit keeps them (and clears
-  // the start-up dialog's flag on disk) whether or not a player is loaded.
+  // The settings belong to no player: they are kept whether or not a
+  // player is loaded (only the exit's save clears the start-up dialog's
+  // flag on disk).
   ResolutionUpdateSettingsFromCurrent();
   ResolutionSaveSettings();
 }

@@ -118,16 +118,16 @@ char GameInitCB(EngProgram* program, int, char**) {
     if (result < 1) return result;
   }
 
-  // On disk the flag stays set until the normal save at exit, so a run
-  // that ends abnormally shows the dialog at the next start. In memory it
-  // is clear: the dialog was not needed, or the player has just confirmed
-  // the settings with Start (the dialog offers no choice of its own about
-  // showing itself again, and it reloads the record, whose flag is set on a
-  // first run).
-  resolution.show_startup_dialog = 1;
-  ResolutionUpdateSettingsFromCurrent();
-  ResolutionSaveSettings();
+  // On disk the flag stays set until the normal save at exit, whatever
+  // saves the run makes before it, so a run that ends abnormally shows the
+  // dialog at the next start. In memory it is clear: the dialog was not
+  // needed, or the player has just confirmed the settings with Start (the
+  // dialog offers no choice of its own about showing itself again, and it
+  // reloads the record, whose flag is set on a first run).
   resolution.show_startup_dialog = 0;
+  ResolutionUpdateSettingsFromCurrent();
+  ResolutionKeepStartupDialogFlagOnDisk(1);
+  ResolutionSaveSettings();
 
   GameAddResolutionToLogfile(0);
   program->SetMainLoopType(ENG_MAIN_LOOP_CONSTANT_FRAME_RATE);
@@ -338,6 +338,8 @@ void GameWindowActivatedCB(char) {}
 
 void GamePre3dExitCB() {
   BenchMarksExit();
+  // The exit's save writes the start-up dialog's flag as it is in memory.
+  ResolutionKeepStartupDialogFlagOnDisk(0);
   if (g_user) {
     GameSaveUser(1);
     g_user->Unload();

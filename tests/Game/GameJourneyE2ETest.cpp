@@ -6,8 +6,10 @@
 // launches balls until the game is over; MENU goes back to the set-up
 // screen, whose local table (one click on ONLINE) lists the game's score.
 // The program is then killed (SIGKILL: no exit save); the player's file
-// holds the score all the same, and the next start lists it in the local
-// table. SIGTERM then ends the program with status 0.
+// holds the score all the same; the next start shows the start-up dialog
+// (a run that ended abnormally), and once it is answered the local table
+// lists the score. SIGTERM then ends the program with status 0, and the
+// settings no longer ask for the dialog.
 //
 // Two more journeys around the data folder: a second copy of the program
 // started on it says that the game runs already and ends, leaving the
@@ -19,6 +21,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -141,9 +144,26 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   EXPECT_EQ(kept.scores[GT_ARCADE][kept.difficulty[GT_ARCADE]].count, 1) << "the score is not in the player's file";
   EXPECT_EQ(kept.online_scores, 0) << "the choice of the local table is not in the player's file";
 
-  // The next start takes the player over again, and the set-up screen's
-  // local table lists the score.
+  // The settings name the player, and ask for the start-up dialog: a run
+  // that ended abnormally shows it at the next start.
+  const std::string settings = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
+  ASSERT_EQ(settings.size(), static_cast<size_t>(RESOLUTION_FILE_SIZE));
+  ResolutionSettings on_disk;
+  ResolutionDecode(reinterpret_cast<const EngUInt8*>(settings.data()), &on_disk);
+  EXPECT_STREQ(on_disk.last_player_name, kPlayer);
+  EXPECT_EQ(on_disk.show_startup_dialog, 1) << "the settings written during the run do not ask for the dialog";
+
+  // The next start shows the dialog, whose Start (Alt+S) goes on; the
+  // player is taken over again, and the set-up screen's local table lists
+  // the score.
   Start();
+  const std::string dialog =
+      childprocess::Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
+                           " --name '^Quobe! - Settings$' | head -n 1");
+  ASSERT_FALSE(dialog.empty()) << "the start after the kill shows no start-up dialog\n"
+                               << testsupport::ReadFile(output);
+  childprocess::SleepSeconds(0.3);
+  ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+s").c_str()), 0);
   FindWindow();
   ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
   childprocess::SleepSeconds(1.5);
@@ -161,13 +181,20 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
        at = logged.find("Quobe! (Daro Version)", at + 1))
     banners++;
   EXPECT_EQ(banners, 1u) << "the log file was not begun afresh";
+  EXPECT_EQ(testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat")[8], 0)
+      << "the normal exit's save clears the dialog's flag";
 }
 
 }  // namespace
 
 namespace {
 
-class DataFolderJourney : public gametest::JourneyFixture {};
+// In the system's temporary folder, which every user can reach: a run as
+// root hands the program to another user.
+class DataFolderJourney : public gametest::JourneyFixture {
+ protected:
+  DataFolderJourney() : JourneyFixture(P_tmpdir) {}
+};
 
 TEST_F(DataFolderJourney, ASecondCopyOnTheSameDataFolderSaysSoAndChangesNothing) {
   StartAtTitleMenu();

@@ -46,6 +46,10 @@ class JourneyFixture : public ::testing::Test {
  protected:
   static constexpr const char* kPlayer = "JOURNEY";
 
+  // The test's folder (the program, its data folder, its output) lies in
+  // the test run's own folder, or in `base` when one is given.
+  explicit JourneyFixture(const std::string& base = "") : dir(base) {}
+
   void SetUp() override {
     const char* display = getenv("DISPLAY");
     ASSERT_TRUE(display && *display) << "no DISPLAY: start Xvfb first";
@@ -143,14 +147,26 @@ class JourneyFixture : public ::testing::Test {
   // Takes write permission away from every folder and file of the data
   // folder. Root may write anywhere, so a run as root hands the program and
   // the data folder to the user "nobody", to whom the folder is then
-  // read-only.
+  // read-only. That user must be able to reach the test's folder (a test
+  // that calls this one puts it in the system's temporary folder: the test
+  // run's own folder may lie where only its owner can enter, as root's
+  // home), and gets a home of its own there.
   void MakeDataFolderReadOnly() {
     if (geteuid() == 0) {
       struct passwd* nobody = getpwnam("nobody");
       const uid_t uid = nobody ? nobody->pw_uid : 65534;
       const gid_t gid = nobody ? nobody->pw_gid : 65534;
       ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+      for (std::string folder = dir.Path(); !folder.empty(); folder = folder.substr(0, folder.rfind('/'))) {
+        struct stat st;
+        ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+        ASSERT_TRUE(st.st_mode & S_IXOTH) << folder << " cannot be entered by the user the program is handed to";
+      }
       ASSERT_EQ(system(("chown -R " + std::to_string(uid) + ":" + std::to_string(gid) + " '" + data + "'").c_str()), 0);
+      const std::string home = dir.File("home");
+      ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+      ASSERT_EQ(chown(home.c_str(), uid, gid), 0);
+      child_env = {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/.config"}, {"XDG_CACHE_HOME", home + "/.cache"}};
       child.SetUser(uid, gid);
     }
     ASSERT_EQ(system(("chmod -R a-w '" + data + "'").c_str()), 0);
@@ -201,9 +217,12 @@ class JourneyFixture : public ::testing::Test {
     asan_options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
     childprocess::EnvChanges env = {
         {"ASAN_OPTIONS", asan_options.c_str()}, {"XDG_DATA_HOME", data.c_str()}, {"ALSOFT_DRIVERS", "null"}};
+    for (const auto& change : child_env) env[change.first] = change.second.c_str();
     for (const auto& change : extra) env[change.first] = change.second;
     ASSERT_TRUE(child.Start(game, {}, env, output));
   }
+  // Settings of the environment that every start gets.
+  std::map<std::string, std::string> child_env;
 
   // Finds the game's window and gives it the keyboard. The settings
   // dialog's toolkit may keep a hidden window of the same title, so the one

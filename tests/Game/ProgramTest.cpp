@@ -353,6 +353,45 @@ TEST_F(GameProgram, StartUpResults) {
   }
 }
 
+// Every save that the running game makes (a finished game's score, the
+// options or controls screen left, a player chosen, the options' question
+// about the dialog) keeps the start-up dialog's flag set in the file, and
+// writes the other settings as they are; only the exit's save writes the
+// flag as it is in memory: clear, or set when the player asked for the
+// dialog in the options.
+TEST_F(GameProgram, TheSettingsFileAsksForTheDialogUntilTheExitsSave) {
+  struct Save {
+    const char* name;
+    void (*save)();
+  };
+  const Save saves[] = {
+      {"the player without the game", [] { GameSaveUserWithoutGame(1); }},
+      {"the player with the game", [] { GameSaveUser(1); }},
+      {"the settings alone", [] { ResolutionSaveSettings(); }},
+  };
+  for (EngUInt8 asked : {0, 1}) {
+    SCOPED_TRACE(asked ? "the dialog asked for in the options" : "the dialog not asked for");
+    StartToTheMenus();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(SavedSettings()[8], 1);
+    resolution.show_startup_dialog = asked;
+    for (const Save& s : saves) {
+      SCOPED_TRACE(s.name);
+      snprintf(resolution.last_player_name, sizeof(resolution.last_player_name), "%s", s.name);
+      s.save();
+      const std::string saved = SavedSettings();
+      ASSERT_EQ(saved.size(), static_cast<size_t>(RESOLUTION_FILE_SIZE));
+      ResolutionSettings on_disk;
+      ResolutionDecode(reinterpret_cast<const EngUInt8*>(saved.data()), &on_disk);
+      EXPECT_EQ(on_disk.show_startup_dialog, 1) << "a run that ends now must show the dialog next time";
+      EXPECT_STREQ(on_disk.last_player_name, s.name) << "the other settings are written";
+      EXPECT_EQ(resolution.show_startup_dialog, asked) << "the flag in memory is left as it was";
+    }
+    gametest::ExitProgram();
+    EXPECT_EQ(SavedSettings()[8], asked) << "the exit's save writes the flag as it is";
+  }
+}
+
 // ---- What each step makes, from start to exit -----------------------------------------------
 
 TEST_F(GameProgram, WhatEachStepLeavesFromStartToExit) {

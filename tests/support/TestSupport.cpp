@@ -25,8 +25,10 @@ static std::string TempBase() {
   return base;
 }
 
-TempDir::TempDir() {
-  std::string templ = TempBase() + "/qtest-XXXXXX";
+TempDir::TempDir() : TempDir(TempBase()) {}
+
+TempDir::TempDir(const std::string& base) {
+  std::string templ = (base.empty() ? TempBase() : base) + "/qtest-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back(0);
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");

@@ -9,7 +9,10 @@ namespace testsupport {
 // A fresh folder that is removed with everything in it at the end.
 class TempDir {
  public:
+  // In the test's folder (QUOBE_TEST_TMP, else TMPDIR, else /tmp), or in
+  // `base` when one is given.
   TempDir();
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -291,6 +291,19 @@ TEST_F(OptionsScreen, StartupWritesTheSettingsFlagToTheSettingsFile) {
     EXPECT_EQ(saved.show_startup_dialog, want);
     EndMenus();
   }
+  // While the game runs its file asks for the dialog whatever the answer,
+  // until the exit's save writes the answer.
+  ResolutionKeepStartupDialogFlagOnDisk(1);
+  for (int answer : {0, 1}) {
+    SCOPED_TRACE(answer);
+    Open();
+    ASSERT_EQ(Press("Startup"), 1);
+    AnswerPopup(answer);
+    EXPECT_EQ(resolution.show_startup_dialog, answer == 1 ? 1 : 0);
+    EXPECT_EQ(testsupport::ReadFile(data_folder + "/Resolution.dat")[8], 1);
+    EndMenus();
+  }
+  ResolutionKeepStartupDialogFlagOnDisk(0);
 }
 
 TEST_F(OptionsScreen, ClearScoresEmptiesEveryTableOnYesOnly) {

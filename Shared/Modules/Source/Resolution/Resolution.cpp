@@ -23,6 +23,9 @@ static EngUInt8 res_temp_resolution[RESOLUTION_FILE_SIZE];
 
 static ResolutionUpdaterHooks res_updater_hooks = {nullptr, nullptr};
 
+// Set while the game runs: the file asks for the start-up dialog.
+static char res_keep_dialog_flag_on_disk = 0;
+
 // ---- The record's bytes ----------------------------------------------------------------
 
 static void ResPutInt32(EngUInt8* at, EngInt32 value) {
@@ -171,12 +174,14 @@ char ResolutionSetupModule(UpdaterProgramName updater_program, UpdaterProgramTyp
   EngSafeStrcpy(m.card_texture_label, card_label ? card_label : "", sizeof(m.card_texture_label));
   m.board_texture_options = board_options;
   m.card_texture_options = card_options;
+  res_keep_dialog_flag_on_disk = 0;
   return 1;
 }
 
 void ResolutionResetModuleForTests() {
   memset(&res_module_info, 0, sizeof(res_module_info));
   memset(&resolution, 0, sizeof(resolution));
+  res_keep_dialog_flag_on_disk = 0;
   res_file_str[0] = 0;
   res_err_str[0] = 0;
 }
@@ -320,8 +325,10 @@ void ResolutionSaveSettings() {
   ResolutionBuildPath();
   ResolutionEnsureWindowedModeNotTooBig();
 
+  ResolutionSettings saved = resolution;
+  if (res_keep_dialog_flag_on_disk) saved.show_startup_dialog = 1;
   EngUInt8 bytes[RESOLUTION_FILE_SIZE];
-  ResolutionEncode(&resolution, bytes);
+  ResolutionEncode(&saved, bytes);
   // Written to a temporary file beside it and renamed over it: a failed
   // save leaves the previous settings whole.
   int result = EngFileWriteWholeFile_LINUX(res_file_str, bytes, RESOLUTION_FILE_SIZE);
@@ -336,6 +343,8 @@ void ResolutionSaveSettings() {
     ResolutionShowSaveError("Problem Writing to Resolution File");
   }
 }
+
+void ResolutionKeepStartupDialogFlagOnDisk(char keep) { res_keep_dialog_flag_on_disk = keep ? 1 : 0; }
 
 // ---- Apply and copy back ---------------------------------------------------------------
 

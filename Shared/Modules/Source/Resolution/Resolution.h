@@ -158,6 +158,12 @@ char ResolutionLoadSettings();
 // reported by an error popup (kept for after the exit while the graphics
 // device exists).
 void ResolutionSaveSettings();
+// While the game runs (from the end of its start-up to its normal exit)
+// every save writes the show-start-up-dialog flag set, whatever the flag
+// is in memory, so that a run that ends abnormally shows the dialog at the
+// next start; the exit's save, with `keep` 0 again, writes the flag as it
+// is. The module's set-up clears it.
+void ResolutionKeepStartupDialogFlagOnDisk(char keep);
 // The defaults: the desktop's size in full screen, a centred window 80
 // pixels smaller than the visible desktop each way. Unlisted bytes keep
 // their value.
