@@ -1,13 +1,17 @@
 // Saved games: a player's saved-game file read and checked by the resume,
-// and, when the resume takes it, the game played on for a second.
+// and, when the resume takes it, the game played on for a second, saved
+// again as the pause screen saves it and resumed from that file.
 //
 // Whatever the file holds, a resumed game must be a sound one: every count,
 // size, type, cell, index, stage, effect slot and sound inside its range,
 // every float of the play state a number, and its play must run without a
-// fault (the sanitizers watch the ticks). A violation aborts.
+// fault (the sanitizers watch the ticks). The game played on must save, and
+// the resume must take what the save wrote (a game whose draws went past
+// the most a resume replays is saved from a fresh seed). A violation aborts.
 //
 // The seeds are the records of real games of the rules: Arcade and
-// Strategic games played for a while by the simulator's bot.
+// Strategic games played for a while by the simulator's bot, at a level's
+// start, in play and after the game is over.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +72,9 @@ void MakeSeeds(const fuzz::Seeds& seeds) {
   seeds.Write("strategic-start.dat", PlayedRecord(GT_STRATEGIC, 0, 10));
   seeds.Write("strategic-played.dat", PlayedRecord(GT_STRATEGIC, 2, 900));
   seeds.Write("arcade-played.dat", PlayedRecord(GT_ARCADE, 1, 1500));
+  // Games in play, with balls in flight.
+  seeds.Write("strategic-in-play.dat", PlayedRecord(GT_STRATEGIC, 1, 400));
+  seeds.Write("arcade-in-play.dat", PlayedRecord(GT_ARCADE, 2, 600));
 }
 
 }  // namespace
@@ -95,5 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i % 20 == 0) QuobeLaunchBall(0);
     QuobeTick();
   }
+  // Saved as the pause screen saves a game not over (My Puzzles games, and
+  // a game of another type than the chosen one, are not saved) and resumed
+  // again.
+  if (game_over || options.chosen_type == GT_MY_PUZZLES || game_type != options.chosen_type) return 0;
+  fuzz::Require(SaveGameToBeResumed(0) == 1, "the played game saves");
+  fuzz::Require(ResumeSavedGame(0) == 1, "the resume takes what the save wrote");
   return 0;
 }
