@@ -197,21 +197,37 @@ char EngMainDestroyMainWindowAndDevice() {
 
 void EngMainExit(char) { MainExitAndDeleteMainProgram(1); }
 
-// The sentence about the last file noted as not loaded.
+// The file, made whole, of the last load that failed for the file's sake;
+// and the sentence about the file whose failed load ends the run.
+static char eng_main_file_failed[ENG_MAIN_FILE_NOT_LOADED_SIZE] = "";
 static char eng_main_file_not_loaded[ENG_MAIN_FILE_NOT_LOADED_SIZE] = "";
+
+// A relative name made whole from the current folder.
+static std::string EngMainWholeFileName(const char* file) {
+  char cwd[1024];
+  if (file[0] != '/' && getcwd(cwd, sizeof(cwd))) return std::string(cwd) + "/" + file;
+  return file;
+}
 
 void EngMainNoteFileNotLoaded(const char* file) {
   if (!file || !file[0]) return;
-  std::string path = file;
-  char cwd[1024];
-  if (file[0] != '/' && getcwd(cwd, sizeof(cwd))) path = std::string(cwd) + "/" + file;
+  EngSafeStrcpy(eng_main_file_failed, EngMainWholeFileName(file).c_str(), sizeof(eng_main_file_failed));
+}
+
+void EngMainNoteRequiredFileNotLoaded(const char* file) {
+  if (!file || !file[0] || !eng_main_file_failed[0]) return;
+  std::string path = EngMainWholeFileName(file);
+  if (path != eng_main_file_failed) return;
   const char* what = access(path.c_str(), F_OK) == 0 ? "could not be read" : "is missing";
   snprintf(eng_main_file_not_loaded, sizeof(eng_main_file_not_loaded), "The file %s %s.", path.c_str(), what);
 }
 
 const char* EngMainGetFileNotLoadedText() { return eng_main_file_not_loaded; }
 
-void EngMainClearFileNotLoaded() { eng_main_file_not_loaded[0] = 0; }
+void EngMainClearFileNotLoaded() {
+  eng_main_file_failed[0] = 0;
+  eng_main_file_not_loaded[0] = 0;
+}
 
 void EngMainShowErrorAndLogFilePopupOnExit() {
   std::string text = "The program had to terminate prematurely.";

@@ -32,15 +32,21 @@ char EngMainDestroyMainWindowAndDevice();
 void EngMainExit(char unused);
 // The error popup of a run that has to end: "Error Running Program", "The
 // program had to terminate prematurely.", followed by the sentence about
-// the file last noted as not loaded, when there is one.
+// the file whose failed load ends the run, when there is one.
 void EngMainShowErrorAndLogFilePopupOnExit();
 #define ENG_MAIN_FILE_NOT_LOADED_SIZE 1100
-// Notes a file that could not be loaded (missing, or unreadable as what it
-// should be), so that the error popup names it: "The file <path> is
-// missing." or "The file <path> could not be read.", with a relative path
-// made whole from the current folder. The last one noted is kept.
+// The file loaders note a file that could not be loaded (missing, or
+// unreadable as what it should be); the last one noted is kept, with a
+// relative path made whole from the current folder. That alone names it
+// nowhere: many callers go on without their file.
 void EngMainNoteFileNotLoaded(const char* file);
-// That sentence; empty when no file was noted (or after the clearing).
+// A caller that cannot go on without `file`, whose load just failed, has
+// the error popup name it when that load's failure was the file's (it is
+// the last one noted): "The file <path> is missing." or "The file <path>
+// could not be read.". A load that failed for another cause names nothing.
+void EngMainNoteRequiredFileNotLoaded(const char* file);
+// That sentence; empty when no required file was named (or after the
+// clearing, which forgets the noted file too).
 const char* EngMainGetFileNotLoadedText();
 void EngMainClearFileNotLoaded();
 void EngMainForceExitOfMainProgramNow(const char* title, const char* text);

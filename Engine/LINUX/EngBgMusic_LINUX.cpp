@@ -344,17 +344,21 @@ bool EngBgMusicPlayer_LINUX::Measure() {
   // An exact duration: the whole file is scanned once (the decoder goes
   // back to where it was).
   off_t frames = mpg123_scan(decoder) == MPG123_OK ? mpg123_length(decoder) : 0;
-  if (frames > 0) pcm.resize(buffer_frames * static_cast<size_t>(channels) * 2);
-  std::lock_guard<std::mutex> hold(*lock);
-  if (frames <= 0) {
-    failed = true;
-    playing = false;
-    ready = true;
-    DebugErrorQuickAlt(ENG_FUNC, "Could not measure the song [%s].", file.c_str());
-    return false;
+  if (frames > 0) {
+    pcm.resize(buffer_frames * static_cast<size_t>(channels) * 2);
+    std::lock_guard<std::mutex> hold(*lock);
+    length = frames;
+    return true;
   }
-  length = frames;
-  return true;
+  // Logged without the player's lock held (the log takes locks of its own),
+  // and before the song counts as ready, so that whoever sees it ready
+  // finds the line in the log.
+  DebugErrorAlt(ENG_FUNC, "Could not measure the song [%s].", file.c_str());
+  std::lock_guard<std::mutex> hold(*lock);
+  failed = true;
+  playing = false;
+  ready = true;
+  return false;
 }
 
 void EngBgMusicPlayer_LINUX::SeekTo(off_t frame) {

@@ -69,6 +69,7 @@ float score_bg_x = 0.0f, level_bg_x = 0.0f, text_bg_w = 10.0f, score_bg_xcen = 0
 
 char BordersCreateGraphics() {
   if (!borders_tex.IsOk() && !borders_tex.LoadFromFile("Borders.tga", 1, 2)) {
+    EngMainNoteRequiredFileNotLoaded("Borders.tga");
     DebugErrorAlt(ENG_FUNC, "Could not load texture");
     return 0;
   }

@@ -147,7 +147,7 @@ void GameFadeMenus() {
 
 void GameDoEnteringMenus() {
   game_in_play = false;
-  GameCreateMenuGraphics();
+  GameCreateMenuGraphics(0);
   MWinScreens* screens = GameGetScreens();
   const int screen = g_enter_menus_screen_num;
   if (screen == GAME_SCREEN_REGISTRY) {

@@ -204,14 +204,15 @@ char GamePost3dInitCB() {
 static char GameCreateFreeTypeFont() {
   EngFontShowCharWarnings(0);
   if (!QuobeMWinCreateFontApart(0, "VeraBd.ttf", &ft_font)) {
+    EngMainNoteRequiredFileNotLoaded("VeraBd.ttf");
     DebugErrorAlt(ENG_FUNC, "QuobeMWinCreateFontApart() failed");
     return 0;
   }
   return 1;
 }
 
-char GameCreateMenuGraphics() {
-  if (!RenderCreateGraphics()) return 0;
+char GameCreateMenuGraphics(char required) {
+  if (!RenderCreateGraphics(required)) return 0;
   PlatformCreateGraphics();
   CountryCreateGraphics();
   if (eng_main_window_windowed) {
@@ -242,7 +243,7 @@ char GameCreateGraphicsCB() {
       eng_main_window->TurnOffCursor();
     }
   }
-  if (toolkit_on && !GameCreateMenuGraphics()) return 0;
+  if (toolkit_on && !GameCreateMenuGraphics(1)) return 0;
   GameGetMWin()->CreateGraphicsObjects();
   screens.CreateGraphics();
   BenchMarksNote("graphics_done");
@@ -264,7 +265,7 @@ void GameDestroyGraphicsCB() {
 
 void GamePostResolutionChangeCB() {
   MWin* toolkit = GameGetMWin();
-  if (GameIsMWinOn()) GameCreateMenuGraphics();
+  if (GameIsMWinOn()) GameCreateMenuGraphics(0);
   if (eng_main_device) {
     eng_main_device->UseDepthBuffer(0);
     eng_main_device->PrepareFor2DIfNeeded(1);

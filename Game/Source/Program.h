@@ -50,7 +50,8 @@ char GamePre3dInitCB();
 void GameSetMWinSettings();
 char GamePost3dInitCB();
 char GameCreateGraphicsCB();
-char GameCreateMenuGraphics();
+// The menus' graphics; `required` as RenderCreateGraphics takes it.
+char GameCreateMenuGraphics(char required);
 void GameDestroyGraphicsCB();
 void GamePostResolutionChangeCB();
 char GameTickCB();

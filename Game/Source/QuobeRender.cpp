@@ -38,9 +38,13 @@ const EngUInt16 kScoresGameVersion = 240;
 const EngInt32 kScoresMax = 100;
 const EngUInt32 kScoresRefreshMinutes = 15;
 
-// Loads a picture unless it is loaded already.
+// Loads a picture unless it is loaded already. The play field cannot go on
+// without any of its pictures: one that fails to load for the file's sake
+// is named by the error popup.
 char Load(EngTexture& texture, const char* file, char alpha) {
-  return texture.IsOk() || texture.LoadFromFile(file, alpha, alpha ? 2 : 0);
+  if (texture.IsOk() || texture.LoadFromFile(file, alpha, alpha ? 2 : 0)) return 1;
+  EngMainNoteRequiredFileNotLoaded(file);
+  return 0;
 }
 
 char Fail(const char* message) {
@@ -77,7 +81,7 @@ char QuobeCreateGraphics() {
   if (!BordersCreateGraphics()) return 0;
 
   EngTexture alpha("BallAlpha");
-  if (!alpha.LoadFromFile("RollAlpha.tga", 1, 2)) return Fail("Could not load ball alpha texture");
+  if (!Load(alpha, "RollAlpha.tga", 1)) return Fail("Could not load ball alpha texture");
   char rolls = TexGenDo();
   for (int c = 0; rolls && c < QUOBE_NUM_COLOURS; c++)
     for (int f = 0; rolls && f < TEXGEN_NUM_FRAMES; f++) rolls = Load(ball_tex[c][f], TexGenGetFilename(c, f), 1);
@@ -86,7 +90,7 @@ char QuobeCreateGraphics() {
   static const char* const kSpecials[3] = {"1.tga", "2.tga", "3.tga"};
   for (int i = 0; i < 3; i++) {
     if (special_tex[i].IsOk()) continue;
-    if (!special_tex[i].LoadFromFile(kSpecials[i], 1, 2) ||
+    if (!Load(special_tex[i], kSpecials[i], 1) ||
         !special_tex[i].CopyAlphaChannelFromAnotherTexture(&alpha, 0, 0, -1, -1, 0, 0, -1, -1))
       return Fail("Could not load special textures");
   }

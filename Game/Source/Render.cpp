@@ -67,10 +67,11 @@ const MenuPicture kMenuPictures[] = {
 
 // ---- Graphics ------------------------------------------------------------------------
 
-char RenderCreateGraphics() {
+char RenderCreateGraphics(char required) {
   for (const MenuPicture& p : kMenuPictures) {
     if (p.texture->IsOk()) continue;
     if (!p.texture->LoadFromFile(p.file, p.alpha, p.alpha ? 2 : 0)) {
+      if (required) EngMainNoteRequiredFileNotLoaded(p.file);
       DebugErrorAlt(ENG_FUNC, "Could not load <%s>", p.file);
       return 0;
     }

@@ -39,8 +39,10 @@ extern float r_score_sx, r_level_sx;
 // ---- Graphics ------------------------------------------------------------------------
 
 // Loads each menu picture not loaded yet (0 on a failure), then places
-// them (RenderResolutionChanged).
-char RenderCreateGraphics();
+// them (RenderResolutionChanged). `required`: the run cannot go on without
+// them (the graphics of a new device), so the error popup names a picture
+// that fails for the file's sake; the menus entered later go on without it.
+char RenderCreateGraphics(char required);
 void RenderDestroyGraphics();
 // The menu pictures' places for the window's shape.
 void RenderResolutionChanged();

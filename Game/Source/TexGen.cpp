@@ -88,6 +88,13 @@ char LoadPicture(const char* file, char need_alpha, Picture* out) {
   return 1;
 }
 
+// No frame can be made without an input picture that did not load: the
+// error popup of the run that ends for it names the file.
+void NoteInputNotLoaded(const char* file) {
+  EngMainNoteFileNotLoaded(file);
+  EngMainNoteRequiredFileNotLoaded(file);
+}
+
 // One frame: the sheet's cell (x, y) with the mask's alpha, as the image
 // buffer's B, G, R, A pixels, rows from the top.
 void ComposeFrame(const Picture& sheet, int cell_x, int cell_y, const Picture& mask, EngTga* out) {
@@ -160,7 +167,7 @@ char TexGenDo() {
           if (!LoadPicture("RollAlpha64.tga", 1, &mask) || mask.width < TEXGEN_FRAME_SIZE ||
               mask.height < TEXGEN_FRAME_SIZE) {
             DebugErrorAlt(ENG_FUNC, "Could not load ball alpha texture");
-            EngMainNoteFileNotLoaded("RollAlpha64.tga");
+            NoteInputNotLoaded("RollAlpha64.tga");
             return 0;
           }
         }
@@ -169,7 +176,7 @@ char TexGenDo() {
           snprintf(name, sizeof(name), "%02d.jpg", sheet_num);
           if (!LoadPicture(name, 0, &sheet) || sheet.width < kSheetSide || sheet.height < kSheetSide) {
             DebugErrorAlt(ENG_FUNC, "Could not load roll sheet <%s>", name);
-            EngMainNoteFileNotLoaded(name);
+            NoteInputNotLoaded(name);
             return 0;
           }
           loaded_sheet = sheet_num;

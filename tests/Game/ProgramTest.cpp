@@ -10,7 +10,10 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <array>
 #include <cstdio>
@@ -112,7 +115,7 @@ class GameProgram : public ::testing::Test {
   // The build's resources beside the test program (one link each), less
   // the entries named and the agreement text (whose dialog would wait for
   // a player).
-  void UseResources(std::initializer_list<const char*> missing) {
+  void UseResources(const std::vector<const char*>& missing) {
     testsupport::RemoveTree(resources);
     gametest::LinkBuiltResources(resources);
     gametest::Remove(resources + "/LicenseWebDaro.txt");
@@ -152,6 +155,13 @@ class GameProgram : public ::testing::Test {
     SplashEnd();
     ASSERT_EQ(EngToolkitIsOn(&mwin), 1) << LogText();
     ASSERT_EQ(screens.GetCurrentScreen(), static_cast<euint>('uUSR'));
+  }
+
+  // What the error popup says of a resource missing at the start.
+  std::string MissingSentence(const char* file) const {
+    char real[PATH_MAX];
+    const std::string folder = realpath(resources.c_str(), real) ? real : resources;
+    return "The file " + folder + "/" + file + " is missing.";
   }
 
   static std::string SavedSettings() {
@@ -564,32 +574,55 @@ TEST_F(GameProgram, InTheMenusTheirGraphicsAndTheCornerAreMade) {
 }
 
 TEST_F(GameProgram, GraphicsFailures) {
+  // Roll_00_00.tga a folder: the first roll frame cannot be written.
+  const std::string rolls = gametest::DataFolder() + "/Rolls";
   struct Case {
     const char* name;
-    const char* missing;  // a resource taken away, or null
+    std::vector<const char*> missing;  // resources taken away
+    bool frame_unwritable;
     char device_made;
     const char* logged;
     bool splash;  // the splash runs (the menus follow its end)
+    // The file that the error popup of a failed start names, or null.
+    const char* named;
   };
   const Case cases[] = {
-      {"font file missing", "VeraBd.ttf", 0, "QuobeMWinCreateFontApart() failed", false},
-      {"play-field graphics", "Bottom.jpg", 0, "Could not load bottom back texture", false},
+      {"font file missing", {"VeraBd.ttf"}, false, 0, "QuobeMWinCreateFontApart() failed", false, "VeraBd.ttf"},
+      {"play-field graphics", {"Bottom.jpg"}, false, 0, "Could not load bottom back texture", false, "Bottom.jpg"},
       // The menus' pictures are made only with the menus.
-      {"menu picture, the menus not on", "MenuBg.jpg", 1, nullptr, true},
-      {"sounds", "Click_.wav", 1, "Problem loading sounds", true},
+      {"menu picture, the menus not on", {"MenuBg.jpg"}, false, 1, nullptr, true, nullptr},
+      {"sounds", {"Click_.wav"}, false, 1, "Problem loading sounds", true, nullptr},
       // Without the splash's picture the menus start at once.
-      {"splash picture", "Splash1.jpg", 1, nullptr, false},
-      {"everything there", nullptr, 1, nullptr, true},
+      {"splash picture", {"Splash1.jpg"}, false, 1, nullptr, false, nullptr},
+      // The effects (the splash's too) go on without their picture.
+      {"effects' picture", {"NormalEffect.png"}, false, 1, "Could not load normal effect texture", true, nullptr},
+      {"effects' picture, then the play field's",
+       {"NormalEffect.png", "Bottom.jpg"},
+       false,
+       0,
+       "Could not load bottom back texture",
+       false,
+       "Bottom.jpg"},
+      {"effects' picture, then a roll frame not written",
+       {"NormalEffect.png"},
+       true,
+       0,
+       "Could not save roll texture",
+       false,
+       nullptr},
+      {"everything there", {}, false, 1, nullptr, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DebugResetForTests();
-    if (c.missing) {
-      UseResources({c.missing});
-    } else {
-      UseResources({});
-    }
+    EngMainClearFileNotLoaded();
+    UseResources(c.missing);
     NormalSettings();
+    testsupport::RemoveTree(rolls);
+    if (c.frame_unwritable) {
+      ASSERT_EQ(mkdir(rolls.c_str(), 0755), 0);
+      ASSERT_EQ(mkdir((rolls + "/Roll_00_00.tga").c_str(), 0755), 0);
+    }
     int exit_code = 0;
     ASSERT_EQ(CreateProgram(&exit_code), 1);
     EXPECT_EQ(OpenWindowAndDevice(), c.device_made) << LogText();
@@ -598,17 +631,23 @@ TEST_F(GameProgram, GraphicsFailures) {
     }
     EXPECT_EQ(SplashIsOn(), c.splash ? 1 : 0);
     EXPECT_EQ(EngToolkitIsOn(&mwin), c.device_made && !c.splash ? 1 : 0) << "the menus are entered";
+    EXPECT_EQ(EngMainGetFileNotLoadedText(), c.named ? MissingSentence(c.named) : std::string());
     gametest::ExitProgram();
   }
+  testsupport::RemoveTree(rolls);
 
-  // In the menus a menu picture that cannot be made fails the graphics.
-  UseResources({});
+  // The menus go on without a menu picture that cannot be made...
+  UseResources({"MenuBg.jpg"});
+  EngMainClearFileNotLoaded();
   StartToTheMenus();
+  EXPECT_EQ(EngMainGetFileNotLoadedText(), std::string());
+  // ...but the graphics made again fail for it, and name it.
   GameDestroyGraphicsCB();
-  gametest::Remove(resources + "/MenuBg.jpg");
   DebugResetForTests();
   EXPECT_EQ(GameCreateGraphicsCB(), 0);
   EXPECT_TRUE(LogHas("Could not load <MenuBg.jpg>")) << LogText();
+  EXPECT_EQ(EngMainGetFileNotLoadedText(), MissingSentence("MenuBg.jpg"));
+  EngMainClearFileNotLoaded();
 }
 
 // ---- Where ticks, drawing and input go ---------------------------------------------------------

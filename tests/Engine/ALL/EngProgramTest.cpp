@@ -157,10 +157,12 @@ TEST_F(ProgramTest, StartupResultsGiveTheirExitStatusesAndPopups) {
   }
 }
 
-// The error popup of a run that has to end names the file last noted as not
-// loaded: missing, or there but not readable as what it should be, with a
-// relative name made whole from the folder it was looked for in.
-TEST_F(ProgramTest, TheErrorPopupNamesTheLastFileNotLoaded) {
+// The error popup of a run that has to end names the file whose failed load
+// ends it: missing, or there but not readable as what it should be, with a
+// relative name made whole from the folder it was looked for in. A load
+// that failed for a caller that goes on without the file is not named, nor
+// is a file whose load failed for another cause than the file.
+TEST_F(ProgramTest, TheErrorPopupNamesOnlyTheFileWhoseLoadEndsTheRun) {
   char real[PATH_MAX];
   ASSERT_NE(realpath(dir.Path().c_str(), real), nullptr);
   const std::string folder = real;
@@ -169,15 +171,34 @@ TEST_F(ProgramTest, TheErrorPopupNamesTheLastFileNotLoaded) {
   ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
   struct Case {
     const char* name;
-    std::vector<std::string> noted;
+    // The files whose loads failed, in turn.
+    std::vector<std::string> failed;
+    // The file of the load that the run cannot go on without, when one
+    // failed: the run ends for it.
+    const char* required;
     std::string sentence;
   };
   const Case cases[] = {
-      {"none", {}, ""},
-      {"missing, by a relative name", {"Gone.png"}, "The file " + folder + "/Gone.png is missing."},
-      {"there but unreadable", {folder + "/Broken.png"}, "The file " + folder + "/Broken.png could not be read."},
-      {"the last one", {"Gone.png", "Broken.png"}, "The file " + folder + "/Broken.png could not be read."},
-      {"nothing named", {""}, ""},
+      {"nothing failed", {}, nullptr, ""},
+      {"required, missing, by a relative name",
+       {"Gone.png"},
+       "Gone.png",
+       "The file " + folder + "/Gone.png is missing."},
+      {"required, there but unreadable",
+       {folder + "/Broken.png"},
+       "Broken.png",
+       "The file " + folder + "/Broken.png could not be read."},
+      {"optional, then the end for another cause", {"Gone.png"}, nullptr, ""},
+      {"optional, then required",
+       {"Gone.png", "Broken.png"},
+       "Broken.png",
+       "The file " + folder + "/Broken.png could not be read."},
+      {"optional, then a required load failing for another cause", {"Gone.png"}, "Broken.png", ""},
+      {"required, failing for another cause, its file having failed before another load",
+       {"Broken.png", "Gone.png"},
+       "Broken.png",
+       ""},
+      {"nothing named", {""}, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +209,8 @@ TEST_F(ProgramTest, TheErrorPopupNamesTheLastFileNotLoaded) {
     // resources folder).
     ASSERT_EQ(chdir(folder.c_str()), 0);
     EngMainClearFileNotLoaded();
-    for (const std::string& file : c.noted) EngMainNoteFileNotLoaded(file.c_str());
+    for (const std::string& file : c.failed) EngMainNoteFileNotLoaded(file.c_str());
+    if (c.required) EngMainNoteRequiredFileNotLoaded(c.required);
     EXPECT_EQ(EngMainGetFileNotLoadedText(), c.sentence);
     EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), -1);
     ASSERT_EQ(test_popups.size(), 1u);
@@ -196,7 +218,13 @@ TEST_F(ProgramTest, TheErrorPopupNamesTheLastFileNotLoaded) {
                                   (c.sentence.empty() ? "" : "\n\n" + c.sentence));
     MainExitAndDeleteMainProgram(0);
   }
+  // Cleared, nothing is named again.
+  EngMainNoteFileNotLoaded("Gone.png");
+  EngMainNoteRequiredFileNotLoaded("Gone.png");
   EngMainClearFileNotLoaded();
+  EXPECT_EQ(EngMainGetFileNotLoadedText(), std::string());
+  EngMainNoteRequiredFileNotLoaded("Gone.png");
+  EXPECT_EQ(EngMainGetFileNotLoadedText(), std::string());
   ASSERT_EQ(chdir(cwd), 0);
 }
 

@@ -206,6 +206,33 @@ TEST_F(EngBgMusicTest, WithoutSoundUpNoPlayerIsMade) {
   EngBgMusic_Exit();
 }
 
+// A song whose head decodes but whose length comes out as nothing: its LAME
+// tag claims the most padding there can be, more than the song holds. The
+// player is made; the worker cannot measure the song, which stays silent,
+// and says so in the log and its file, naming the song.
+TEST_F(EngBgMusicTest, ASongThatCannotBeMeasuredIsNamedInTheLogFile) {
+  Up();
+  std::string bytes = testsupport::ReadFile(Encode("short", {{440, 0.02}}));
+  // The tag's delay and padding: 12 bits each, 21 bytes after "LAME".
+  const size_t tag = bytes.find("LAME");
+  ASSERT_NE(std::string::npos, tag);
+  ASSERT_LT(tag + 23, bytes.size());
+  bytes[tag + 22] = static_cast<char>(bytes[tag + 22] | 0x0F);
+  bytes[tag + 23] = static_cast<char>(0xFF);
+  const std::string song = dir.File("padded.mp3");
+  testsupport::WriteFile(song, bytes);
+
+  EngBgMusicLinux music;
+  ASSERT_EQ(1, music.LoadFile(song.c_str(), 0, 1, 1.0f));
+  for (int i = 0; i < 500 && !music.IsSongReady(); i++) Sleep(0.01);
+  ASSERT_EQ(1, music.IsSongReady());
+  EXPECT_EQ(0, music.IsPlaying());
+  const std::string line = "Could not measure the song [" + song + "].";
+  EXPECT_TRUE(LogHas(line)) << LogText();
+  EXPECT_TRUE(Has(testsupport::ReadFile(dir.File("log.txt")), line)) << testsupport::ReadFile(dir.File("log.txt"));
+  music.Exit();
+}
+
 // ---- Position ---------------------------------------------------------------------
 
 TEST_F(EngBgMusicTest, PositionIsTheFractionPlayed) {
