@@ -5,10 +5,12 @@
 // submission key QUOBE_SUBMISSION_KEY (in the generated secrets header).
 // A base address is "http://host[:port]" or "https://host[:port]", with no
 // path; anything else counts as not set. Without a score server the game
-// runs offline: lists come from their cache files only, a submission says
-// that online scores are not available in this version, and the game never
-// asks whether scores go online by themselves. The key is never logged or
-// shown.
+// runs offline: lists come from their cache files only, the set-up screen's
+// score box shows the local tables, a submission says that online scores
+// are not available in this version, and the game never asks whether
+// scores go online by themselves. Without an update server, a check asked
+// for says that update checks are not available in this version. The key
+// is never logged or shown.
 #ifndef ONLINE_SETTINGS_H
 #define ONLINE_SETTINGS_H
 

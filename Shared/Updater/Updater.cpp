@@ -288,6 +288,12 @@ static void ShowAndWait(const char* text) {
 char Updater(UpdaterProgramName program, float version, UpdaterProgramType type) {
   UpdaterOpenWindow(400, 90);
   up_text_but = up_swin.AddTextButtonToWindow(0, 22, 400, 20, "Updating", SWIN_TEXT_ALIGN_CENTRE);
+  // A build without an update server has no update checks at all: nothing
+  // is checked, so no check has failed.
+  if (!OnlineSettingsGetUpdateBase()) {
+    ShowAndWait(Text("Updater_UpdateChecksNotAvailable", "Update checks are not available in this version."));
+    return 0;
+  }
   UpdaterSetText(Text("Updater_CheckingForUpdates", "Checking for updates ..."));
 
   if (!UpdaterSetupUrl(program, version, type) || !UpdaterReadURL(up_url, 0)) {

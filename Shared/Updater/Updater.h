@@ -47,8 +47,9 @@ typedef EngInt32 UpdaterProgramType;
 // Updater's; with no update server set it is 0 and no window opens.
 char UpdaterDoWeeklyVersionCheck(EngMiscDate* last_check, UpdaterProgramName program, float version,
                                  UpdaterProgramType type);
-// Asks the update server and shows the answer; 1 only when a newer
-// version was downloaded and placed, else 0.
+// Asks the update server and shows the answer (with no update server set,
+// that update checks are not available in this version); 1 only when a
+// newer version was downloaded and placed, else 0.
 char Updater(UpdaterProgramName program, float version, UpdaterProgramType type);
 // Takes the product and edition (the download window shows the product's
 // name) and builds the check address. 0 for an unknown product ("Unknown

@@ -4,8 +4,8 @@
 // own, settings that need no dialog and a player who is always loaded, and
 // comes to the title menu. There xdotool clicks ARCADE, then START; space
 // launches balls until the game is over; MENU goes back to the set-up
-// screen, whose local table (one click on ONLINE) lists the game's score.
-// The program is then killed (SIGKILL: no exit save); the player's file
+// screen, whose local table (no score server: the box opens on it) lists
+// the game's score. The program is then killed (SIGKILL: no exit save); the player's file
 // holds the score all the same; the next start shows the start-up dialog
 // (a run that ended abnormally), and once it is answered the local table
 // lists the score. SIGTERM then ends the program with status 0, and the
@@ -21,6 +21,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -111,12 +112,13 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   ClickCentre(kArcadeButton);
   ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
   Shot("2-setup");
-  // The score box opens on the online list (offline here: no rows); one
-  // click shows the local table, whose range cannot be changed.
-  Look range_online = At(kRangeButton);
+  // With no score server the score box opens on the local table, and
+  // ONLINE has nothing to switch to: a click leaves the box as it is.
+  childprocess::SleepSeconds(1);
+  Look range_local = At(kRangeButton);
   ClickCentre(kOnlineButton);
-  ASSERT_TRUE(WaitFor([&] { return At(kRangeButton).spread < range_online.spread - 10; }, 10))
-      << "ONLINE did not switch to the local table";
+  childprocess::SleepSeconds(1);
+  EXPECT_LT(std::fabs(At(kRangeButton).spread - range_local.spread), 5) << "ONLINE switched the box";
   EXPECT_LT(At(kFirstScoreRow).spread, 5) << "a new player's table is empty";
   Shot("3-local");
 
@@ -142,7 +144,7 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   ASSERT_TRUE(saved) << "the player's file cannot be read";
   const UserOptions& kept = saved->options;
   EXPECT_EQ(kept.scores[GT_ARCADE][kept.difficulty[GT_ARCADE]].count, 1) << "the score is not in the player's file";
-  EXPECT_EQ(kept.online_scores, 0) << "the choice of the local table is not in the player's file";
+  EXPECT_EQ(kept.online_scores, 1) << "a build without a score server changed the player's choice of list";
 
   // The settings name the player, and ask for the start-up dialog: a run
   // that ended abnormally shows it at the next start.

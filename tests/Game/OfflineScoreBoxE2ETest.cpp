@@ -1,8 +1,9 @@
 // End to end: the score box of a build without a score server (the
 // default build) in the real program on the test display.
 //
-// A returning player's file holds a last Arcade score. ARCADE opens the
-// set-up screen on the local table with that score; SUBMIT says that
+// A returning player's file holds a last Arcade score and the choice of
+// the online list. ARCADE opens the set-up screen on the local table with
+// that score (there is no online list to show); SUBMIT says that
 // online scores are not available in this version. The picture of the box
 // with the message is kept as offline-score-box.ppm in the test's
 // artefacts folder.
@@ -28,7 +29,7 @@ TEST_F(OfflineScoreBox, SubmitSaysOnlineScoresAreNotAvailable) {
   StartAtTitleMenu([](UserInfo* player) {
     UserOptions& o = player->options;
     o.chosen_type = GT_ARCADE;
-    o.online_scores = 0;
+    o.online_scores = 1;
     const int difficulty = o.difficulty[GT_ARCADE];
     HighScore entry = {};
     entry.game_type = GT_ARCADE;

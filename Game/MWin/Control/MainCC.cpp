@@ -494,6 +494,11 @@ bool RowIsLastScore(int row, const HighScore* last) {
 
 int ChosenDifficulty() { return options.difficulty[ChosenType()]; }
 
+// The online list is there only in a build with a score server; without
+// one the box shows the local table, and the player's choice stays as it
+// is for a build with one.
+bool OnlineListShown() { return options.online_scores && OnlineSettingsGetScoreBase(); }
+
 // Texts other than the name go through one buffer.
 const char* RetInts(const char* format, int a, int b = 0) {
   snprintf(mc_scores_ret_str, sizeof(mc_scores_ret_str), format, a, b);
@@ -535,7 +540,9 @@ void MainSetupScores(char fetch) {
   mc_scores_col_pos = 1;
   mc_scores_col_name = 1;
   int cols = 2;
-  mc_scores_online = options.online_scores ? 1 : 0;
+  mc_scores_online = OnlineListShown() ? 1 : 0;
+  // Without a score server there is no online list to switch to.
+  Enable(mwinMainMainWinOnlineScoresButton, OnlineSettingsGetScoreBase() != nullptr);
   if (mc_scores_online) {
     if (options.scores_range < 1 || options.scores_range > 4) options.scores_range = 1;
     mc_scores_col_platform = cols++;
@@ -595,7 +602,7 @@ void MainSetupScores(char fetch) {
 }
 
 void MainUpdateScoresCB(char force, char drop_cache) {
-  if (!options.online_scores) return;
+  if (!OnlineListShown()) return;
   ScoresExit();
   MainSetupScores(0);
   mc_scores_updating = 1;

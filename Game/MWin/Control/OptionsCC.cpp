@@ -117,8 +117,11 @@ void OptionsCC::StartingCB(void*) {
                         mwinOptionsMainWinGameOverMusicVolChoice})
     Enable(b, music);
   Enable(mwinOptionsMainWinGameSoundsVolChoice, resolution.sounds_on != 0);
-  // Scores go online only in a build with a score server.
-  Enable(mwinOptionsMainWinAutoSubmitButton, OnlineSettingsGetScoreBase() != nullptr);
+  // Scores go online, and an online position is shown, only in a build with
+  // a score server.
+  const bool score_server = OnlineSettingsGetScoreBase() != nullptr;
+  for (MWinButton* b : {mwinOptionsMainWinAutoSubmitButton, mwinOptionsMainWinScoresPlaceButton})
+    Enable(b, score_server);
   if (mwinOptionsMainWinBackButton) mwinOptionsMainWinBackButton->SetEscapeButtonForParentWindow();
 }
 

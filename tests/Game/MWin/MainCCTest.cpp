@@ -3,6 +3,7 @@
 // web pages; and its score box: cell texts of the local table and of an
 // online list, the range, the last score's row, the tick's duties.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -640,7 +641,62 @@ TEST_F(MainScreen, TheLaterOfTwoEqualRowsPulses) {
   EXPECT_GT(seen_max - seen_min, 0.3f) << "it pulses";
 }
 
+// The score box of a build with and without a score server. The online
+// list exists only with one; without, the box opens on the local table
+// whatever the player chose, ONLINE has nothing to switch to, and the
+// choice stays as it was for a build with a server. The online list comes
+// from a fresh cache file, so that no fetch is made.
+TEST_F(MainScreen, TheBoxOpensOnTheOnlineListOnlyWithAScoreServer) {
+  FillTable({Score("Ann", 900, 3), Score("Bob", 50, 17), Score("Cy", 20, 1)}, -1);
+  options.scores_range = 1;
+  ASSERT_EQ(ScoresRefreshOnlineScores(GT_ARCADE, 0, static_cast<ScoresRange>(1), 0), 1);
+  const std::string reply = scorestest::ListReply({scorestest::Entry(1200, "Dee", "FR", 9, "-", 2024, 12, 5, 'L'),
+                                                   scorestest::Entry(800, "Eve", "GB", 4, "-", 2024, 1, 30, 'L')});
+  ASSERT_EQ(s_scores_main->TakeReply(reply.c_str(), static_cast<EngUInt32>(reply.size()), nullptr, nullptr), 1);
+  ScoresExit();
+  struct Case {
+    const char* name;
+    bool server;
+    EngUInt8 chosen;  // options.online_scores
+    const char* shown;
+    int rows;
+    const char* first;  // the first row's name
+    bool toggle;        // ONLINE/LOCAL can be pressed
+  };
+  const Case cases[] = {
+      {"server, online chosen", true, 1, "ONLINE", 2, "DEE", true},
+      {"server, local chosen", true, 0, "LOCAL", 3, "Ann", true},
+      {"no server, online chosen", false, 1, "LOCAL", 3, "Ann", false},
+      {"no server, local chosen", false, 0, "LOCAL", 3, "Ann", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlineSettings settings = OnlineSettingsFromBuild();
+    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
+    OnlineSettingsSet(&settings);
+    options.online_scores = c.chosen;
+    StartType(GT_ARCADE);
+    Tick();
+    EXPECT_STREQ(Btn("OnlineScores")->GetTextP(), c.shown);
+    EXPECT_EQ(Enabled("OnlineScores"), c.toggle);
+    const bool online = std::string(c.shown) == "ONLINE";
+    EXPECT_EQ(Enabled("ScoresRange"), online);
+    EXPECT_EQ(Enabled("UpdateScores"), online);
+    EXPECT_EQ(mc_scores_num_cols, online ? 7 : 5);
+    EXPECT_EQ(mwinMainMainWinScoresTabPanel->GetNumRows(), c.rows);
+    EXPECT_EQ(RowTexts(0)[1], c.first);
+    EXPECT_EQ(options.online_scores, c.chosen) << "the player's choice is kept";
+    EndMenus();
+    ScoresExit();
+  }
+  OnlineSettingsSet(nullptr);
+}
+
 TEST_F(MainScreen, OnlineListCellsRangeAndUpdate) {
+  // A build with a score server, where nothing answers.
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
+  OnlineSettingsSet(&settings);
   options.online_scores = 1;
   options.scores_range = 0;
   StartType(GT_ARCADE);
@@ -653,7 +709,11 @@ TEST_F(MainScreen, OnlineListCellsRangeAndUpdate) {
   EXPECT_EQ(mwinMainMainWinScoresTabPanel->GetNumRows(), 0);
   EXPECT_FALSE(Enabled("UpdateScores"));
   EXPECT_EQ(mc_scores_updating, 1);
-  Tick();  // offline: the fetch has ended
+  // The fetch is refused at once; the tick takes its end.
+  for (int i = 0; i < 2000 && mc_scores_updating; i++) {
+    usleep(1000);
+    Tick();
+  }
   EXPECT_TRUE(Enabled("UpdateScores"));
   EXPECT_EQ(mc_scores_updating, 0);
 
@@ -678,6 +738,7 @@ TEST_F(MainScreen, OnlineListCellsRangeAndUpdate) {
   EXPECT_EQ(options.online_scores, 0);
   EXPECT_STREQ(Btn("OnlineScores")->GetTextP(), "LOCAL");
   EXPECT_EQ(mc_scores_num_cols, 5);
+  OnlineSettingsSet(nullptr);
 }
 
 TEST_F(MainScreen, TheTickKeepsTheGameOverCheckApartAndWaitsForPopups) {

@@ -258,16 +258,18 @@ TEST_F(OptionsScreen, AutoSubmitStoresTheAnswer) {
   EXPECT_FALSE(PopupShown());
 }
 
-// The question is offered only by a build with a score server.
-TEST_F(OptionsScreen, AutoSubmitIsOfferedOnlyWithAScoreServer) {
+// The questions about online scores (submitting by themselves, the online
+// position while playing) are offered only by a build with a score server.
+TEST_F(OptionsScreen, OnlineScoreQuestionsAreOfferedOnlyWithAScoreServer) {
   for (const char* base : {"http://127.0.0.1:9", ""}) {
     SCOPED_TRACE(base);
     OnlineSettings settings = OnlineSettingsFromBuild();
     snprintf(settings.score_base, sizeof(settings.score_base), "%s", base);
     OnlineSettingsSet(&settings);
     Open();
-    EXPECT_EQ(Btn("AutoSubmit")->IsEnabled(), base[0] ? 1 : 0);
-    EXPECT_EQ(Btn("ScoresPlace")->IsEnabled(), 1) << "the other buttons stay";
+    for (const char* id : {"AutoSubmit", "ScoresPlace"}) EXPECT_EQ(Btn(id)->IsEnabled(), base[0] ? 1 : 0) << id;
+    for (const char* id : {"ClearScores", "Controls", "Startup"})
+      EXPECT_EQ(Btn(id)->IsEnabled(), 1) << id << ": the other buttons stay";
     EndMenus();
   }
   OnlineSettingsSet(nullptr);

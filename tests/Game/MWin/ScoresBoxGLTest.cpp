@@ -23,6 +23,7 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MainCollectionController.h"
+#include "OnlineSettings.h"
 #include "Quobe.h"
 #include "Scores.h"
 #include "ScoresMain.h"
@@ -84,6 +85,11 @@ void BeforeSwap(EngDevice* device) {
       if (QuobeToolkitIsOn() && (Current() == 'SLCT' || Current() == 'uUSR') && capture.frames > 200) {
         options.chosen_type = GT_ARCADE;
         options.online_scores = 1;
+        // The online list is there in a build with a score server (nothing
+        // answers there: the list below is given as a reply).
+        OnlineSettings settings = OnlineSettingsFromBuild();
+        snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
+        OnlineSettingsSet(&settings);
         GameGetScreens()->GotoScreen('MAIN', nullptr);
         capture.stage = 1;
         capture.frames = 0;

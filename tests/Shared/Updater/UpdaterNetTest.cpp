@@ -196,10 +196,12 @@ TEST_F(UpdaterNetTest, WithoutAnUpdateServerTheWeeklyCheckStoresTheDateAndOpensN
   EXPECT_EQ(last.year, 2026);
   EXPECT_STREQ(UpdaterGetShownTextForTests(), "");
   EXPECT_TRUE(LogHas("QUOBE_UPDATE_BASE"));
-  // The dialog's version button runs the updater itself: "Check Failed.".
+  // The dialog's version button runs the updater itself: it says that this
+  // version has no update checks (not that a check failed), and closes.
   EXPECT_EQ(Updater(UPDATER_PROGRAM_QUOBE, 2.42f, 0), 0);
   EXPECT_EQ(server.RequestCount(), 0u);
-  EXPECT_STREQ(UpdaterGetShownTextForTests(), "Check Failed.");
+  EXPECT_STREQ(UpdaterGetShownTextForTests(), "Update checks are not available in this version.");
+  EXPECT_EQ(UpdaterGetWindowForTests(), nullptr);
 }
 
 TEST_F(UpdaterNetTest, TheInstalledHooksServeTheSettingsModule) {
