@@ -64,7 +64,8 @@ struct EngWindowPlatformPart {
   // Top-left of the window's content on its screen; 0, 0 in full screen.
   EngInt32 corner_x;
   EngInt32 corner_y;
-  // The last mouse position in window pixels.
+  // The pointer's last place in window pixels, as the window's events and
+  // the cursor warps tell it.
   EngInt32 last_mouse_x;
   EngInt32 last_mouse_y;
   // 1 while the window is in the full-screen mode entered by the back end.
@@ -226,7 +227,10 @@ class EngWindow {
   void Show_LINUX(char show);
   void Minimize_LINUX(char minimise);
   char SetWindowClientSize_LINUX(int width, int height);
-  char HandleMouseMoveEvent_LINUX();
+  // The pointer moved to a point of the window (pixels from its top left):
+  // it is recorded as the pointer's place and given to the program as a
+  // move (in full screen, in the frame).
+  char HandleMouseMoveEvent_LINUX(int x, int y);
   char GetCurrentMouseLocation_LINUX(float* x, float* y);
 
  private:

@@ -314,6 +314,12 @@ static char EngEventsLeftIsRight(char down) {
 
 char EngWindow_HandleMousePressEvent_LINUX(EngWindow* window, const SDL_MouseButtonEvent* event) {
   if (!window || !event) return 0;
+  // The press is where the event says: a place that no move has told yet
+  // is first a move there.
+  const EngWindowPlatformPart* place = window->GetPlatformPart();
+  if (event->x != place->last_mouse_x || event->y != place->last_mouse_y) {
+    window->HandleMouseMoveEvent_LINUX(event->x, event->y);
+  }
   char down = event->type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
   int button = 2;
   int entry = ENG_KEY_MOUSE_OTHER;
@@ -497,7 +503,7 @@ static void EngEventsDispatch(const SDL_Event* event) {
       }
       break;
     case SDL_MOUSEMOTION:
-      if (window) window->HandleMouseMoveEvent_LINUX();
+      if (window) window->HandleMouseMoveEvent_LINUX(event->motion.x, event->motion.y);
       break;
     case SDL_MOUSEWHEEL:
       if (window) EngWindow_HandleMouseWheelScrollEvent_LINUX(window, &event->wheel);

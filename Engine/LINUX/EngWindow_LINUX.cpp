@@ -467,11 +467,19 @@ void EngWindow::UpdateWindowCorner_LINUX() {
     platform.corner_x = 0;
     platform.corner_y = 0;
   }
-  if (eng_window_sdl) {
-    int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    platform.last_mouse_x = gx - platform.corner_x;
-    platform.last_mouse_y = gy - platform.corner_y;
+  // The window was made, moved or reshaped: no event tells where the
+  // pointer now lies on it, so the display is asked (SDL's own global state
+  // is refreshed only by device motion, and misses a warp).
+  Display* display = nullptr;
+  Window x_window = 0;
+  if (EngWindowX11(eng_window_sdl, &display, &x_window)) {
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(display, x_window, &root, &child, &root_x, &root_y, &x, &y, &buttons)) {
+      platform.last_mouse_x = x;
+      platform.last_mouse_y = y;
+    }
   }
 }
 
@@ -525,29 +533,27 @@ static void EngWindowFullScreenFrameToPoint(int* x, int* y) {
   *y = picture.y + static_cast<int>(fy);
 }
 
+// The pointer's place is the one the window's events last told (motion and
+// button events, in window pixels), or the cursor was warped to; in full
+// screen it is read in the frame.
 char EngWindow::GetCurrentMouseLocation_LINUX(float* x, float* y) {
   if (!eng_window_sdl) return 0;
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(eng_window_sdl, &wx, &wy);
-  float fx = static_cast<float>(gx - wx);
-  float fy = static_cast<float>(gy - wy);
+  float fx = static_cast<float>(platform.last_mouse_x);
+  float fy = static_cast<float>(platform.last_mouse_y);
   if (!eng_main_window_windowed) EngWindowFullScreenPointToFrame(&fx, &fy);
   if (x) *x = fx;
   if (y) *y = fy;
   return 1;
 }
 
-char EngWindow::HandleMouseMoveEvent_LINUX() {
-  float x = 0, y = 0;
-  if (!GetCurrentMouseLocation_LINUX(&x, &y)) return 0;
-  platform.last_mouse_x = static_cast<EngInt32>(x);
-  platform.last_mouse_y = static_cast<EngInt32>(y);
+char EngWindow::HandleMouseMoveEvent_LINUX(int x, int y) {
+  if (!eng_window_sdl) return 0;
+  platform.last_mouse_x = x;
+  platform.last_mouse_y = y;
   if (program) {
     EngInputParm1 p1;
     EngInputParm2 p2;
-    p1.f = x;
-    p2.f = y;
+    GetCurrentMouseLocation_LINUX(&p1.f, &p2.f);
     program->InputCB(1, p1, p2);
     program->EventDrivenLoopDoTimerActionNow(1);
   }
@@ -555,18 +561,16 @@ char EngWindow::HandleMouseMoveEvent_LINUX() {
 }
 
 void EngWindow::SetCursorPos_LINUX(int x, int y) {
+  int display_x = 0, display_y = 0;
   if (eng_main_window_windowed) {
-    x += platform.corner_x;
-    y += platform.corner_y;
+    display_x = platform.corner_x;
+    display_y = platform.corner_y;
   } else if (eng_window_sdl) {
     EngWindowFullScreenFrameToPoint(&x, &y);
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(eng_window_sdl, &wx, &wy);
-    x += wx;
-    y += wy;
+    SDL_GetWindowPosition(eng_window_sdl, &display_x, &display_y);
   }
-  SDL_WarpMouseGlobal(x, y);
-  HandleMouseMoveEvent_LINUX();
+  SDL_WarpMouseGlobal(display_x + x, display_y + y);
+  HandleMouseMoveEvent_LINUX(x, y);
 }
 
 void EngWindow::SetCursorPosRatioed_LINUX(float x, float y) {
@@ -576,22 +580,10 @@ void EngWindow::SetCursorPosRatioed_LINUX(float x, float y) {
 }
 
 void EngWindow::GetCursorPos_LINUX(int* x, int* y) {
-  int gx = 0, gy = 0;
   float fx = 0, fy = 0;
-  // In full screen the pointer is read in the frame (one question to the
-  // display either way).
-  if (!eng_main_window_windowed && GetCurrentMouseLocation_LINUX(&fx, &fy)) {
-    gx = static_cast<int>(fx);
-    gy = static_cast<int>(fy);
-  } else {
-    SDL_GetGlobalMouseState(&gx, &gy);
-    if (eng_main_window_windowed) {
-      gx -= platform.corner_x;
-      gy -= platform.corner_y;
-    }
-  }
-  if (x) *x = gx;
-  if (y) *y = gy;
+  GetCurrentMouseLocation_LINUX(&fx, &fy);
+  if (x) *x = static_cast<int>(fx);
+  if (y) *y = static_cast<int>(fy);
 }
 
 void EngWindow::TurnOnCursor_LINUX() { SDL_ShowCursor(SDL_ENABLE); }

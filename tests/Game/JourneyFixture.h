@@ -258,8 +258,9 @@ class JourneyFixture : public ::testing::Test {
     if (!shots_folder.empty()) pixels.Save(window, shots_folder + "/" + name + ".ppm");
   }
 
-  // Clicks at a point of the 640 x 480 layout. A bare warp is no motion to
-  // the program: the pointer is moved there, then nudged, then pressed.
+  // Clicks at a point of the 640 x 480 layout: the pointer is moved there,
+  // then nudged a pixel, then pressed (the warp alone is a move to the
+  // program too, and the press is read where it is made).
   void Click(double x, double y) {
     std::string w = std::to_string(window);
     std::string xs = std::to_string(static_cast<int>(x)), ys = std::to_string(static_cast<int>(y));

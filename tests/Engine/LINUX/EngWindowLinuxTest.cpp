@@ -1,18 +1,25 @@
 // The SDL back end of the engine window with a real window on the
 // 1280 x 1024 test display: placement, centring and clipping, the title,
-// desktop full screen and back, the end of a live resize and the cursor.
+// desktop full screen and back, the end of a live resize, the cursor, and
+// the pointer read from its events (the WindowPointer tests, which run on a
+// display of their own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "EngKeys.h"
 #include "GLTestFixture.h"
 
 // Last: Xlib's macros must not reach the test framework.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 using testsupport::LogHas;
 
@@ -297,11 +304,192 @@ TEST(FullScreenFit, TheFrameKeepsItsShapeInTheMiddle) {
   }
 }
 
+// The pointer as the window's events tell it. These tests run alone on a
+// display of their own: another test's window raised over this one, or its
+// pointer warps, would take the moves from it.
+class WindowPointer : public GLWindowTest {
+ protected:
+  void SetUp() override {
+    GLWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    test_game.on_input = [this](EngDesktopInputType type, EngInputParm1 p1, EngInputParm2 p2) -> char {
+      char text[64];
+      if (type == ENG_INPUT_MOUSE_MOVE) {
+        snprintf(text, sizeof(text), "move %g %g", p1.f, p2.f);
+      } else if (type == ENG_INPUT_MOUSE_BUTTON) {
+        snprintf(text, sizeof(text), "button %d %d", p1.i, p2.i);
+      } else {
+        return 0;
+      }
+      inputs.push_back(text);
+      return 0;
+    };
+  }
+  void TearDown() override {
+    if (other) XCloseDisplay(other);
+    other = nullptr;
+    GLWindowTest::TearDown();
+  }
+
+  // A connection of another program (a remote desktop, an accessibility
+  // tool, xdotool) to the display, with the test extension.
+  void ConnectOther() {
+    other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(other, &event, &error, &major, &minor));
+  }
+  // That program warps the pointer to a point of the display: the server
+  // makes a motion event of it, but the pointer device has not moved.
+  void OtherWarps(int x, int y) {
+    XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, x, y);
+    XSync(other, False);
+  }
+  // ... and presses or releases the left button where the pointer is.
+  void OtherButton(bool down) {
+    XTestFakeButtonEvent(other, 1, down ? True : False, CurrentTime);
+    XSync(other, False);
+  }
+
+  // Pumps the window's events until `done` holds (at most two seconds).
+  static bool PumpUntil(const std::function<bool()>& done) {
+    double end = EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() + 2.0;
+    while (!done()) {
+      if (EngMainGetCurrentTimeWithoutUpdatingGlobalCurrentTime() > end) return false;
+      if (eng_main_window) eng_main_window->GetWindowEvents();
+      SDL_Delay(5);
+    }
+    return true;
+  }
+
+  static std::string Move(float x, float y) {
+    char text[64];
+    snprintf(text, sizeof(text), "move %g %g", x, y);
+    return text;
+  }
+
+  static void PushMotion(int x, int y) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(EngWindow_GetSDLWindow_LINUX());
+    e.motion.x = x;
+    e.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  static void PushButton(bool down, int x, int y) {
+    SDL_Event e = {};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(EngWindow_GetSDLWindow_LINUX());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
+  Display* other = nullptr;
+  std::vector<std::string> inputs;
+};
+
+// Points of the window (pixels from its top left) and where the program
+// reads them: as they are in a window; in the frame in full screen, whose
+// 640 x 480 are shown at 1280 x 960 between bars 32 pixels high.
+struct PointerCase {
+  const char* name;
+  char windowed;
+  int corner_x, corner_y;  // the window's place on the display
+  int a_x, a_y;
+  float a_read_x, a_read_y;
+  int b_x, b_y;
+  float b_read_x, b_read_y;
+};
+
+// A warp by another program makes no motion of the pointer device: the
+// place comes from the motion event itself, and a press is read where the
+// pointer was moved to, so a warp and a click there aim at that point.
+TEST_F(WindowPointer, AWarpAndAClickAreReadWhereThePointerWasPut) {
+  const PointerCase cases[] = {
+      {"window", 1, 100, 100, 200, 150, 200, 150, 500, 300, 500, 300},
+      {"full screen", 0, 0, 0, 301, 233, 150.5f, 100.5f, 1001, 633, 500.5f, 300.5f},
+  };
+  for (const PointerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(640, 480, c.windowed, 0, c.corner_x, c.corner_y);
+    ASSERT_EQ(eng_main_window_windowed, c.windowed);
+    ConnectOther();
+    // The pointer starts outside what the cases look at.
+    OtherWarps(c.corner_x + 20, c.corner_y + 400);
+    Pump(0.1);
+
+    inputs.clear();
+    OtherWarps(c.corner_x + c.a_x, c.corner_y + c.a_y);
+    EXPECT_TRUE(PumpUntil([&] { return !inputs.empty(); }));
+    EXPECT_EQ(inputs, std::vector<std::string>{Move(c.a_read_x, c.a_read_y)});
+    int x = -1, y = -1;
+    eng_main_window->GetCursorPos(&x, &y);
+    EXPECT_EQ(x, static_cast<int>(c.a_read_x));
+    EXPECT_EQ(y, static_cast<int>(c.a_read_y));
+
+    // A warp, its move handled, then a click there.
+    inputs.clear();
+    OtherWarps(c.corner_x + c.b_x, c.corner_y + c.b_y);
+    EXPECT_TRUE(PumpUntil([&] { return !inputs.empty(); }));
+    OtherButton(true);
+    OtherButton(false);
+    EXPECT_TRUE(PumpUntil([&] { return inputs.size() >= 3; }));
+    EXPECT_EQ(inputs, (std::vector<std::string>{Move(c.b_read_x, c.b_read_y), "button 0 1", "button 0 0"}));
+    eng_main_window->GetCursorPos(&x, &y);
+    EXPECT_EQ(x, static_cast<int>(c.b_read_x));
+    EXPECT_EQ(y, static_cast<int>(c.b_read_y));
+
+    // Events as SDL hands them out: a motion's place is its own, and a
+    // press elsewhere than the last move is first a move there.
+    inputs.clear();
+    PushMotion(c.a_x, c.a_y);
+    PushButton(true, c.b_x, c.b_y);
+    PushButton(false, c.b_x, c.b_y);
+    EXPECT_TRUE(PumpUntil([&] { return inputs.size() >= 4; }));
+    EXPECT_EQ(inputs, (std::vector<std::string>{Move(c.a_read_x, c.a_read_y), Move(c.b_read_x, c.b_read_y),
+                                                "button 0 1", "button 0 0"}));
+    eng_main_window->GetCursorPos(&x, &y);
+    EXPECT_EQ(x, static_cast<int>(c.b_read_x));
+    EXPECT_EQ(y, static_cast<int>(c.b_read_y));
+
+    XCloseDisplay(other);
+    other = nullptr;
+    MainExitAndDeleteMainProgram(0);
+  }
+}
+
+// No event tells where a still pointer lies on a window moved under it:
+// the move asks the display, which knows of the warps too.
+TEST_F(WindowPointer, AWindowMovedUnderAStillPointerReadsItAnew) {
+  Start(640, 480, 1, 0, 100, 100);
+  ConnectOther();
+  OtherWarps(300, 250);
+  EXPECT_TRUE(PumpUntil([&] { return !inputs.empty(); }));
+  int x = -1, y = -1;
+  eng_main_window->GetCursorPos(&x, &y);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 150);
+  // Moved by someone else (the window manager, the user).
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(EngWindow_GetSDLWindow_LINUX(), &info));
+  XMoveWindow(other, info.info.x11.window, 150, 120);
+  XSync(other, False);
+  EXPECT_TRUE(PumpUntil([&] { return eng_main_window->GetPlatformPart()->corner_x == 150; }));
+  eng_main_window->GetCursorPos(&x, &y);
+  EXPECT_EQ(x, 150);
+  EXPECT_EQ(y, 130);
+}
+
 // A full screen whose frame (640 x 480) is shown at 1280 x 960 between bars
 // 32 pixels high on the 1280 x 1024 display: the pointer's place on the
 // display is read as a place in the frame, and the frame's places are
 // where the cursor goes.
-TEST_F(WindowLinux, FullScreenPointerIsReadInTheFrameBetweenTheBars) {
+TEST_F(WindowPointer, FullScreenPointerIsReadInTheFrameBetweenTheBars) {
   Start(640, 480, 0);
   ASSERT_EQ(eng_main_window_windowed, 0);
   int ww = 0, wh = 0;
@@ -329,8 +517,8 @@ TEST_F(WindowLinux, FullScreenPointerIsReadInTheFrameBetweenTheBars) {
   for (const PointCase& p : points) {
     SCOPED_TRACE(std::to_string(p.display_x) + ", " + std::to_string(p.display_y));
     SDL_WarpMouseGlobal(p.display_x, p.display_y);
+    // The warp's motion event reaches the window.
     Pump(0.05);
-    ASSERT_EQ(eng_main_window->HandleMouseMoveEvent_LINUX(), 0);
     EXPECT_FLOAT_EQ(got_x, p.frame_x);
     EXPECT_FLOAT_EQ(got_y, p.frame_y);
     int x = -1, y = -1;
