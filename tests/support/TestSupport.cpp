@@ -25,7 +25,7 @@ static std::string TempBase() {
   return base;
 }
 
-TempDir::TempDir() : TempDir(TempBase()) {}
+TempDir::TempDir() : TempDir(std::string()) {}
 
 TempDir::TempDir(const std::string& base) {
   std::string templ = (base.empty() ? TempBase() : base) + "/qtest-XXXXXX";

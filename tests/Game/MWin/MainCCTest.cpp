@@ -437,9 +437,7 @@ TEST_F(MainScreen, AnEnteredScoreTellsTheMenus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OnlineSettings settings = OnlineSettingsFromBuild();
-    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
-    OnlineSettingsSet(&settings);
+    scorestest::UseScoreServer(c.server ? scorestest::RefusingScoreServer() : "");
     options.chosen_type = GT_STRATEGIC;
     options.difficulty[GT_STRATEGIC] = 2;
     memset(&options.scores[GT_STRATEGIC][2], 0, sizeof(GameScores));
@@ -465,9 +463,7 @@ TEST_F(MainScreen, AnEnteredScoreTellsTheMenus) {
     EndMenus();
   }
   // Nothing entered: nothing told.
-  OnlineSettings settings = OnlineSettingsFromBuild();
-  snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
-  OnlineSettingsSet(&settings);
+  scorestest::UseScoreServer(scorestest::RefusingScoreServer());
   memset(&options.scores[GT_STRATEGIC][2], 0, sizeof(GameScores));
   StartOn(MAIN_SCREEN_ID);
   options.auto_submit = 1;
@@ -671,9 +667,7 @@ TEST_F(MainScreen, TheBoxOpensOnTheOnlineListOnlyWithAScoreServer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OnlineSettings settings = OnlineSettingsFromBuild();
-    snprintf(settings.score_base, sizeof(settings.score_base), "%s", c.server ? "http://127.0.0.1:9" : "");
-    OnlineSettingsSet(&settings);
+    scorestest::UseScoreServer(c.server ? scorestest::RefusingScoreServer() : "");
     options.online_scores = c.chosen;
     StartType(GT_ARCADE);
     Tick();
@@ -694,9 +688,7 @@ TEST_F(MainScreen, TheBoxOpensOnTheOnlineListOnlyWithAScoreServer) {
 
 TEST_F(MainScreen, OnlineListCellsRangeAndUpdate) {
   // A build with a score server, where nothing answers.
-  OnlineSettings settings = OnlineSettingsFromBuild();
-  snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
-  OnlineSettingsSet(&settings);
+  scorestest::UseScoreServer(scorestest::RefusingScoreServer());
   options.online_scores = 1;
   options.scores_range = 0;
   StartType(GT_ARCADE);

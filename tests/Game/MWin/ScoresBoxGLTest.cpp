@@ -23,7 +23,6 @@
 #include "Main.h"
 #include "MainCC.h"
 #include "MainCollectionController.h"
-#include "OnlineSettings.h"
 #include "Quobe.h"
 #include "Scores.h"
 #include "ScoresMain.h"
@@ -87,9 +86,7 @@ void BeforeSwap(EngDevice* device) {
         options.online_scores = 1;
         // The online list is there in a build with a score server (nothing
         // answers there: the list below is given as a reply).
-        OnlineSettings settings = OnlineSettingsFromBuild();
-        snprintf(settings.score_base, sizeof(settings.score_base), "%s", "http://127.0.0.1:9");
-        OnlineSettingsSet(&settings);
+        scorestest::UseScoreServer(scorestest::RefusingScoreServer());
         GameGetScreens()->GotoScreen('MAIN', nullptr);
         capture.stage = 1;
         capture.frames = 0;

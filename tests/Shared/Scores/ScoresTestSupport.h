@@ -73,6 +73,18 @@ inline std::string ListReply(const std::vector<ScoresScore>& entries) {
 
 // The country table of the tests: a few real codes; "UK" counts as "GB"
 // when mapped.
+// The build's online settings with this score server ("" none) and, when
+// given, this submission key.
+inline void UseScoreServer(const std::string& base, const char* key = nullptr) {
+  OnlineSettings settings = OnlineSettingsFromBuild();
+  snprintf(settings.score_base, sizeof(settings.score_base), "%s", base.c_str());
+  if (key) snprintf(settings.submission_key, sizeof(settings.submission_key), "%s", key);
+  OnlineSettingsSet(&settings);
+}
+
+// A score server where nothing answers: a fetch is refused at once.
+inline const char* RefusingScoreServer() { return "http://127.0.0.1:9"; }
+
 inline int TestCountryNumFromCode(const char* code, char map_uk) {
   static const char* const known[] = {"AU", "DE", "FR", "GB", "G2", "G3", "US"};
   if (!code) return -1;
@@ -126,12 +138,7 @@ class ScoresTestBase : public testsupport::OwnLogTest {
 
   static std::string ScoresFolder() { return std::string(PrefFolderGetMainFolder()) + "/Scores"; }
 
-  static void SetBase(const std::string& base) {
-    OnlineSettings settings = OnlineSettingsFromBuild();
-    snprintf(settings.score_base, sizeof(settings.score_base), "%s", base.c_str());
-    snprintf(settings.submission_key, sizeof(settings.submission_key), "%s", TestKey());
-    OnlineSettingsSet(&settings);
-  }
+  static void SetBase(const std::string& base) { UseScoreServer(base, TestKey()); }
 
   static std::string CacheName(ScoresProgram program, EngUInt32 set, ScoresRange range) {
     char name[SCORES_FILE_NAME_SIZE];
