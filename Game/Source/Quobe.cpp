@@ -327,11 +327,12 @@ void GameMouseMoveCB(float x, float y) {
     QuobeSetTurretRot((x - g_last_x_cursor_pos) * to_angle, 1, 1);
     g_last_x_cursor_pos = x;
   }
-  // Keep the cursor inside the window. The remembered position is the pixel
-  // the cursor is warped to, so the move that the warp reports turns nothing.
+  // Keep the cursor inside the window. The pixel the cursor is warped to is
+  // remembered before the warp: the platform reports the warp as a move at
+  // once, from inside the warp, and that move must turn nothing.
   if (x <= 5.0f || x >= static_cast<float>(width - 5)) {
-    WarpCursor(width / 2, height / 2);
     g_last_x_cursor_pos = static_cast<float>(width / 2);
+    WarpCursor(width / 2, height / 2);
   } else if (y <= 5.0f || y >= static_cast<float>(height - 5)) {
     WarpCursor(static_cast<int>(x), height / 2);
   }

@@ -35,7 +35,12 @@ char toolkit_object;
 MWin* FakeToolkit() { return reinterpret_cast<MWin*>(&toolkit_object); }
 char FakeToolkitIsOn(MWin* toolkit) { return toolkit == FakeToolkit() ? fake.toolkit_on : 0; }
 
-void RecordWarp(EngWindow*, int x, int y) { fake.warps.push_back(std::to_string(x) + "," + std::to_string(y)); }
+// The platform's warp reports the move to the program at once, from inside
+// the warp, as the window's cursor warp must: so does this one.
+void RecordWarp(EngWindow*, int x, int y) {
+  fake.warps.push_back(std::to_string(x) + "," + std::to_string(y));
+  GameMouseMoveCB(static_cast<float>(x), static_cast<float>(y));
+}
 
 // The tests' player, "Rules", keeps his files in the data folder.
 const char* PlayerFile(const char* ending, char* buffer, int size) {

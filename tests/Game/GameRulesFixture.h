@@ -3,8 +3,9 @@
 // stands behind every call the rules make up into the game (menus, sounds,
 // effects, frame), with answers the tests choose; the toolkit's on-state
 // comes through the engine's toolkit hooks; a window's cursor warps are
-// recorded; a player's saved games go to the test program's data folder;
-// and a level is set up in a known state.
+// recorded, and reported to the mouse handler at once as the platform's
+// are; a player's saved games go to the test program's data folder; and a
+// level is set up in a known state.
 #ifndef GAME_RULES_FIXTURE_H
 #define GAME_RULES_FIXTURE_H
 

@@ -1,9 +1,11 @@
 // The turret: angle and sensitivity, the mouse in a window and full screen,
 // presses, the launch and its gates, the choice of the coming ball and the
 // special balls' start.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GameRulesFixture.h"
 #include "Levels.h"
@@ -69,7 +71,8 @@ TEST_F(TurretTest, WindowedMouseTurnsRelativelyAndEdgeWarpsNeverTurnBack) {
   EXPECT_NEAR(10 * per_pixel, turret_zrot, 1e-5);
 
   // Right edge: the turret turns by the move, then the cursor goes to the
-  // centre; the move that the warp reports turns nothing.
+  // centre; the move that the warp reports, and a later one there, turn
+  // nothing.
   GameMouseMoveCB(797.0f, 300.0f);
   const float after_edge = turret_zrot;
   EXPECT_NEAR(397 * per_pixel, after_edge, 1e-5);
@@ -94,6 +97,48 @@ TEST_F(TurretTest, WindowedMouseTurnsRelativelyAndEdgeWarpsNeverTurnBack) {
     GameMouseMoveCB(400.0f, 300.0f);
   }
   EXPECT_FLOAT_EQ(1.4f, turret_zrot);
+}
+
+// A player turning the turret in a window: the pointer moves toward a side
+// in steps until the window's edge (a pointer that leaves the window is
+// reported at its last pixel), where the cursor is warped back to the
+// centre; the warp's own move, reported from inside the warp, must not turn
+// the turret back, nor may the moves that go on from the centre.
+TEST_F(TurretTest, WindowedEdgeWarpKeepsTheTurretAtItsLimit) {
+  struct Case {
+    const char* what;
+    int sensitivity, step;
+    float limit;
+  } cases[] = {
+      {"right edge, standard sensitivity", 4, 10, 1.4f},  //
+      {"right edge, highest sensitivity", 9, 10, 1.4f},   //
+      {"left edge, standard sensitivity", 4, -10, -1.4f},  //
+      {"left edge, highest sensitivity", 9, -10, -1.4f},   //
+      {"right edge, small steps", 4, 5, 1.4f},             //
+      {"left edge, small steps", 9, -5, -1.4f},            //
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake = FakeGame();
+    OpenWindow(640, 480, 1);
+    options.sensitivity = static_cast<EngInt8>(c.sensitivity);
+    turret_zrot = 0.0f;
+    g_last_x_cursor_pos = -1000.0f;
+    int x = 320;
+    GameMouseMoveCB(static_cast<float>(x), 240.0f);
+    for (int i = 0; i < 100 && fake.warps.empty(); i++) {
+      x = std::min(std::max(x + c.step, 0), 639);
+      GameMouseMoveCB(static_cast<float>(x), 240.0f);
+      if (fake.warps.empty()) {
+        EXPECT_GE(c.step > 0 ? turret_zrot : -turret_zrot, 0.0f) << "at x " << x;
+      }
+    }
+    ASSERT_EQ(std::vector<std::string>{"320,240"}, fake.warps);
+    EXPECT_FLOAT_EQ(c.limit, turret_zrot) << "after the warp to the centre";
+    // On from the centre, the same way.
+    for (int i = 1; i <= 3; i++) GameMouseMoveCB(static_cast<float>(320 + i * c.step), 240.0f);
+    EXPECT_FLOAT_EQ(c.limit, turret_zrot);
+  }
 }
 
 TEST_F(TurretTest, FullScreenMouseSetsTheAngleAbsolutely) {
