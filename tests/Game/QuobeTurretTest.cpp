@@ -110,8 +110,8 @@ TEST_F(TurretTest, WindowedEdgeWarpKeepsTheTurretAtItsLimit) {
     int sensitivity, step;
     float limit;
   } cases[] = {
-      {"right edge, standard sensitivity", 4, 10, 1.4f},  //
-      {"right edge, highest sensitivity", 9, 10, 1.4f},   //
+      {"right edge, standard sensitivity", 4, 10, 1.4f},   //
+      {"right edge, highest sensitivity", 9, 10, 1.4f},    //
       {"left edge, standard sensitivity", 4, -10, -1.4f},  //
       {"left edge, highest sensitivity", 9, -10, -1.4f},   //
       {"right edge, small steps", 4, 5, 1.4f},             //
