@@ -11,6 +11,10 @@
 // lists the score. SIGTERM then ends the program with status 0, and the
 // settings no longer ask for the dialog.
 //
+// In a window, the pointer moved right by relative steps past the window's
+// right edge leaves the turret turned right, and the ball launched next
+// flies to the right.
+//
 // Two more journeys around the data folder: a second copy of the program
 // started on it says that the game runs already and ends, leaving the
 // first copy's files alone; and a data folder that cannot be written is
@@ -185,6 +189,67 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   EXPECT_EQ(banners, 1u) << "the log file was not begun afresh";
   EXPECT_EQ(testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat")[8], 0)
       << "the normal exit's save clears the dialog's flag";
+}
+
+// A player turning right in a window: the pointer, moved right by relative
+// steps, reaches the window's right edge, where the game puts it back at the
+// centre; the turret stays turned right, and the ball launched next flies
+// to the right.
+TEST_F(GameJourney, InAWindowTheTurretTurnedPastTheRightEdgeLaunchesToTheRight) {
+  StartAtTitleMenu();
+  ClickCentre(kArcadeButton);
+  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+  childprocess::SleepSeconds(1);
+  ClickCentre(kStartButton);
+  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  childprocess::SleepSeconds(2);
+
+  // From the centre, 34 steps of 10 pixels: the 32nd leaves the window,
+  // which the game is told as a move to its last pixel, and the cursor is
+  // put back to the centre, from where two more go on.
+  const std::string w = std::to_string(window);
+  ASSERT_EQ(system(("xdotool mousemove --window " + w + " 320 240").c_str()), 0);
+  childprocess::SleepSeconds(0.3);
+  for (int step = 0; step < 34; step++) {
+    ASSERT_EQ(system("xdotool mousemove_relative -- 10 0"), 0);
+    childprocess::SleepSeconds(0.04);
+  }
+  childprocess::SleepSeconds(0.5);
+  Shot("edge-1-turned");
+  const int pointer_x = std::stoi(childprocess::Output("xdotool getmouselocation --shell | sed -n 's/^X=//p'"));
+  const int window_x =
+      std::stoi(childprocess::Output("xdotool getwindowgeometry --shell " + w + " | sed -n 's/^X=//p'"));
+  ASSERT_LT(pointer_x - window_x, 600) << "the cursor was not put back from the window's edge";
+
+  // Below the grid and above the tip of a turret turned to its limit
+  // nothing moves but a ball in flight. At the right limit the ball flies
+  // almost flat, from the tip right of the turret to the right wall: it is
+  // first seen well right of the centre (a turret turned back to straight
+  // up shows it in the middle, one turned left on the left).
+  const gametest::Rect band = {122, 300, 396, 130};
+  const std::vector<double> before = pixels.Brightness(window, band);
+  ASSERT_EQ(before.size(), static_cast<size_t>(band.w * band.h));
+  ASSERT_EQ(system(("xdotool keydown --window " + w + " space").c_str()), 0);
+  int changed = 0;
+  double mean_x = 0;
+  for (double end = childprocess::Now() + 3; changed < 40 && childprocess::Now() < end;) {
+    const std::vector<double> now = pixels.Brightness(window, band);
+    if (now.size() != before.size()) break;
+    changed = 0;
+    double sum_x = 0;
+    for (size_t i = 0; i < now.size(); i++)
+      if (std::fabs(now[i] - before[i]) > 40) {
+        changed++;
+        sum_x += band.x + static_cast<int>(i % band.w);
+      }
+    if (changed > 0) mean_x = sum_x / changed;
+    childprocess::SleepSeconds(0.005);
+  }
+  ASSERT_EQ(system(("xdotool keyup --window " + w + " space").c_str()), 0);
+  Shot("edge-2-launched");
+  ASSERT_GE(changed, 40) << "no ball was launched";
+  EXPECT_GT(mean_x, 380) << "the ball did not fly to the right";
+  EndAndCheckLog();
 }
 
 }  // namespace
