@@ -18,9 +18,10 @@ PACKAGES+=(
   libjpeg62-turbo-dev libstb-dev
   libfreetype-dev ttf-bitstream-vera
 )
-# Headless display for the window and end-to-end tests.
+# Headless display for the window and end-to-end tests, and the X test
+# extension with which the pointer tests press buttons.
 PACKAGES+=(
-  xvfb xauth xdotool
+  xvfb xauth xdotool libxtst-dev
 )
 # Clipboard exchange and a private message bus for the system-service tests.
 PACKAGES+=(
