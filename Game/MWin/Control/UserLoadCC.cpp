@@ -40,9 +40,7 @@ void DrawEntryFlag(MWinButton*, MWinArea* row, MWinTextureState, int item, void*
     DebugErrorAlt(ENG_FUNC, "No context.");
     return;
   }
-  const char* code = cc->GetUsersCountryCode(item);
-  if (!code[0]) return;
-  const int cnum = CountryGetCountryNumFromCode(code, 1);
+  const int cnum = cc->GetUsersCountryNum(item);
   if (cnum >= 0) CountryDrawFlagOnRightSideOfButton(cnum, row);
 }
 
@@ -61,6 +59,10 @@ const char* UserLoadCC::GetUsersName(int n) const {
 
 const char* UserLoadCC::GetUsersCountryCode(int n) const {
   return n >= 0 && n < GetNumUsers() ? users[static_cast<size_t>(n)].country : "";
+}
+
+int UserLoadCC::GetUsersCountryNum(int n) const {
+  return n >= 0 && n < GetNumUsers() ? users[static_cast<size_t>(n)].cnum : -1;
 }
 
 void UserLoadCC::Cleanup() { users.clear(); }
@@ -83,6 +85,7 @@ void UserLoadCC::SetupUserNameList() {
     memset(&entry, 0, sizeof(entry));
     const size_t len = std::min(file.size() - 4, static_cast<size_t>(USER_LOAD_NAME_MAX));
     memcpy(entry.name, file.data(), len);
+    entry.cnum = -1;
     char country[4] = {0, 0, 0, 0};
     if (check.LoadUser(entry.name, 1, nullptr, country)) EngSafeStrcpy(entry.country, country, sizeof(entry.country));
     users.push_back(entry);
@@ -113,6 +116,10 @@ void UserLoadCC::StartingCB(void*) {
   if (mwinUserLoadMainWinLoadButton) mwinUserLoadMainWinLoadButton->SetTextLanguageToken("UserLoad_Load");
   if (mwinUserLoadMainWinDeleteButton) mwinUserLoadMainWinDeleteButton->SetTextLanguageToken("UserLoad_Delete");
   SetupUserNameList();
+  // The flags' countries are looked up once, as the rows are filled, not at
+  // every draw: an unknown code is noted once. "UK" is drawn as "GB".
+  for (Entry& entry : users)
+    if (entry.country[0]) entry.cnum = CountryGetCountryNumFromCode(entry.country, 1);
   MWinButton* panel = mwinUserLoadMainWinPanelButton;
   if (panel) {
     panel->PanelSetStringsCallback(GetNumUsers(), USER_LOAD_ROWS_PER_PAGE, EntryName, this);

@@ -26,6 +26,7 @@ class UserLoadCC : public UserLoadCollectionController {
   struct Entry {
     char name[USER_LOAD_NAME_MAX + 1];  // the file name without ".usr"
     char country[3];                    // "" when the file cannot be read
+    int cnum;                           // its country's number for the flag, -1 none
   };
 
   UserLoadCC(MWinScreens* screens, UserScreens* owner);
@@ -40,6 +41,9 @@ class UserLoadCC : public UserLoadCollectionController {
   int GetNumUsers() const { return static_cast<int>(users.size()); }
   const char* GetUsersName(int n) const;
   const char* GetUsersCountryCode(int n) const;
+  // The country of the row's flag, looked up when the screen started; -1
+  // draws none.
+  int GetUsersCountryNum(int n) const;
   // Rebuilds the list, then a check-only load of the last player of the
   // settings; 0 without one. The outputs as the load gives them.
   char IsLastUserLoadedOk(char* out_always_load, char* out_country);

@@ -22,13 +22,10 @@
 
 namespace {
 
-// The last player's flag just outside the Continue button's right edge.
-void DrawLastPlayersFlag(MWinButton* button, MWinArea* area, MWinTextureState, int, void* context) {
-  const char* code = static_cast<const char*>(context);
-  if (!button || !area || !code || !code[0]) return;
-  // "UK" is drawn as "GB"; an unknown code draws nothing.
-  int cnum = CountryGetCountryNumFromCode(code, 1);
-  if (cnum < 0) return;
+// The last player's flag just outside the Continue button's right edge;
+// `cnum` is the country looked up when the screen started (-1 draws nothing).
+void DrawLastPlayersFlag(MWinButton* button, MWinArea* area, MWinTextureState, int cnum, void*) {
+  if (!button || !area || cnum < 0) return;
   // The flag lies outside the button: the button's crop is widened to the
   // window while it is drawn, then set back for the rest of the button.
   button->CropRenderAreaToWindow();
@@ -44,7 +41,6 @@ void SetToken(MWinButton* button, const char* token) {
 
 UsersCC::UsersCC(MWinScreens* screens, UserScreens* owner_in) : owner(owner_in), auto_load_time(0) {
   SetScreensVar(screens);
-  last_country[0] = 0;
 }
 
 char UsersCC::IsCurrent() { return GetScreensVar() && GetScreensVar()->GetCurrentScreen() == USERS_SCREEN_ID; }
@@ -66,11 +62,7 @@ void UsersCC::StartingCB(void*) {
   if (mwinUsersMainWinAlwaysLoadButton) mwinUsersMainWinAlwaysLoadButton->CheckboxSet(0, 0);
   if (mwinUsersMainWinImportButton) mwinUsersMainWinImportButton->Hide();
 
-  if (mwinUsersMainWinContinueButton) {
-    mwinUsersMainWinContinueButton->SetExtraRenderCB(DrawLastPlayersFlag, 0, last_country);
-  } else {
-    DebugErrorAlt(ENG_FUNC, "No continue button.");
-  }
+  if (!mwinUsersMainWinContinueButton) DebugErrorAlt(ENG_FUNC, "No continue button.");
   if (mwinUsersMainWinLoadProgressButton && mwinUsersMainWinContinueButton) {
     float x, y, w, h;
     mwinUsersMainWinContinueButton->GetOrigPos(&x, &y, &w, &h);
@@ -94,10 +86,15 @@ void UsersCC::StartingCB(void*) {
   }
 
   char always_load = 0;
+  char last_country[USER_INFO_COUNTRY_SIZE];
   last_country[0] = 0;
   const char is_ok = ul_cc ? ul_cc->IsLastUserLoadedOk(&always_load, last_country) : 0;
+  // The flag's country is looked up here, once, not at every draw: an
+  // unknown code is noted once. "UK" is drawn as "GB".
+  const int last_cnum = is_ok && last_country[0] ? CountryGetCountryNumFromCode(last_country, 1) : -1;
   const char* continue_text = EngLanguagesGetStringIfExists("Users_ContinuePlayer", "Continue Player");
   if (mwinUsersMainWinContinueButton) {
+    mwinUsersMainWinContinueButton->SetExtraRenderCB(DrawLastPlayersFlag, last_cnum, nullptr);
     mwinUsersMainWinContinueButton->SetTextLanguageToken(nullptr);
     if (is_ok) {
       mwinUsersMainWinContinueButton->SetTextPrintf("%s: %s", continue_text, resolution.last_player_name);

@@ -31,7 +31,6 @@ class UsersCC : public UsersCollectionController {
   void ShowChoices();
 
   UserScreens* owner;
-  char last_country[3];
   double auto_load_time;
 };
 
