@@ -229,7 +229,16 @@ void EngMainClearFileNotLoaded() {
   eng_main_file_not_loaded[0] = 0;
 }
 
+static char eng_main_run_ending_through_failure = 0;
+
+void EngMainNoteRunEndingThroughFailure() { eng_main_run_ending_through_failure = 1; }
+
+char EngMainIsRunEndingThroughFailure() { return eng_main_run_ending_through_failure; }
+
+void EngMainClearRunEndingThroughFailure() { eng_main_run_ending_through_failure = 0; }
+
 void EngMainShowErrorAndLogFilePopupOnExit() {
+  EngMainNoteRunEndingThroughFailure();
   std::string text = "The program had to terminate prematurely.";
   if (eng_main_file_not_loaded[0]) text += std::string("\n\n") + eng_main_file_not_loaded;
   if (EngMiscExitProgramNow(1)) EngMiscShowPopupMessage(ENG_POPUP_ERROR, "Error Running Program", text.c_str());
@@ -315,6 +324,8 @@ int EngMiscShowPopupMessage(EngMiscPopupType type, const char* title, const char
 
   if (device_up) {
     DebugErrorAlt(ENG_FUNC, "POPUP: No device <%s> <%s>", eng_misc_popup_title, eng_misc_popup_message);
+    // The running program is torn down for it: the run ends here.
+    EngMainNoteRunEndingThroughFailure();
     eng_misc_popup_teardown = 1;
     char can_show = EngMiscExitProgramNow(1);
     eng_misc_popup_teardown = 0;

@@ -50,6 +50,15 @@ void EngMainNoteRequiredFileNotLoaded(const char* file);
 const char* EngMainGetFileNotLoadedText();
 void EngMainClearFileNotLoaded();
 void EngMainForceExitOfMainProgramNow(const char* title, const char* text);
+// Whether the run is ending through a failure: noted, before anything is
+// torn down, by the ends that come with an error popup (the window, the
+// device or its graphics not made at the start, a popup asked for while the
+// device is up, a forced exit that is not quiet); never by the main loop's
+// own end nor by a received signal. The program's exit callbacks read it.
+// Forgotten when a program object is made.
+void EngMainNoteRunEndingThroughFailure();
+char EngMainIsRunEndingThroughFailure();
+void EngMainClearRunEndingThroughFailure();
 char EngMainIsThisTheMainThread();
 void EngMainCallExit(int status);
 char EngMainIsCurrentDeviceTypeGL();

@@ -81,6 +81,7 @@ EngProgram::EngProgram()
       full_loop_last_time(0),
       full_loop_time_set(0),
       device_initialised(0) {
+  EngMainClearRunEndingThroughFailure();
   eng_main_device_type = ENG_DEVICE_TYPE_GL;
   EngProgramSetFrameRate(60.0f);
   eng_main_current_time = 0.0;
@@ -518,6 +519,8 @@ void EngProgram::Exit(char) {
 void EngProgram::ForceExitNow(const char* title, const char* text, char quiet) {
   char texts_given = (title || text) ? 1 : 0;
   if (texts_given) EngMiscSetPopupMessageTexts(ENG_POPUP_ERROR, title, text);
+  // Only the quiet stop of a received signal is a normal end.
+  if (texts_given || !quiet) EngMainNoteRunEndingThroughFailure();
 
   if (!EngMainIsThisTheMainThread()) {
     // Windows and devices belong to the main thread: leave the stop to it.

@@ -296,8 +296,8 @@ void SaveUser(char complain, bool with_game, const char* func) {
     user->Save(1);
   }
   // The settings belong to no player: they are kept whether or not a
-  // player is loaded (only the exit's save clears the start-up dialog's
-  // flag on disk).
+  // player is loaded (only the save of a normal exit clears the start-up
+  // dialog's flag on disk).
   ResolutionUpdateSettingsFromCurrent();
   ResolutionSaveSettings();
 }

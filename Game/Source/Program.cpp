@@ -339,8 +339,11 @@ void GameWindowActivatedCB(char) {}
 
 void GamePre3dExitCB() {
   BenchMarksExit();
-  // The exit's save writes the start-up dialog's flag as it is in memory.
-  ResolutionKeepStartupDialogFlagOnDisk(0);
+  // The exit's save writes the start-up dialog's flag as it is in memory;
+  // a run that ends through a failure (its graphics not made, a fatal
+  // error) leaves it set on disk, so that the next start offers the
+  // settings that may have caused it.
+  ResolutionKeepStartupDialogFlagOnDisk(EngMainIsRunEndingThroughFailure());
   if (g_user) {
     GameSaveUser(1);
     g_user->Unload();

@@ -8,7 +8,8 @@
 // of the set-up, the window and the device in that order, and no error;
 // the settings file asks for the dialog until the normal save at exit, so
 // the next start needs no dialog. A run with settings that need no dialog
-// starts the game at once.
+// starts the game at once. A start whose graphics cannot be made leaves the
+// settings asking for the dialog, where they can be changed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -38,10 +39,11 @@ bool WaitForText(childprocess::Child& child, const std::string& file, const std:
   }
 }
 
-// The first window of the child with this title, waited for.
+// The first window of the child with this title, waited for (both must
+// match: without --all xdotool takes a window that matches either).
 std::string WindowOf(childprocess::Child& child, const std::string& title) {
-  return Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) + " --name '" +
-                title + "' | head -n 1");
+  return Output("timeout 60 xdotool search --sync --onlyvisible --all --pid " + std::to_string(child.Pid()) +
+                " --name '" + title + "' | head -n 1");
 }
 
 int LineIndex(const std::vector<std::string>& lines, const std::string& text) {
@@ -148,6 +150,47 @@ TEST_F(GameEndToEnd, FirstRunAgreesAndStartsFromTheDialog) {
   Start();
   RunThenTerminate();
   EXPECT_EQ(Output("xdotool search --name 'Quobe! - Settings'"), "");
+}
+
+// A start whose graphics cannot be made says so and ends with a failure
+// status; the settings it leaves ask for the start-up dialog, which the
+// next start shows, and anti-aliasing turned off there lets the game start.
+// The test display has no multisample visual, so anti-aliasing 8 fails.
+TEST_F(GameEndToEnd, AStartWhoseGraphicsFailBringsTheDialogBack) {
+  const std::string settings_file = gametest::DataFolder(data) + "/Resolution.dat";
+  gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(0, 2.42f, true, 8));
+  Start();
+  for (const char* title : {"Error setting up display context", "Error Running Program"}) {
+    SCOPED_TRACE(title);
+    std::string alert = WindowOf(child, std::string("^") + title + "$");
+    ASSERT_FALSE(alert.empty()) << testsupport::ReadFile(output);
+    childprocess::SleepSeconds(0.3);
+    ASSERT_EQ(system(("xdotool windowfocus --sync " + alert + " key Return").c_str()), 0);
+  }
+  EXPECT_EQ(child.Wait(60), 255) << testsupport::ReadFile(output);
+  EXPECT_TRUE(testsupport::Has(testsupport::ReadFile(log), "Could not find pixel format"))
+      << testsupport::ReadFile(log);
+  std::string settings = testsupport::ReadFile(settings_file);
+  ASSERT_EQ(settings.size(), 412u);
+  EXPECT_EQ(settings[8], 1) << "the failed start asks for the dialog";
+  EXPECT_EQ(settings[60], 8) << "the anti-aliasing is left for the player to change";
+
+  // The dialog comes back; anti-aliasing Off (its list is the next stop
+  // after the Windowed button, the window's lists being unusable), Start.
+  Start();
+  std::string dialog = WindowOf(child, "Quobe! - Settings");
+  ASSERT_FALSE(dialog.empty()) << testsupport::ReadFile(output);
+  childprocess::SleepSeconds(0.3);
+  ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+w Tab Home").c_str()), 0);
+  childprocess::SleepSeconds(0.3);
+  ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+s").c_str()), 0);
+  RunThenTerminate();
+  EXPECT_TRUE(testsupport::Has(testsupport::ReadFile(log), "Res3: [Windowed: 1  W:640  H:480  B:32  AA:0]"))
+      << testsupport::ReadFile(log);
+  settings = testsupport::ReadFile(settings_file);
+  ASSERT_EQ(settings.size(), 412u);
+  EXPECT_EQ(settings[8], 0) << "the normal exit saved the settings";
+  EXPECT_EQ(settings[60], 0) << "anti-aliasing off";
 }
 
 TEST_F(GameEndToEnd, SettingsThatNeedNoDialogStartTheGameAtOnce) {

@@ -116,8 +116,9 @@ inline std::string DataFolder() {
 
 // The 412 bytes of a settings file: a 640 x 480 window, English, sounds
 // and music on, with the given show-dialog flag, stored game version and
-// agreement state.
-inline std::string SettingsFile(EngUInt8 show_dialog, float game_version, bool agreement_accepted) {
+// agreement state, and the window's anti-aliasing (samples; 0 off).
+inline std::string SettingsFile(EngUInt8 show_dialog, float game_version, bool agreement_accepted,
+                                EngInt32 windowed_anti_aliasing = 0) {
   ResolutionSettings r = {};
   r.file_version = 2.2f;
   r.game_version = game_version;
@@ -128,6 +129,7 @@ inline std::string SettingsFile(EngUInt8 show_dialog, float game_version, bool a
   r.windowed_width = 640;
   r.windowed_height = 480;
   r.windowed_bits = 32;
+  r.windowed_anti_aliasing = windowed_anti_aliasing;
   r.fullscreen_width = 1280;
   r.fullscreen_height = 1024;
   r.fullscreen_bits = 32;

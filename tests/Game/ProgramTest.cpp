@@ -3,8 +3,9 @@
 // splash, the sounds on OpenAL-soft's null output, the play field's
 // pictures from the build's resources): the start-up results and the
 // start-up dialog decision, what each step leaves made at start-up, at
-// device creation, on a full-screen toggle and at exit, and where ticks,
-// drawing and input go with the toolkit on and off.
+// device creation, on a full-screen toggle and at exit, where ticks,
+// drawing and input go with the toolkit on and off, and what each way a
+// run ends leaves of the start-up dialog's flag on disk.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <array>
 #include <cstdio>
@@ -25,9 +27,11 @@
 
 #include "Country.h"
 #include "EngDevice.h"
+#include "EngDeviceGL.h"
 #include "EngDeviceHooks.h"
 #include "EngFont.h"
 #include "EngMain.h"
+#include "EngMisc.h"
 #include "EngPlatform_LINUX.h"
 #include "EngToolkitHooks.h"
 #include "EngWindow.h"
@@ -366,9 +370,9 @@ TEST_F(GameProgram, StartUpResults) {
 // Every save that the running game makes (a finished game's score, the
 // options or controls screen left, a player chosen, the options' question
 // about the dialog) keeps the start-up dialog's flag set in the file, and
-// writes the other settings as they are; only the exit's save writes the
-// flag as it is in memory: clear, or set when the player asked for the
-// dialog in the options.
+// writes the other settings as they are; only the save of a normal exit
+// writes the flag as it is in memory: clear, or set when the player asked
+// for the dialog in the options.
 TEST_F(GameProgram, TheSettingsFileAsksForTheDialogUntilTheExitsSave) {
   struct Save {
     const char* name;
@@ -400,6 +404,149 @@ TEST_F(GameProgram, TheSettingsFileAsksForTheDialogUntilTheExitsSave) {
     gametest::ExitProgram();
     EXPECT_EQ(SavedSettings()[8], asked) << "the exit's save writes the flag as it is";
   }
+}
+
+// ---- How a run ends, and the start-up dialog's flag it leaves on disk ------------------
+
+std::vector<std::string> end_popup_titles;
+int RecordEndPopup(int, const char* title, const char*) {
+  end_popup_titles.push_back(title ? title : "");
+  return 1;
+}
+std::vector<int> process_ends;
+void RecordProcessEnd(int status) { process_ends.push_back(status); }
+char RefuseEveryPixelFormat(const EngInt32*) { return 0; }
+
+// Every way a run ends, on the real program: a run that ends through a
+// failure (its graphics not made at the start or again later, a fatal
+// error, a popup that tears the running game down) leaves the settings
+// file asking for the start-up dialog, where the settings can be changed;
+// the normal ends (EXIT, Ctrl+Q or the window closed, SIGTERM or SIGINT)
+// write the flag as it is in memory: clear, or set after the player's
+// STARTUP "Yes" in the options.
+TEST_F(GameProgram, TheWayARunEndsDecidesTheDialogFlagOnDisk) {
+  enum Start { MENUS, ANTI_ALIASING_8, PICTURE_MISSING };
+  struct Case {
+    const char* name;
+    Start start;
+    bool startup_yes;  // the player asked for the dialog in the options
+    std::function<void()> end;
+    EngUInt8 flag_on_disk;
+    std::vector<std::string> popup_titles;
+    std::vector<int> process_ends;  // the statuses the process was ended with
+  };
+  // The normal ends run the main loop as the engine does, then its exit.
+  auto exit_in_the_menus = [] {
+    EngMiscCloseProgram();
+    main_program->RunMainLoop();
+    EngMainExit(1);
+  };
+  auto window_closed = [] {
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    main_program->RunMainLoop();
+    EXPECT_EQ(eng_main_program, nullptr) << "the window's close ended the program";
+    EngMainExit(1);
+  };
+  auto signal_received = [](int number) {
+    return [number] {
+      ASSERT_EQ(raise(number), 0);
+      main_program->RunMainLoop();
+      EngMainExit(1);
+    };
+  };
+  // The whole start as the engine runs it; its graphics cannot be made.
+  auto failed_start = [] { EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), -1) << LogText(); };
+  auto toggle_not_remade = [] {
+    EngDeviceGL_SetPixelFormatChooser(RefuseEveryPixelFormat);
+    EXPECT_EQ(eng_main_window->ToggleFullscreenMode(0), 0);
+    EngDeviceGL_SetPixelFormatChooser(nullptr);
+    EXPECT_EQ(eng_main_program, nullptr) << "the program was ended";
+  };
+  const std::string internal_error = "INTERNAL PROGRAM ERROR";
+  const std::string no_context = "Error setting up display context";
+  const Case cases[] = {
+      {"EXIT in the menus", MENUS, false, exit_in_the_menus, 0, {}, {}},
+      {"EXIT in the menus after STARTUP Yes", MENUS, true, exit_in_the_menus, 1, {}, {}},
+      {"Ctrl+Q or the window closed", MENUS, false, window_closed, 0, {}, {}},
+      {"Ctrl+Q or the window closed after STARTUP Yes", MENUS, true, window_closed, 1, {}, {}},
+      {"SIGTERM", MENUS, false, signal_received(SIGTERM), 0, {}, {0}},
+      {"SIGINT after STARTUP Yes", MENUS, true, signal_received(SIGINT), 1, {}, {0}},
+      {"the context not made at the start (anti-aliasing 8)",
+       ANTI_ALIASING_8,
+       false,
+       failed_start,
+       1,
+       {no_context, "Error Running Program"},
+       {}},
+      {"the graphics not made at the start (a picture missing)",
+       PICTURE_MISSING,
+       false,
+       failed_start,
+       1,
+       {"Error Running Program"},
+       {}},
+      {"the device not made again on a full-screen toggle",
+       MENUS,
+       false,
+       toggle_not_remade,
+       1,
+       {no_context, no_context, "ERROR"},
+       {}},
+      {"a fatal error",
+       MENUS,
+       false,
+       [] { DebugExitPopup("GameTickCB", "The grid is broken."); },
+       1,
+       {internal_error},
+       {-1}},
+      {"an error popup while the game runs",
+       MENUS,
+       false,
+       [] { EngMiscShowPopupMessage(ENG_POPUP_ERROR, "", "The download was not completed."); },
+       1,
+       {""},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DebugResetForTests();
+    EngMainClearFileNotLoaded();
+    EngMainClearSignalForTests();
+    testsupport::RemoveTree(gametest::DataFolder());
+    end_popup_titles.clear();
+    process_ends.clear();
+    if (c.start == MENUS) {
+      UseResources({});
+      StartToTheMenus();
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(SavedSettings()[8], 1);
+      if (c.startup_yes) resolution.show_startup_dialog = 1;
+    } else {
+      UseResources(c.start == PICTURE_MISSING ? std::vector<const char*>{"Bottom.jpg"} : std::vector<const char*>{});
+      const EngInt32 samples = c.start == ANTI_ALIASING_8 ? 8 : 0;
+      gametest::WriteSettings(gametest::DataFolder(), gametest::SettingsFile(0, 2.42f, true, samples));
+      MainResetSettingsSetupForTests();
+    }
+    int (*platform_popup)(int, const char*, const char*) = eng_platform_hooks.show_native_popup;
+    eng_platform_hooks.show_native_popup = RecordEndPopup;
+    EngMainSetProcessExitFunc(RecordProcessEnd);
+
+    c.end();
+
+    EngMainSetProcessExitFunc(nullptr);
+    eng_platform_hooks.show_native_popup = platform_popup;
+    EXPECT_EQ(end_popup_titles, c.popup_titles) << LogText();
+    EXPECT_EQ(process_ends, c.process_ends);
+    const std::string saved = SavedSettings();
+    ASSERT_EQ(saved.size(), static_cast<size_t>(RESOLUTION_FILE_SIZE));
+    EXPECT_EQ(saved[8], c.flag_on_disk) << LogText();
+    gametest::ExitProgram();
+    EXPECT_EQ(SavedSettings()[8], c.flag_on_disk) << "nothing after the end writes the flag again";
+  }
+  UseResources({});
+  EngMainClearFileNotLoaded();
 }
 
 // ---- What each step makes, from start to exit -----------------------------------------------
