@@ -41,15 +41,20 @@
 #include "GameTestSupport.h"
 #include "Levels.h"
 #include "MWin.h"
+#include "MWinButton.h"
 #include "MWinFonts.h"
 #include "MWinTextures.h"
 #include "Main.h"
+#include "MainCC.h"
 #include "Platform.h"
 #include "Program.h"
 #include "QuobeMWin.h"
 #include "Resolution.h"
 #include "ResolutionDialog_LINUX.h"
+#include "Scores.h"
 #include "ScoresHooks.h"
+#include "ScoresMain.h"
+#include "ScoresTestSupport.h"
 #include "ProgramRestart.h"
 #include "Puzzles.h"
 #include "Quobe.h"
@@ -60,6 +65,9 @@
 #include "TestLog.h"
 #include "Tick.h"
 #include "User.h"
+#include "UserLoadCollectionController.h"
+#include "UserScreens.h"
+#include "UsersCollectionController.h"
 #include "Various.h"
 
 namespace {
@@ -109,6 +117,7 @@ class GameProgram : public ::testing::Test {
   void TearDown() override {
     gametest::ExitProgram();
     GameSeamsResetAll();
+    OnlineSettingsSet(nullptr);
     ResolutionInstallUpdaterHooks(nullptr);
     ResolutionDialogSetTestDriver(nullptr, nullptr);
     if (installed) EngPlatformUninstall_LINUX();
@@ -226,6 +235,45 @@ class GameProgram : public ::testing::Test {
     int lit = 0;
     for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 0 ? 1 : 0;
     return lit;
+  }
+
+  // Frames of the program: its tick a sixtieth of a second on each, then
+  // its drawing.
+  static void TickAndDraw(int frames) {
+    for (int i = 0; i < frames; i++) {
+      eng_main_current_time = eng_main_current_time.load() + 1.0 / 60.0;
+      eng_main_program->TickCB();
+      eng_main_program->RenderCB();
+    }
+  }
+  // The menus faded in, with their effects off: a screen that is not used
+  // draws the same frame again and again.
+  static void StillMenus() {
+    for (int i = 0; i < 300 && g_menus_fading; i++) TickAndDraw(1);
+    ASSERT_EQ(g_menus_fading, 0);
+    options.menu_effects = 0;
+    effects.StopMenuEffects();
+  }
+  // The largest difference of one colour channel between two frames inside
+  // a rectangle of window pixels (y from the top).
+  static int LargestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                               const Dimension& r) {
+    int most = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y++)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x++) {
+        const size_t at = (static_cast<size_t>(479 - y) * 640 + x) * 4;
+        for (size_t c = 0; c < 3 && at + c < a.size() && at + c < b.size(); c++)
+          most = std::max(most, std::abs(a[at + c] - b[at + c]));
+      }
+    return most;
+  }
+
+  // The area of the flag beside a control's area (inside its right edge,
+  // or just outside it), a pixel in from each side.
+  static Dimension FlagInside(const MWinArea& area, char outside) {
+    Dimension flag = {};
+    EXPECT_EQ(CountryGetFlagAreaBesideButton(&area, outside, &flag), 1);
+    return {flag.x + 1, flag.y + 1, flag.width - 2, flag.height - 2};
   }
 
   std::string resources;
@@ -1024,6 +1072,109 @@ TEST_F(GameProgram, FontApart) {
       EXPECT_GT(font.GetStringWidth("QUOBE"), 0.0f);
     }
   }
+}
+
+// ---- Flags on a still screen ---------------------------------------------------------------
+
+// A screen that stands still notes nothing on every frame: a country code
+// that the country table does not know ("??", the country of a player made
+// where the locale names none) is noted at most once, when the screen
+// starts or its rows are filled. The start screen's Continue with the last
+// player's flag beside it, and the load-player list with the player's flag
+// in its row: each screen is started anew for each code of the player's
+// file (coming from the other screen) and drawn for a hundred frames. A
+// known code draws its flag and notes nothing, and "UK" draws the flag of
+// "GB".
+TEST_F(GameProgram, AStillPlayerScreenNotesAnUnknownCountryAtMostOnce) {
+  StartToTheMenus();
+  StillMenus();
+  struct Screen {
+    const char* what;
+    euint id;
+    euint from;
+    // The area of the flag on that screen, a pixel in from each side.
+    Dimension (*flag)();
+  };
+  const Screen screens_drawn[] = {
+      {"start screen", USERS_SCREEN_ID, USER_LOAD_SCREEN_ID,
+       [] {
+         EXPECT_TRUE(mwinUsersMainWinContinueButton && mwinUsersMainWinContinueButton->IsVisible())
+             << "Continue is shown";
+         return mwinUsersMainWinContinueButton ? FlagInside(*mwinUsersMainWinContinueButton->GetOrigArea(), 1)
+                                               : Dimension{0, 0, 1, 1};
+       }},
+      {"load-player list", USER_LOAD_SCREEN_ID, USERS_SCREEN_ID,
+       [] {
+         MWinArea row = {};
+         EXPECT_TRUE(mwinUserLoadMainWinPanelButton &&
+                     mwinUserLoadMainWinPanelButton->PanelGetNthDisplayedItemsDimension(0, &row))
+             << "the player's row";
+         return FlagInside(row, 0);
+       }},
+  };
+  struct Code {
+    const char* code;
+    int most_notes;
+  };
+  // The code of a player made where the locale names no country, a
+  // well-formed code that the table lacks, a known code and the code that
+  // is drawn as another's.
+  const Code codes[] = {{"??", 1}, {"ZZ", 1}, {"GB", 0}, {"UK", 0}};
+  const char not_found[] = "not found.";
+  EngSafeStrcpy(resolution.last_player_name, "Ann", sizeof(resolution.last_player_name));
+  for (const Screen& s : screens_drawn) {
+    SCOPED_TRACE(s.what);
+    std::vector<std::vector<unsigned char>> frames;
+    Dimension flag = {};
+    for (const Code& c : codes) {
+      SCOPED_TRACE(c.code);
+      UserClass player(nullptr, nullptr, 0);
+      ASSERT_EQ(player.CreateNewUser("Ann", c.code), 1);
+      ASSERT_EQ(player.Save(1), 1);
+      screens.GotoScreen(s.from, nullptr);
+      TickAndDraw(1);
+      DebugClearLog(0);
+      screens.GotoScreen(s.id, nullptr);
+      ASSERT_EQ(screens.GetCurrentScreen(), s.id);
+      TickAndDraw(1);
+      const int first = testsupport::LogCount(not_found);
+      TickAndDraw(99);
+      EXPECT_LE(testsupport::LogCount(not_found), c.most_notes);
+      EXPECT_EQ(testsupport::LogCount(not_found), first) << "noted after the first frame";
+      flag = s.flag();
+      frames.push_back(Frame());
+    }
+    // Nothing for the unknown codes, the flag of "GB" for "GB" and "UK".
+    EXPECT_LE(LargestDifference(frames[0], frames[1], flag), 12) << "the unknown codes draw alike";
+    EXPECT_GT(LargestDifference(frames[0], frames[2], flag), 40) << "the known code's flag";
+    EXPECT_LE(LargestDifference(frames[2], frames[3], flag), 12) << "UK is drawn as GB";
+  }
+}
+
+// The score box's online rows: a code from the score server that the
+// country table does not know is noted once when the rows are filled (the
+// row is not kept), and the frames after it note nothing.
+TEST_F(GameProgram, TheScoreBoxNotesAnUnknownCountryOfTheServerOnce) {
+  StartToTheMenus();
+  StillMenus();
+  options.chosen_type = GT_ARCADE;
+  options.online_scores = 1;
+  // The online list is there in a build with a score server (nothing
+  // answers there: the list below is given as its reply).
+  scorestest::UseScoreServer(scorestest::RefusingScoreServer());
+  screens.GotoScreen('MAIN', nullptr);
+  ASSERT_EQ(screens.GetCurrentScreen(), static_cast<euint>('MAIN'));
+  TickAndDraw(30);
+  ASSERT_NE(s_scores_main, nullptr);
+  DebugClearLog(0);
+  const std::string reply = scorestest::ListReply({scorestest::Entry(900, "ANN", "GB", 1, "-", 2026, 5, 3, 'L'),
+                                                   scorestest::Entry(800, "BOB", "??", 2, "-", 2026, 5, 4, 'L'),
+                                                   scorestest::Entry(700, "CY", "UK", 3, "-", 2026, 5, 5, 'L')});
+  ASSERT_EQ(s_scores_main->TakeReply(reply.c_str(), static_cast<EngUInt32>(reply.size()), nullptr, nullptr), 1);
+  MainSetupScores(0);
+  TickAndDraw(100);
+  EXPECT_EQ(ScoresGetNumOnlineScores(), 2);
+  EXPECT_EQ(testsupport::LogCount("not found."), 1) << LogText();
 }
 
 }  // namespace
