@@ -4,8 +4,9 @@
 // pictures from the build's resources): the start-up results and the
 // start-up dialog decision, what each step leaves made at start-up, at
 // device creation, on a full-screen toggle and at exit, where ticks,
-// drawing and input go with the toolkit on and off, and what each way a
-// run ends leaves of the start-up dialog's flag on disk.
+// drawing and input go with the toolkit on and off, what each way a run
+// ends leaves of the start-up dialog's flag on disk, and that a still
+// screen drawing flags writes nothing to the log frame after frame.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -1088,6 +1089,7 @@ TEST_F(GameProgram, FontApart) {
 TEST_F(GameProgram, AStillPlayerScreenNotesAnUnknownCountryAtMostOnce) {
   StartToTheMenus();
   StillMenus();
+  if (HasFatalFailure()) return;
   struct Screen {
     const char* what;
     euint id;
@@ -1157,6 +1159,7 @@ TEST_F(GameProgram, AStillPlayerScreenNotesAnUnknownCountryAtMostOnce) {
 TEST_F(GameProgram, TheScoreBoxNotesAnUnknownCountryOfTheServerOnce) {
   StartToTheMenus();
   StillMenus();
+  if (HasFatalFailure()) return;
   options.chosen_type = GT_ARCADE;
   options.online_scores = 1;
   // The online list is there in a build with a score server (nothing
