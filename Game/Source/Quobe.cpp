@@ -299,6 +299,9 @@ void WarpCursor(int x, int y) {
   if (eng_main_window) eng_main_window->SetCursorPos(x, y);
 }
 
+// Within 5 pixels of either end of a window side `size` pixels long.
+bool NearAnEdge(float position, int size) { return position <= 5.0f || position >= static_cast<float>(size - 5); }
+
 }  // namespace
 
 void GameMouseMoveCB(float x, float y) {
@@ -329,11 +332,14 @@ void GameMouseMoveCB(float x, float y) {
   }
   // Keep the cursor inside the window. The pixel the cursor is warped to is
   // remembered before the warp: the platform reports the warp as a move at
-  // once, from inside the warp, and that move must turn nothing.
-  if (x <= 5.0f || x >= static_cast<float>(width - 5)) {
+  // once, from inside the warp, and that move must turn nothing. The cursor
+  // goes back to the middle only where the middle is itself away from the
+  // edges: in a window at most 11 pixels across every pixel is near an edge,
+  // and the warp's own move would warp again, without end.
+  if (NearAnEdge(x, width) && !NearAnEdge(static_cast<float>(width / 2), width)) {
     g_last_x_cursor_pos = static_cast<float>(width / 2);
     WarpCursor(width / 2, height / 2);
-  } else if (y <= 5.0f || y >= static_cast<float>(height - 5)) {
+  } else if (NearAnEdge(y, height) && !NearAnEdge(static_cast<float>(height / 2), height)) {
     WarpCursor(static_cast<int>(x), height / 2);
   }
 }

@@ -13,7 +13,8 @@
 //
 // In a window, the pointer moved right by relative steps past the window's
 // right edge leaves the turret turned right, and the ball launched next
-// flies to the right.
+// flies to the right. A window made very small during a game, with the
+// pointer moved in it, leaves the game going.
 //
 // Two more journeys around the data folder: a second copy of the program
 // started on it says that the game runs already and ends, leaving the
@@ -249,6 +250,48 @@ TEST_F(GameJourney, InAWindowTheTurretTurnedPastTheRightEdgeLaunchesToTheRight) 
   Shot("edge-2-launched");
   ASSERT_GE(changed, 40) << "no ball was launched";
   EXPECT_GT(mean_x, 380) << "the ball did not fly to the right";
+  EndAndCheckLog();
+}
+
+// A window made very small while a game is played, as a window manager
+// without a minimum size lets the player make it, and the pointer moved in
+// it: the game goes on, and once the window is back at its size the field
+// is drawn and the program ends normally.
+TEST_F(GameJourney, AWindowMadeVerySmallDuringAGameKeepsTheGameGoing) {
+  StartAtTitleMenu();
+  ClickCentre(kArcadeButton);
+  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+  childprocess::SleepSeconds(1);
+  ClickCentre(kStartButton);
+  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  childprocess::SleepSeconds(1);
+
+  const std::string w = std::to_string(window);
+  const struct { int width, height; } sizes[] = {{10, 10}, {1, 1}, {11, 11}, {12, 12}, {640, 10}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+    ASSERT_EQ(
+        system(
+            ("xdotool windowsize " + w + " " + std::to_string(size.width) + " " + std::to_string(size.height)).c_str()),
+        0);
+    // The resize settles and the graphics are made again for the new size.
+    childprocess::SleepSeconds(0.8);
+    ASSERT_EQ(system(("xdotool mousemove --window " + w + " " + std::to_string(size.width / 2) + " " +
+                      std::to_string(size.height / 2))
+                         .c_str()),
+              0);
+    for (int step = 0; step < 6; step++) {
+      ASSERT_EQ(system(("xdotool mousemove_relative -- " + std::string(step % 2 ? "-3" : "4") + " 1").c_str()), 0);
+      childprocess::SleepSeconds(0.05);
+    }
+    childprocess::SleepSeconds(0.3);
+    ASSERT_TRUE(child.Running()) << "the game ended: " << testsupport::ReadFile(output);
+  }
+
+  ASSERT_EQ(system(("xdotool windowsize " + w + " 640 480").c_str()), 0);
+  ASSERT_EQ(system(("xdotool mousemove --window " + w + " 320 240").c_str()), 0);
+  EXPECT_TRUE(WaitFor([this] { return Playing(); }, 10)) << "the field is not drawn at the window's size again";
+  Shot("small-window-back");
   EndAndCheckLog();
 }
 

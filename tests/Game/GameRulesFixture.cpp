@@ -36,10 +36,19 @@ MWin* FakeToolkit() { return reinterpret_cast<MWin*>(&toolkit_object); }
 char FakeToolkitIsOn(MWin* toolkit) { return toolkit == FakeToolkit() ? fake.toolkit_on : 0; }
 
 // The platform's warp reports the move to the program at once, from inside
-// the warp, as the window's cursor warp must: so does this one.
+// the warp, as the window's cursor warp must: so does this one. A handler
+// that warps again from inside each warp would never end: past a bound its
+// warps are recorded but no longer reported.
+constexpr int kWarpNestingBound = 16;
+int warp_nesting = 0;
+
 void RecordWarp(EngWindow*, int x, int y) {
   fake.warps.push_back(std::to_string(x) + "," + std::to_string(y));
+  if (warp_nesting >= kWarpNestingBound) return;
+  warp_nesting++;
+  fake.deepest_warp = std::max(fake.deepest_warp, warp_nesting);
   GameMouseMoveCB(static_cast<float>(x), static_cast<float>(y));
+  warp_nesting--;
 }
 
 // The tests' player, "Rules", keeps his files in the data folder.

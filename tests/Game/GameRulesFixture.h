@@ -32,6 +32,9 @@ struct EffectCall {
 struct FakeGame {
   std::vector<std::string> calls;
   std::vector<std::string> warps;  // "x,y" in window pixels
+  // The deepest nesting of warps reported from inside a warp; the stand-in
+  // stops reporting past a bound (where the platform's stack would run out).
+  int deepest_warp = 0;
 
   char toolkit_on = 0;
   char fading = 0;

@@ -141,6 +141,61 @@ TEST_F(TurretTest, WindowedEdgeWarpKeepsTheTurretAtItsLimit) {
   }
 }
 
+// Very small windows, as a window manager without a minimum size lets the
+// player make them: where the middle of the window is itself within 5
+// pixels of an edge (every window at most 11 pixels across), the cursor is
+// not warped there, since the warp's own move would warp again without
+// end; a window of 12 pixels has a middle to go back to. The pointer is
+// pushed toward a side, and the turret never turns back.
+TEST_F(TurretTest, VerySmallWindowsNeverWarpWithoutEndNorTurnTheTurretBack) {
+  struct Case {
+    int width, height, sensitivity, step;
+    const char* only_warp;  // the one place warped to, or "" for no warp
+    bool reaches_limit;
+  } cases[] = {
+      {1, 1, 4, 10, "", false},         //
+      {10, 10, 4, 10, "", false},       //
+      {10, 10, 9, -10, "", false},      //
+      {11, 11, 4, 10, "", false},       //
+      {11, 11, 9, -1, "", false},       //
+      {12, 12, 4, 10, "6,6", true},     //
+      {12, 12, 9, -1, "6,6", true},     //
+      {640, 10, 4, 10, "320,5", true},  // a window short but wide
+      {10, 480, 4, 10, "", false},      // and one narrow but tall
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", sensitivity " << c.sensitivity << ", step "
+                                    << c.step);
+    fake = FakeGame();
+    OpenWindow(c.width, c.height, 1);
+    options.sensitivity = static_cast<EngInt8>(c.sensitivity);
+    turret_zrot = 0.0f;
+    g_last_x_cursor_pos = -1000.0f;
+    int x = c.width / 2;
+    const int y = c.height / 2;
+    GameMouseMoveCB(static_cast<float>(x), static_cast<float>(y));
+    float turned = 0.0f;
+    for (int i = 0; i < 60; i++) {
+      const size_t warps = fake.warps.size();
+      x = std::min(std::max(x + c.step, 0), c.width - 1);
+      GameMouseMoveCB(static_cast<float>(x), static_cast<float>(y));
+      // A warp puts the cursor where it went.
+      if (fake.warps.size() > warps) x = c.width / 2;
+      const float now = c.step > 0 ? turret_zrot : -turret_zrot;
+      EXPECT_GE(now, turned) << "turned back at move " << i;
+      turned = now;
+    }
+    EXPECT_LE(fake.deepest_warp, 1) << "a warp's own move warped again";
+    std::vector<std::string> allowed;
+    if (*c.only_warp) allowed.assign(fake.warps.size(), c.only_warp);
+    EXPECT_EQ(allowed, fake.warps);
+    if (*c.only_warp) {
+      EXPECT_FALSE(fake.warps.empty());
+    }
+    if (c.reaches_limit) EXPECT_FLOAT_EQ(1.4f, turned);
+  }
+}
+
 TEST_F(TurretTest, FullScreenMouseSetsTheAngleAbsolutely) {
   OpenWindow(1000, 600, 0);
   struct Case {
