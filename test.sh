@@ -9,12 +9,15 @@
 # beside the tests (it takes one core) and is reported at the end.
 #
 # Every build option that adds code is compiled here:
-#   QUOBE_BUILD_TESTS, QUOBE_BUILD_BENCH   on in build/ (tests, benchmarks),
-#                                          off in build-e2e/
+#   QUOBE_BUILD_TESTS, QUOBE_BUILD_BENCH   on in build/ (tests, benchmarks);
+#                                          tests off and benchmarks on in
+#                                          build-marks/; both off in
+#                                          build-e2e/ and build-fuzz/
 #   QUOBE_STRICT_SEAMS                     on in build/ and the sanitizer and
 #                                          journey builds, off in build-marks/
-#   QUOBE_BENCH_MARKS                      on in build-marks/ (the game only,
-#                                          compiled and linked, not run)
+#   QUOBE_BENCH_MARKS                      on in build-marks/ (the game and
+#                                          the benchmarks, compiled and
+#                                          linked, not run)
 #   QUOBE_SANITIZE, QUOBE_TSAN, QUOBE_FUZZ build-asan/, build-tsan/,
 #                                          build-fuzz/
 set -euo pipefail
@@ -51,11 +54,14 @@ trap '{ kill -- -"$FUZZ_PID"; kill "$XVFB_PID"; } 2>/dev/null || true' EXIT
 # at a port of the test server; the journey builds it again for the port it
 # gets, which recompiles only the few files holding the addresses.
 tests/e2e/e2e_build.sh . build-e2e 1 "$JOBS"
+# The rest of what a build with neither the tests nor the benchmarks makes.
+cmake --build build-e2e -j "$JOBS"
 
-echo "== the game with the benchmark build's time stamps (compiled, not run) =="
+# Everything a build without the tests makes: the game and the benchmarks.
+echo "== the game and the benchmarks, without the tests, with the benchmark build's time stamps (compiled, not run) =="
 cmake -S . -B build-marks -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBE_BENCH_MARKS=ON \
-  -DQUOBE_STRICT_SEAMS=OFF -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-marks -j "$JOBS" --target Quobe
+  -DQUOBE_STRICT_SEAMS=OFF -DQUOBE_BUILD_TESTS=OFF -DQUOBE_BUILD_BENCH=ON >/dev/null
+cmake --build build-marks -j "$JOBS"
 
 echo "== tests that keep the processors busy (unit, gl) =="
 ctest --test-dir build --output-on-failure -j "$JOBS" -LE '^(net|audio|e2e)$'
