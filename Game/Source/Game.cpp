@@ -322,5 +322,6 @@ void GameInstallSeams() {
   game_seams.GameEnterMenus = GameEnterMenus;
   game_seams.GameIsGameEnteringOrLeavingMenus = GameIsGameEnteringOrLeavingMenus;
   game_seams.GameIsGameBeingPlayed = GameIsGameBeingPlayed;
+  game_seams.GameSaveUserWithoutGame = GameSaveUserWithoutGame;
   game_seams.GameAfterUserCreatedOrLoaded = GameAfterUserCreatedOrLoaded;
 }

@@ -39,6 +39,7 @@ struct Vector3d;
   SEAM(MWin*, GameGetMWin, (), (), nullptr) \
   SEAM(const char*, GameGetPlayerFileName, (const char* ending, char* buffer, int size), (ending, buffer, size), \
        nullptr) \
+  SEAM_VOID(GameSaveUserWithoutGame, (char complain), (complain)) /* a saved game removed: its flag on disk */ \
   /* the menu screens: the title menu's game-over check, the pause screen after a resume */ \
   SEAM_VOID(SetupScreenCheckGameOverScore, (), ()) /* sets mc_check_game_over_score */ \
   SEAM_VOID(PauseGameBeingResumed, (), ()) \

@@ -612,10 +612,19 @@ char ResumeSavedGame(EngInt8 slot) {
 }
 
 void SaveGameRemoveAnyCurrentSavedGame() {
-  SavedGameFlag() = 0;
+  EngUInt8& flag = SavedGameFlag();
+  const EngUInt8 was_set = flag;
+  flag = 0;
   char path[SAVE_GAME_PATH_SIZE];
   if (!SaveGameGetFileName(0, path, sizeof(path))) return;
-  if (EngFileExists(path, 0)) {
+  const char exists = EngFileExists(path, 0);
+  // The player's file may still name the game (the flag set in memory, or
+  // cleared by a resume while the file keeps it until the game ends): it is
+  // written with the flag clear before the game's file goes. A kill in
+  // between leaves a saved game that no flag names, which nothing offers,
+  // the next save overwrites and the next removal deletes.
+  if (was_set || exists) game_seams.GameSaveUserWithoutGame(0);
+  if (exists) {
     EngFileDelete(path, 1);
     SaveGameResetForNewGame();
   }

@@ -80,20 +80,25 @@ char SaveGameGetFileName(EngInt8 slot, char* buffer, int size);
 
 // Saves the play state to be resumed; 0 with no player, for My Puzzles,
 // for a game of another type than the chosen one, or when the file cannot
-// be written (the previous file is kept). A game that has made more draws
-// in its level than a resume replays first goes on from a fresh seed taken
-// from its generator, with no draws made: the record then replays nothing,
-// and the game saved and the game resumed draw the same numbers.
+// be written (the previous file is kept). The flag is set in memory; the
+// player's next save writes it. A game that has made more draws in its
+// level than a resume replays first goes on from a fresh seed taken from
+// its generator, with no draws made: the record then replays nothing, and
+// the game saved and the game resumed draw the same numbers.
 char SaveGameToBeResumed(EngInt8 slot);
 // Whether the current player has a saved game of the chosen type (never for
 // My Puzzles).
 char DoesASavedGameExist(EngInt8 slot);
 // Resumes the saved game: the flag is cleared, the record read and checked,
 // the play state restored with the generator where it stood, and the pause
-// screen entered. 0 when there is no file or the record is refused.
+// screen entered. 0 when there is no file or the record is refused. The
+// flag is cleared in memory only (the player's file is not written here),
+// and the file stays until the game ends.
 char ResumeSavedGame(EngInt8 slot);
 // A game ended: the flag is cleared and the file deleted (with the undo
-// points).
+// points). When there was a saved game (its flag or its file), the player
+// is saved first with the flag clear, so that the player's file never names
+// a saved game that is gone.
 void SaveGameRemoveAnyCurrentSavedGame();
 // The player is being saved: a started game that is not over, of the chosen
 // game type (Arcade, Strategic or Puzzle), is saved too.

@@ -426,6 +426,10 @@ void TickGoFromGameToPauseScreen() {
     PuzzlesTestingDone();
     return;
   }
+  // The game's file is written and its flag set in memory; the player's
+  // file is saved by CONTINUE GAME LATER, where the player is told that the
+  // game is kept. A kill before that finds at worst a game's file that no
+  // flag names, which nothing offers.
   if (!game_over) SaveGameToBeResumed(0);
   game_seams.GameEnterMenus('PAUS', nullptr, 0);
 }

@@ -446,6 +446,58 @@ TEST_F(GameSaving, WithoutAPlayerItComplainsAndStillSavesTheSettings) {
   }
 }
 
+// A kept game that goes (a game given up, over or completed) leaves the
+// player's file without its flag, however it was kept; the player's file
+// is written while the game's file is still there, so that a kill between
+// the two never leaves a flag that names a missing file. With nothing kept
+// the player's file is not written (a life lost removes the kept game).
+bool game_file_at_players_save = false;
+void SaveUserSeeingTheGameFile(char complain) {
+  char path[SAVE_GAME_PATH_SIZE];
+  game_file_at_players_save = SaveGameGetFileName(0, path, sizeof(path)) && testsupport::FileExists(path);
+  GameSaveUserWithoutGame(complain);
+}
+
+TEST_F(GameSaving, AGameRemovedIsUnnamedInThePlayersFileBeforeItsFileGoes) {
+  struct Case {
+    const char* name;
+    EngUInt8 flag;  // in memory
+    bool file;
+    bool player_saved;
+  };
+  const Case cases[] = {
+      {"kept in this run", 1, true, true},
+      {"resumed: the flag cleared, the file kept", 0, true, true},
+      {"a flag without its file", 1, false, true},
+      {"nothing kept", 0, false, false},
+  };
+  game_seams.GameSaveUserWithoutGame = SaveUserSeeingTheGameFile;
+  options.chosen_type = GT_STRATEGIC;
+  game_type = GT_STRATEGIC;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink(SavedGameFile().c_str());
+    if (c.file) {
+      ASSERT_EQ(SaveGameToBeResumed(0), 1);
+    }
+    options.saved_game[GT_STRATEGIC] = c.flag;
+    unlink(user_file_.c_str());
+    game_file_at_players_save = false;
+
+    SaveGameRemoveAnyCurrentSavedGame();
+
+    EXPECT_EQ(options.saved_game[GT_STRATEGIC], 0);
+    EXPECT_FALSE(testsupport::FileExists(SavedGameFile()));
+    ASSERT_EQ(testsupport::FileExists(user_file_), c.player_saved);
+    EXPECT_EQ(game_file_at_players_save, c.file) << "the player's file was written before the game's file went";
+    if (c.player_saved) {
+      UserClass reader(nullptr, nullptr, 0);
+      ASSERT_EQ(reader.LoadUser("ANNA", 0, nullptr, nullptr), 1) << LogText();
+      EXPECT_EQ(reader.GetInfo()->options.saved_game[GT_STRATEGIC], 0);
+    }
+  }
+}
+
 TEST_F(GameSaving, AfterAPlayerIsLoaded) {
   StartMenus('uUSR');
   UserInfo* record = g_user->GetInfo();

@@ -6,11 +6,15 @@
 // again: the pause screen shows, its QUIT GAME button now reading
 // START NEW GAME, and RESUME goes back to play. The same is done with a
 // Puzzle game, taken up again once the program has been closed and started
-// anew while the player plays Arcade at VERY HARD.
+// anew while the player plays Arcade at VERY HARD. Last, a Strategic game
+// is kept for later and the program killed at the title menu (SIGKILL, as
+// a crash or a power cut ends it): the next run shows the start-up dialog,
+// loads the player by itself and STRATEGIC takes the game up again.
 //
 // (One journey per program: the test's own process knows one data folder.)
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <functional>
 #include <string>
@@ -119,6 +123,7 @@ class GamePause : public gametest::JourneyFixture {
         << "RESUME did not go back to play";
   }
 
+  static constexpr Rect kStrategicButton = {209, 250, 221, 51};
   static constexpr Rect kPuzzleButton = {209, 305, 221, 51};
   static constexpr Rect kResumeButton = {262, 187, 115, 105};
   static constexpr Rect kSaveButton = {204, 305, 232, 48};
@@ -170,6 +175,43 @@ TEST_F(GamePause, GamesKeptForLaterAreTakenUpAgainInTheSameRunAndInANewOne) {
   ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
   childprocess::SleepSeconds(1.5);
   ASSERT_NO_FATAL_FAILURE(TakeUpAgain(kPuzzleButton, "q"));
+  ASSERT_NO_FATAL_FAILURE(KeepForLater("q6"));
+
+  // A Strategic game kept for later, and the program killed.
+  ASSERT_NO_FATAL_FAILURE(StartGame(kStrategicButton, "k"));
+  ASSERT_NO_FATAL_FAILURE(KeepForLater("k"));
+  ASSERT_EQ(SavedGames(1).size(), 1u) << "CONTINUE GAME LATER wrote no saved Strategic game";
+  kill(child.Pid(), SIGKILL);
+  ASSERT_EQ(child.Wait(30), 128 + SIGKILL);
+  // Nothing of the exit's save ran: the player's file names the game, and
+  // the settings name the player.
+  {
+    std::unique_ptr<UserInfo> record = ReadPlayer(kPlayer);
+    ASSERT_TRUE(record) << "the player's file cannot be read";
+    EXPECT_EQ(record->options.saved_game[1], 1) << "the player's file names no saved Strategic game";
+    const std::string settings = testsupport::ReadFile(gametest::DataFolder(data) + "/Resolution.dat");
+    ASSERT_EQ(settings.size(), static_cast<size_t>(RESOLUTION_FILE_SIZE));
+    ResolutionSettings on_disk;
+    ResolutionDecode(reinterpret_cast<const EngUInt8*>(settings.data()), &on_disk);
+    EXPECT_STREQ(on_disk.last_player_name, kPlayer) << "the settings name no last player";
+  }
+
+  // The next run: the start-up dialog of a run that ended abnormally, left
+  // with Start (Alt+S); the player is loaded without a choice, and the game
+  // is there to be taken up again.
+  Start();
+  const std::string dialog =
+      childprocess::Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
+                           " --name '^Quobe! - Settings$' | head -n 1");
+  ASSERT_FALSE(dialog.empty()) << "the start after the kill shows no start-up dialog\n"
+                               << testsupport::ReadFile(output);
+  childprocess::SleepSeconds(0.3);
+  ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+s").c_str()), 0);
+  FindWindow();
+  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90))
+      << "the player was not loaded by itself after the kill: " << testsupport::ReadFile(log);
+  childprocess::SleepSeconds(1.5);
+  ASSERT_NO_FATAL_FAILURE(TakeUpAgain(kStrategicButton, "k"));
 
   EndAndCheckLog();
 }

@@ -5,8 +5,11 @@
 // start-up dialog decision, what each step leaves made at start-up, at
 // device creation, on a full-screen toggle and at exit, where ticks,
 // drawing and input go with the toolkit on and off, what each way a run
-// ends leaves of the start-up dialog's flag on disk, and that a still
-// screen drawing flags writes nothing to the log frame after frame.
+// ends leaves of the start-up dialog's flag on disk, that a still
+// screen drawing flags writes nothing to the log frame after frame, and
+// that what the player was told is kept (a game kept for later, a game
+// given up or over, the always-load tick, a deleted player) is what the
+// next start finds after a kill.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -21,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,8 +47,11 @@
 #include "Levels.h"
 #include "MWin.h"
 #include "MWinButton.h"
+#include "MWinCollection.h"
+#include "MWinDesktop.h"
 #include "MWinFonts.h"
 #include "MWinTextures.h"
+#include "MWinWindow.h"
 #include "Main.h"
 #include "MainCC.h"
 #include "Platform.h"
@@ -67,6 +74,7 @@
 #include "Tick.h"
 #include "User.h"
 #include "UserLoadCollectionController.h"
+#include "UserInfo.h"
 #include "UserScreens.h"
 #include "UsersCollectionController.h"
 #include "Various.h"
@@ -1178,6 +1186,252 @@ TEST_F(GameProgram, TheScoreBoxNotesAnUnknownCountryOfTheServerOnce) {
   TickAndDraw(100);
   EXPECT_EQ(ScoresGetNumOnlineScores(), 2);
   EXPECT_EQ(testsupport::LogCount("not found."), 1) << LogText();
+}
+
+// ---- What the player keeps, after a kill ------------------------------------------------------
+
+// The real program driven through its screens, as a player would, and
+// ended at a moment where it may be killed: its data folder is kept as it
+// is on disk, the program ends (its exit's saves write to the folder) and
+// the folder kept takes the place of what the exit wrote.
+class KeptAfterAKill : public GameProgram {
+ protected:
+  // A control of the screen shown, found by its ID.
+  static MWinButton* Btn(const char* id) {
+    MWinDesktop* desktop = mwin.GetDesktop();
+    for (MWinCollection* c = desktop ? desktop->GetFirstCollection() : nullptr; c; c = c->GetNext()) {
+      MWinWindow* w = c->GetWindowFromID("MainWin", 0);
+      if (w && w->GetButtonFromID(id, 0)) return w->GetButtonFromID(id, 0);
+    }
+    return nullptr;
+  }
+  // A click on the control: its screen's behaviour takes it as from the
+  // toolkit.
+  static void Press(const char* id) {
+    MWinButton* button = Btn(id);
+    ASSERT_TRUE(button && button->GetWindow() && button->GetWindow()->GetController(0))
+        << id << " is not on " << EngGetFourCharIDAsString(screens.GetCurrentScreen());
+    MWinEntry entry(&mwin);
+    MWinButtonCallbackInfo info = {};
+    button->FillCallbackInfo(&info);
+    EXPECT_EQ(button->GetWindow()->GetController(0)->ButtonsCallback(button, &info), 1) << id;
+  }
+  static std::string PopupText() {
+    if (!mwin.PopupIsOn()) return "";
+    _MWinPopupState* p = mwin.GetPopupState();
+    return p->message_button && p->message_button->GetTextP() ? p->message_button->GetTextP() : "";
+  }
+  // Frames until `done` holds (true), or `most` frames (false).
+  static bool FramesUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most && !done(); i++) TickAndDraw(1);
+    return done();
+  }
+  static bool Shows(euint id) { return EngToolkitIsOn(&mwin) && !g_menus_fading && screens.GetCurrentScreen() == id; }
+  // The screen shown once the menus' fades are over.
+  static bool ShowsSoon(euint id) {
+    return FramesUntil([id] { return Shows(id); }, 300);
+  }
+
+  // The program started on the data folder as it is, to its first screen
+  // (the start screen, or the title menu of a player loaded by itself).
+  void StartAgain() {
+    int exit_code = 0;
+    ASSERT_EQ(CreateProgram(&exit_code), 1) << LogText();
+    ASSERT_EQ(OpenWindowAndDevice(), 1) << LogText();
+    SplashEnd();
+    ASSERT_TRUE(FramesUntil([] { return EngToolkitIsOn(&mwin) && !g_menus_fading; }, 300));
+  }
+  // The program killed now, and started again on what it left on disk.
+  void KillAndStartAgain() {
+    namespace fs = std::filesystem;
+    const std::string data = gametest::DataFolder(), kept = data + ".at-the-kill";
+    testsupport::RemoveTree(kept);
+    fs::copy(data, kept, fs::copy_options::recursive);
+    gametest::ExitProgram();
+    testsupport::RemoveTree(data);
+    fs::rename(kept, data);
+    DebugResetForTests();
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+  }
+
+  // The player, loaded from the load-player screen.
+  static void LoadFromTheList() {
+    Press("Manage");
+    ASSERT_TRUE(ShowsSoon(USER_LOAD_SCREEN_ID));
+    ASSERT_TRUE(Btn("Panel") && Btn("Panel")->PanelSetPos(0, 0, 0));
+    Press("Load");
+    ASSERT_TRUE(ShowsSoon(SELECT_SCREEN_ID)) << LogText();
+  }
+  // From the title menu, a game of `type` started and played (a few
+  // launches), then Escape: the pause screen.
+  static void PlayAndPause(int type) {
+    Press(kTypeButtons[type]);
+    ASSERT_TRUE(ShowsSoon(MAIN_SCREEN_ID)) << PopupText();
+    Press("StartGame");
+    ASSERT_TRUE(FramesUntil([] { return !EngToolkitIsOn(&mwin) && !g_menus_fading && !LevelsBusy(); }, 1200));
+    for (int launch = 0; launch < 3; launch++) {
+      eng_key_down[' '] = 2;
+      TickAndDraw(40);
+    }
+    ASSERT_TRUE(FramesUntil([] { return !LevelsBusy(); }, 1200));
+    eng_key_down[27] = 2;
+    ASSERT_TRUE(ShowsSoon(PAUSE_SCREEN_ID));
+  }
+  // The player's game of `type` resumed from the title menu: the pause
+  // screen.
+  static void Resume(int type) {
+    Press(kTypeButtons[type]);
+    ASSERT_TRUE(ShowsSoon(PAUSE_SCREEN_ID))
+        << "shown: " << EngGetFourCharIDAsString(screens.GetCurrentScreen()) << " " << PopupText();
+  }
+
+  static constexpr const char* kTypeButtons[3] = {"Arcade", "Strategic", "Puzzle"};
+  static constexpr const char* kPlayer = "ANN";
+};
+
+// Each place where the player is told that a game is kept or gone, that the
+// player is loaded at every start or that the player is deleted, and a
+// kill right after it: the next start offers what the player was told.
+// The player "ANN" comes from an earlier session, which may have kept an
+// Arcade game for later; the session under test takes the player up with
+// Continue.
+TEST_F(KeptAfterAKill, TheNextStartOffersWhatThePlayerWasTold) {
+  enum Next {
+    RESUMES,          // the game type resumes its kept game: the pause screen
+    SETS_UP,          // the game type shows its set-up screen, no error
+    LOADS_BY_ITSELF,  // the player is loaded at the start without a choice
+    NAMES_NO_PLAYER,  // the start names no player and misses none
+  };
+  struct Row {
+    const char* place;
+    bool kept_earlier;  // an Arcade game kept in the earlier session
+    int type;           // the game type played and chosen again
+    std::function<void()> place_steps;
+    Next next;
+  };
+  auto keep_for_later = [](int type) {
+    return [type] {
+      ASSERT_NO_FATAL_FAILURE(PlayAndPause(type));
+      Press("Save");
+      ASSERT_TRUE(ShowsSoon(SELECT_SCREEN_ID)) << PopupText();
+    };
+  };
+  const Row rows[] = {
+      {"CONTINUE GAME LATER, Arcade", false, GT_ARCADE, keep_for_later(GT_ARCADE), RESUMES},
+      {"CONTINUE GAME LATER, Strategic", false, GT_STRATEGIC, keep_for_later(GT_STRATEGIC), RESUMES},
+      {"CONTINUE GAME LATER, Puzzle", false, GT_PUZZLE, keep_for_later(GT_PUZZLE), RESUMES},
+      {"QUIT GAME after the options' save", false, GT_ARCADE,
+       [] {
+         ASSERT_NO_FATAL_FAILURE(PlayAndPause(GT_ARCADE));
+         Press("Options");
+         Press("Back");
+         ASSERT_TRUE(ShowsSoon(PAUSE_SCREEN_ID));
+         Press("Quit");
+         ASSERT_TRUE(ShowsSoon(MAIN_SCREEN_ID));
+       },
+       SETS_UP},
+      {"START NEW GAME over a game kept earlier", true, GT_ARCADE,
+       [] {
+         ASSERT_NO_FATAL_FAILURE(Resume(GT_ARCADE));
+         EXPECT_STREQ(Btn("Quit")->GetTextP(), "START NEW GAME");
+         Press("Quit");
+         ASSERT_TRUE(ShowsSoon(MAIN_SCREEN_ID));
+       },
+       SETS_UP},
+      {"a game kept earlier resumed and played to game over", true, GT_ARCADE,
+       [] {
+         ASSERT_NO_FATAL_FAILURE(Resume(GT_ARCADE));
+         Press("Resume");
+         ASSERT_TRUE(FramesUntil([] { return !EngToolkitIsOn(&mwin) && !g_menus_fading; }, 300));
+         // The last life is lost.
+         lives = 0;
+         LevelsGameOver();
+         ASSERT_EQ(game_over, 1);
+         TickAndDraw(30);
+       },
+       SETS_UP},
+      {"the always-load tick and Continue", false, GT_ARCADE,
+       [] {
+         ASSERT_TRUE(ShowsSoon(USERS_SCREEN_ID));
+         Btn("AlwaysLoad")->CheckboxSet(1, 0);
+         Press("Continue");
+         ASSERT_TRUE(ShowsSoon(SELECT_SCREEN_ID));
+       },
+       LOADS_BY_ITSELF},
+      {"the player the settings name deleted", false, GT_ARCADE,
+       [] {
+         Press("Manage");
+         ASSERT_TRUE(ShowsSoon(USER_LOAD_SCREEN_ID));
+         ASSERT_TRUE(Btn("Panel")->PanelSetPos(0, 0, 0));
+         Press("Delete");
+         ASSERT_TRUE(mwin.PopupIsOn());
+         _MWinPopupState* popup = mwin.GetPopupState();
+         MWinEntry entry(&mwin);
+         MWinButtonCallbackInfo info = {};
+         popup->ok_button->FillCallbackInfo(&info);
+         MWinPopupOkCallback(&mwin, &info, 0, 0, &mwin);  // Yes
+         ASSERT_FALSE(GameGetUser()->DoesUserFileExist(kPlayer));
+       },
+       NAMES_NO_PLAYER},
+  };
+  // One row; a row that fails ends there, and the next row runs.
+  auto run = [&](const Row& row) {
+    DebugResetForTests();
+    testsupport::RemoveTree(gametest::DataFolder());
+    // The earlier session: the player made, maybe an Arcade game kept, and
+    // a normal exit.
+    ASSERT_NO_FATAL_FAILURE(StartToTheMenus());
+    ASSERT_EQ(GameGetUser()->CreateNewUser(kPlayer, "GB"), 1);
+    GameGetUser()->AfterUserCreatedOrLoaded(1, 0);
+    ASSERT_TRUE(ShowsSoon(SELECT_SCREEN_ID));
+    if (row.kept_earlier) {
+      ASSERT_NO_FATAL_FAILURE(keep_for_later(GT_ARCADE)());
+    }
+    gametest::ExitProgram();
+
+    // The session under test: the player continued (the always-load row
+    // and the deleting row take the start screen as it is), the place,
+    // and a kill.
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    ASSERT_TRUE(Shows(USERS_SCREEN_ID));
+    if (row.next != LOADS_BY_ITSELF && row.next != NAMES_NO_PLAYER) {
+      Press("Continue");
+      ASSERT_TRUE(ShowsSoon(SELECT_SCREEN_ID));
+    }
+    ASSERT_NO_FATAL_FAILURE(row.place_steps());
+    ASSERT_NO_FATAL_FAILURE(KillAndStartAgain());
+
+    // What the next start offers.
+    switch (row.next) {
+      case RESUMES:
+        ASSERT_NO_FATAL_FAILURE(LoadFromTheList());
+        ASSERT_NO_FATAL_FAILURE(Resume(row.type));
+        EXPECT_EQ(game_type, row.type);
+        EXPECT_STREQ(Btn("Quit")->GetTextP(), "START NEW GAME");
+        break;
+      case SETS_UP:
+        ASSERT_NO_FATAL_FAILURE(LoadFromTheList());
+        Press(kTypeButtons[row.type]);
+        EXPECT_TRUE(ShowsSoon(MAIN_SCREEN_ID));
+        EXPECT_EQ(PopupText(), "") << "no ERROR TRYING TO RESUME GAME";
+        break;
+      case LOADS_BY_ITSELF:
+        EXPECT_TRUE(Shows(SELECT_SCREEN_ID)) << "the start screen waits";
+        EXPECT_TRUE(GameGetUser()->IsLoaded() && strcmp(GameGetUser()->GetInfo()->name, kPlayer) == 0);
+        break;
+      case NAMES_NO_PLAYER:
+        EXPECT_TRUE(Shows(USERS_SCREEN_ID));
+        EXPECT_FALSE(LogHas("User file does not exist")) << LogText();
+        EXPECT_STREQ(resolution.last_player_name, "");
+        EXPECT_FALSE(Btn("Continue")->IsVisible());
+        break;
+    }
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.place);
+    run(row);
+    gametest::ExitProgram();
+  }
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ void PauseQuitCB() {
 
 void PauseSaveCB() {
   if (SaveGameToBeResumed(0)) {
+    // The game's file is written: the player's file now names it, before
+    // the player is told that the game is kept.
+    GameSaveUserWithoutGame(0);
     screens.GotoScreen(SELECT_SCREEN_ID, nullptr);
     return;
   }

@@ -8,6 +8,7 @@
 #include "EngMain.h"
 #include "EngMisc.h"
 #include "EngProgram.h"
+#include "Game.h"
 #include "UserNewCC.h"
 #include "MWinButton.h"
 #include "MWinScreens.h"
@@ -171,7 +172,15 @@ char UsersCC::Continue() {
   if (!user->IsLoaded()) DebugErrorAlt(ENG_FUNC, "User is not loaded.");
   UserSelectCC::EndSplash();
   user->AfterUserCreatedOrLoaded(0, 0);
-  if (always) user->AlwaysLoadThisUser(1);
+  // A tick that sets the stored flag is saved at once, and the save records
+  // the player as the last one: the next start loads the player even when
+  // this run is killed. A player loaded by itself already has the flag and
+  // is not saved here: as after every load, the last player is recorded
+  // again at the next save.
+  if (always && !user->GetInfo()->options.always_load) {
+    user->AlwaysLoadThisUser(1);
+    GameSaveUserWithoutGame(0);
+  }
   if (eng_main_program) eng_main_program->ClearInput();
   return 1;
 }

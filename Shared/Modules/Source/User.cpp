@@ -328,6 +328,13 @@ char UserDeleteUser(const char* name, char reset) {
     DebugInfoAlt(ENG_FUNC, "Reseting user %s", name);
   } else {
     DebugInfoAlt(ENG_FUNC, "Deleting user %s", name);
+    // The settings forget the player before the file goes: a kill in
+    // between leaves a player that no setting names, never a name without
+    // a player.
+    if (strcmp(resolution.last_player_name, name) == 0) {
+      resolution.last_player_name[0] = 0;
+      ResolutionSaveSettings();
+    }
     if (!EngFileDelete(path, 1)) return 0;
     char extra[USER_PATH_SIZE];
     if (UserGetUserFileName(name, extra, ".dat") && UserIsRegularFile_LINUX(extra)) EngFileDelete(extra, 1);

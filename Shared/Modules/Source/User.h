@@ -112,8 +112,10 @@ const char* UserGetUsersFolder(char create);
 // Deletes a player's files: "<name>.usr", "<name>.dat" and, through the
 // player module's delete hook, the files the game keeps for the player.
 // Only those exact names, only regular files: another player whose name
-// begins the same way keeps every file. A reset deletes nothing (the new
-// record's save replaces the file) and calls the hook with the reset flag.
+// begins the same way keeps every file. Deleting the last player of the
+// settings also takes the name out of the settings (saved before the files
+// go). A reset deletes nothing (the new record's save replaces the file),
+// keeps the name in the settings and calls the hook with the reset flag.
 // 0 for an empty name ('BAPA') or a player without a file.
 char UserDeleteUser(const char* name, char reset);
 

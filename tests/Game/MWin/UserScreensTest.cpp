@@ -230,7 +230,11 @@ TEST_F(PlayerScreens, ContinueTakesTheLastPlayerAndTheBoxDecidesAlwaysLoad) {
     EXPECT_EQ(Screen(), SELECT_SCREEN_ID);
     ASSERT_EQ(g_user->IsLoaded(), 1);
     EXPECT_STREQ(g_user->GetInfo()->name, "Bob");
-    // The flag reaches the file at the next save.
+    // A tick is in the file at once, and the save records the player as the
+    // last one; without it the load leaves no last player until the next
+    // save.
+    EXPECT_EQ(StoredAlwaysLoad("Bob"), ticked);
+    EXPECT_STREQ(resolution.last_player_name, ticked ? "Bob" : "");
     GameSaveUser(1);
     EXPECT_EQ(StoredAlwaysLoad("Bob"), ticked);
     EndMenus();

@@ -625,6 +625,35 @@ TEST_F(UserFiles, AResetKeepsTheFileForTheNewRecordsSaveToReplace) {
   EXPECT_STREQ(country, "GB");
 }
 
+// Deleting the last player of the settings takes the name out of them, in
+// memory and on disk, so that the next start misses no player; deleting
+// another player, or resetting the last one (the player stays), keeps it.
+TEST_F(UserFiles, DeletingTheLastPlayerTakesItOutOfTheSettings) {
+  struct Case {
+    const char* name;
+    const char* deleted;
+    char reset;
+    const char* last_before;
+    const char* last_after;
+  };
+  const Case cases[] = {
+      {"the last player deleted", "Ann", 0, "Ann", ""},
+      {"another player deleted", "Anna", 0, "Ann", "Ann"},
+      {"the last player reset", "Ann", 1, "Ann", "Ann"},
+      {"no last player", "Ann", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile("Ann", RecordBytes("Ann"));
+    PutFile("Anna", RecordBytes("Anna"));
+    strcpy(resolution.last_player_name, c.last_before);
+    ResolutionSaveSettings();
+    ASSERT_EQ(UserDeleteUser(c.deleted, c.reset), 1);
+    EXPECT_STREQ(resolution.last_player_name, c.last_after);
+    EXPECT_EQ(LastPlayerInSettingsFile(), c.last_after);
+  }
+}
+
 TEST_F(UserFiles, DeletingNeedsAnExistingPlayer) {
   EXPECT_EQ(UserDeleteUser("", 0), 0);
   EXPECT_TRUE(LogHas("Bad parameters."));
