@@ -192,7 +192,9 @@ TEST_F(TurretTest, VerySmallWindowsNeverWarpWithoutEndNorTurnTheTurretBack) {
     if (*c.only_warp) {
       EXPECT_FALSE(fake.warps.empty());
     }
-    if (c.reaches_limit) EXPECT_FLOAT_EQ(1.4f, turned);
+    if (c.reaches_limit) {
+      EXPECT_FLOAT_EQ(1.4f, turned);
+    }
   }
 }
 
