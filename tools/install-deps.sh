@@ -23,6 +23,14 @@ PACKAGES+=(
 PACKAGES+=(
   xvfb xauth xdotool libxtst-dev
 )
+# A proportional X core font on Xvfb's font path: SDL draws its message box
+# (the alert when GTK cannot start) with one, and without it shows no box.
+# Many machines have one anyway (a desktop's X fonts, Ghostscript's fonts
+# with ImageMagick); with it here every test display shows the box, and the
+# tests answer it alike everywhere.
+PACKAGES+=(
+  xfonts-75dpi
+)
 # Clipboard exchange and a private message bus for the system-service tests.
 PACKAGES+=(
   xclip dbus dbus-x11 libglib2.0-bin

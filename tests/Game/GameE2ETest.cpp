@@ -22,6 +22,7 @@
 
 #include "ChildProcess.h"
 #include "GameTestSupport.h"
+#include "MultisampleVisual.h"
 #include "TestSupport.h"
 
 namespace {
@@ -155,8 +156,14 @@ TEST_F(GameEndToEnd, FirstRunAgreesAndStartsFromTheDialog) {
 // A start whose graphics cannot be made says so and ends with a failure
 // status; the settings it leaves ask for the start-up dialog, which the
 // next start shows, and anti-aliasing turned off there lets the game start.
-// The test display has no multisample visual, so anti-aliasing 8 fails.
+// The test display has no visual with 8 samples per pixel, so anti-aliasing
+// 8 fails; a display that has one is checked first, and the test skips
+// there, saying why.
 TEST_F(GameEndToEnd, AStartWhoseGraphicsFailBringsTheDialogBack) {
+  if (testsupport::DisplayHasMultisampleVisual(8)) {
+    GTEST_SKIP() << "this display has an OpenGL visual with 8 samples per pixel: a start with anti-aliasing 8 "
+                    "does not fail on it";
+  }
   const std::string settings_file = gametest::DataFolder(data) + "/Resolution.dat";
   gametest::WriteSettings(gametest::DataFolder(data), gametest::SettingsFile(0, 2.42f, true, 8));
   Start();

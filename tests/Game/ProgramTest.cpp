@@ -515,6 +515,14 @@ TEST_F(GameProgram, TheWayARunEndsDecidesTheDialogFlagOnDisk) {
   };
   // The whole start as the engine runs it; its graphics cannot be made.
   auto failed_start = [] { EXPECT_EQ(EngMainRunProgram(nullptr, 0, nullptr), -1) << LogText(); };
+  // Anti-aliasing 8 on a display without a visual of 8 samples per pixel,
+  // whatever the test display has: every format the start asks for asks
+  // for them, and the pixel-format hook refuses each.
+  auto failed_start_without_8_samples = [failed_start] {
+    EngDeviceGL_SetPixelFormatChooser(RefuseEveryPixelFormat);
+    failed_start();
+    EngDeviceGL_SetPixelFormatChooser(nullptr);
+  };
   auto toggle_not_remade = [] {
     EngDeviceGL_SetPixelFormatChooser(RefuseEveryPixelFormat);
     EXPECT_EQ(eng_main_window->ToggleFullscreenMode(0), 0);
@@ -533,7 +541,7 @@ TEST_F(GameProgram, TheWayARunEndsDecidesTheDialogFlagOnDisk) {
       {"the context not made at the start (anti-aliasing 8)",
        ANTI_ALIASING_8,
        false,
-       failed_start,
+       failed_start_without_8_samples,
        1,
        {no_context, "Error Running Program"},
        {}},

@@ -51,6 +51,13 @@ cleanup() {
   if [ -n "$server_pid" ]; then
     exec 7>&- 2>/dev/null
     kill "$server_pid" 2>/dev/null
+    # A server that has not stopped 10 s after SIGTERM is killed.
+    local i
+    for i in $(seq 1 100); do
+      kill -0 "$server_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
   fi
   [ -f "$log" ] && cp "$log" "$artefacts/LogFile.txt"

@@ -84,6 +84,28 @@ std::string StreamCapture::Stop() {
   return text;
 }
 
+bool WaitForChild(pid_t pid, double seconds, int* status, const std::string& what) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const double end = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 + seconds;
+  for (;;) {
+    pid_t ended = waitpid(pid, status, WNOHANG);
+    if (ended == pid) return true;
+    if (ended < 0) {
+      fprintf(stderr, "%s (process %d): not a child to wait for\n", what.c_str(), static_cast<int>(pid));
+      return false;
+    }
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 >= end) break;
+    struct timespec step = {0, 10 * 1000 * 1000};
+    nanosleep(&step, nullptr);
+  }
+  fprintf(stderr, "%s (process %d) still running after %g s: killed\n", what.c_str(), static_cast<int>(pid), seconds);
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+  return false;
+}
+
 int RunProgram(const std::string& path, const std::string& args, int send_signal, double signal_after,
                std::string* output, const std::string& signal_once_file_has, const std::string& signal_once_text) {
   std::vector<std::string> parts;
@@ -135,11 +157,12 @@ int RunProgram(const std::string& path, const std::string& args, int send_signal
     kill(pid, send_signal);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  const bool ended = WaitForChild(pid, 120, &status, path);
   if (output) {
     *output = ReadFile(out_file);
     unlink(out_file.c_str());
   }
+  if (!ended) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;

@@ -2,6 +2,8 @@
 #ifndef TEST_SUPPORT_H
 #define TEST_SUPPORT_H
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace testsupport {
@@ -55,11 +57,18 @@ inline bool Has(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
+// Waits for the child process `pid` to end, `seconds` at most, and puts
+// its status (as waitpid gives it) in `status`. A child still running then
+// is killed (SIGKILL) and reaped, a line on the standard error names it
+// with `what`, and the answer is false.
+bool WaitForChild(pid_t pid, double seconds, int* status, const std::string& what);
+
 // Runs a program with arguments, optionally sending it a signal after
 // `signal_after_seconds` (counted from when the file `signal_once_file_has`
 // names holds the text `signal_once_text`, at most 60 s, when both are
 // given); returns the exit status as the shell shows it (0..255), or
-// 128 + signal when it was killed.
+// 128 + signal when it was killed, or -1 when it could not be started or
+// was still running after 120 s (it is then killed).
 int RunProgram(const std::string& path, const std::string& args_joined_by_spaces, int send_signal = 0,
                double signal_after_seconds = 0, std::string* output = nullptr,
                const std::string& signal_once_file_has = "", const std::string& signal_once_text = "");

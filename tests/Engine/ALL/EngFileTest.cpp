@@ -49,7 +49,8 @@ std::set<std::string> Names(const std::string& folder) {
 
 // Runs `body` in a child process whose files may not grow beyond `limit`
 // bytes (writes past it fail as on a full disk, also for root); returns
-// the child's exit status, 0 meaning every check in `body` held.
+// the child's exit status, 0 meaning every check in `body` held (100 when
+// it did not end by itself within 30 s).
 int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
   fflush(nullptr);
   pid_t pid = fork();
@@ -60,7 +61,7 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     _exit(body());
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  testsupport::WaitForChild(pid, 30, &status, "the child with a file size limit");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 

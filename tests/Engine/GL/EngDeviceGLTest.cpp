@@ -11,6 +11,7 @@
 #include "EngMatrix.h"
 #include "EngMenu.h"
 #include "GLTestFixture.h"
+#include "MultisampleVisual.h"
 
 using testsupport::LogHas;
 
@@ -437,7 +438,13 @@ TEST_F(DeviceGL, FourSamplesGiveAReadyMultisampledDevice) {
   EXPECT_EQ(EngWindow_GetGLVisual_LINUX()->samples, 4);
 }
 
+// The test display's renderer has no visual with 8 samples per pixel; a
+// display that has one starts such a device, which is not this test's case.
 TEST_F(DeviceGL, EightSamplesOnThisRendererEndInThePopup) {
+  if (testsupport::DisplayHasMultisampleVisual(8)) {
+    GTEST_SKIP() << "this display has an OpenGL visual with 8 samples per pixel: a start with anti-aliasing 8 "
+                    "does not fail on it";
+  }
   EngCreateWindowParms* p = MainGetCreateWindowParms();
   p->width = 320;
   p->height = 240;

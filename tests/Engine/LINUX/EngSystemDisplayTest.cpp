@@ -4,9 +4,11 @@
 // the display modes that SDL reports.
 #include <SDL.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "Various.h"
 // Last: Xlib's macros (None, Status, Bool) would clash with the headers above.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 using testsupport::LogHas;
 using testsupport::LogText;
@@ -257,15 +260,18 @@ TEST_F(Alerts, ReturnPressedOnTheDisplayAnswersTheFirstButton) {
   EXPECT_EQ(answer, 1);
 }
 
-// Finds a top-level window by its UTF-8 name (xdotool cannot match the names
-// SDL gives) and presses Return in it, on a thread of its own while the main
-// thread waits in the message box. Gives up when `done` is set or after 20 s.
-// SDL shows its box from a forked child: the display connection is opened
-// here, before the box, so that the thread never holds Xlib's global lock
-// while the child is made.
+// Answers a top-level window found by its UTF-8 name (xdotool cannot match
+// the names SDL gives), on a thread of its own while the main thread waits
+// in the message box: Return is sent to the window itself, so it reaches
+// the box whatever window has the focus, and again until the box is gone.
+// A box still there `bound` seconds after it was found is closed (its
+// client is killed, which ends SDL's wait with an error) and `closed` is
+// set. SDL shows its box from a forked child: the display connection is
+// opened here, before the box, so that the thread never holds Xlib's global
+// lock while the child is made.
 class ReturnInWindowNamed {
  public:
-  explicit ReturnInWindowNamed(const std::string& name) : display_(XOpenDisplay(nullptr)) {
+  ReturnInWindowNamed(const std::string& name, double bound) : display_(XOpenDisplay(nullptr)) {
     if (!display_) return;
     // Windows of other programs come and go while we look: errors on this
     // connection are expected, the others go to the handler there was.
@@ -273,7 +279,8 @@ class ReturnInWindowNamed {
     previous_handler = XSetErrorHandler(IgnoreOwnErrors);
     net_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(display_, "UTF8_STRING", False);
-    thread_ = std::thread([this, name] { Run(name); });
+    return_key_ = XKeysymToKeycode(display_, XK_Return);
+    thread_ = std::thread([this, name, bound] { Run(name, bound); });
   }
   ~ReturnInWindowNamed() { Finish(); }
   bool Started() const { return thread_.joinable(); }
@@ -288,33 +295,62 @@ class ReturnInWindowNamed {
   }
   std::atomic<bool> done{false};
   std::atomic<unsigned long> found{0};
-  std::atomic<bool> pressed{false};
+  std::atomic<bool> closed{false};
 
  private:
-  void Run(const std::string& name) {
-    for (int i = 0; i < 400 && !done; i++) {
-      Window root_back, parent, *children = nullptr;
-      unsigned count = 0;
-      XQueryTree(display_, DefaultRootWindow(display_), &root_back, &parent, &children, &count);
-      for (unsigned c = 0; c < count && !found; c++) {
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(display_, children[c], net_name_, 0, 256, False, utf8_, &type, &format, &items, &after,
-                               &value) == Success &&
-            value) {
-          if (name == reinterpret_cast<const char*>(value)) found = children[c];
-          XFree(value);
+  void Run(const std::string& name, double bound) {
+    auto deadline = std::chrono::steady_clock::time_point::max();
+    while (!done) {
+      Window box = Find(name);
+      if (box) {
+        if (!found) {
+          found = box;
+          deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(bound * 1000));
         }
+        if (std::chrono::steady_clock::now() < deadline) {
+          SendKey(box, KeyPress);
+          SendKey(box, KeyRelease);
+        } else {
+          XKillClient(display_, box);
+          closed = true;
+        }
+        XSync(display_, False);
       }
-      if (children) XFree(children);
-      if (found) {
-        pressed = system(("timeout 20 xdotool windowfocus " + std::to_string(found) + " key Return").c_str()) == 0;
-        return;
-      }
-      usleep(50000);
+      usleep(box ? 200000 : 20000);
     }
+  }
+
+  Window Find(const std::string& name) {
+    Window box = 0, root_back, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root_back, &parent, &children, &count);
+    for (unsigned c = 0; c < count && !box; c++) {
+      Atom type;
+      int format;
+      unsigned long items, after;
+      unsigned char* value = nullptr;
+      if (XGetWindowProperty(display_, children[c], net_name_, 0, 256, False, utf8_, &type, &format, &items, &after,
+                             &value) == Success &&
+          value) {
+        if (name == reinterpret_cast<const char*>(value)) box = children[c];
+        XFree(value);
+      }
+    }
+    if (children) XFree(children);
+    return box;
+  }
+
+  void SendKey(Window box, int type) {
+    XEvent event = {};
+    event.xkey.type = type;
+    event.xkey.display = display_;
+    event.xkey.window = box;
+    event.xkey.root = DefaultRootWindow(display_);
+    event.xkey.time = CurrentTime;
+    event.xkey.x = event.xkey.y = event.xkey.x_root = event.xkey.y_root = 1;
+    event.xkey.keycode = return_key_;
+    event.xkey.same_screen = True;
+    XSendEvent(display_, box, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
   }
 
   static int IgnoreOwnErrors(Display* display, XErrorEvent* error) {
@@ -326,28 +362,65 @@ class ReturnInWindowNamed {
 
   Display* display_;
   Atom net_name_ = 0, utf8_ = 0;
+  KeyCode return_key_ = 0;
   std::thread thread_;
 };
 
 Display* ReturnInWindowNamed::own_display = nullptr;
 XErrorHandler ReturnInWindowNamed::previous_handler = nullptr;
 
+// Moves the keyboard focus to the root window every few milliseconds, from
+// a connection of its own, while `now` answers true: as the windows of the
+// other tests on the display may at any moment.
+class FocusThief {
+ public:
+  explicit FocusThief(std::function<bool()> now) : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    thread_ = std::thread([this, now] {
+      while (!done_) {
+        if (now()) {
+          XSetInputFocus(display_, DefaultRootWindow(display_), RevertToPointerRoot, CurrentTime);
+          XSync(display_, False);
+        }
+        usleep(2000);
+      }
+    });
+  }
+  ~FocusThief() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (display_) XCloseDisplay(display_);
+  }
+  bool Started() const { return thread_.joinable(); }
+
+ private:
+  Display* display_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 // Without GTK the alert is SDL's message box. SDL draws it with X core
-// fonts: where the display has a proportional one the box is shown and
-// Return answers it; a bare Xvfb has none, and SDL's reason is logged.
+// fonts: where the display has a proportional one (the test display does:
+// tools/install-deps.sh installs one) the box is shown and Return answers
+// it, while another client keeps moving the focus away; a display without
+// one gets no box, and SDL's reason is logged.
 TEST_F(Alerts, SdlMessageBoxWhenGtkCannotStart) {
   AlertScript script;
   EngAlertsSetDriverForTests(Driver, &script);
   EngSystemSetGtkUnavailableForTests(1);
-  ReturnInWindowNamed answerer("Quobe SDL fallback");
+  ReturnInWindowNamed answerer("Quobe SDL fallback", 20);
   ASSERT_TRUE(answerer.Started());
+  std::atomic<bool> answered{false};
+  FocusThief thief([&] { return answerer.found && !answered; });
+  ASSERT_TRUE(thief.Started());
   char answer = EngMisc_ShowNativeOkCancelPopup_LINUX(ENG_POPUP_WARNING, "Quobe SDL fallback", "caf\xe9", nullptr,
                                                       nullptr);
+  answered = true;
   EngSystemSetGtkUnavailableForTests(0);
   answerer.Finish();
   EXPECT_EQ(script.calls, 0) << "no GTK dialog while GTK is unavailable";
   if (answerer.found) {
-    EXPECT_TRUE(answerer.pressed);
+    EXPECT_FALSE(answerer.closed) << "Return did not answer SDL's message box: still there after 20 s, closed";
     EXPECT_EQ(answer, 1) << LogText();
   } else {
     EXPECT_EQ(answer, 0);

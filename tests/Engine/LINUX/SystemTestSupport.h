@@ -5,6 +5,7 @@
 #define SYSTEM_TEST_SUPPORT_H
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,10 +36,12 @@ inline bool PumpUntil(const std::function<bool()>& done, const std::function<voi
 }
 
 // A child process with its standard input and output on pipes. Ended (by
-// its own process id) when the object goes.
+// its own process id) when the object goes: SIGTERM, then SIGKILL if it
+// is still running 10 s later.
 class Child {
  public:
-  explicit Child(const std::vector<std::string>& argv, const std::string& input = "", bool close_input = true) {
+  explicit Child(const std::vector<std::string>& argv, const std::string& input = "", bool close_input = true)
+      : argv0_(argv.empty() ? "" : argv[0]) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
     pid_ = fork();
@@ -66,7 +69,7 @@ class Child {
     if (pid_ > 0 && !exited_) {
       kill(pid_, SIGTERM);
       int status = 0;
-      waitpid(pid_, &status, 0);
+      if (!testsupport::WaitForChild(pid_, 10, &status, argv0_)) ADD_FAILURE() << argv0_ << " did not end on SIGTERM";
     }
     if (output_ >= 0) close(output_);
   }
@@ -122,6 +125,7 @@ class Child {
   }
 
  private:
+  std::string argv0_;
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;

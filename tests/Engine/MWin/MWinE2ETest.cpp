@@ -164,7 +164,7 @@ TEST(ToolkitEndToEnd, TypingIntoAFieldWithTheRealClipboard) {
   std::string copied;
   double end = childprocess::Now() + 20;
   while (childprocess::Now() < end) {
-    copied = childprocess::Output("xclip -o -selection clipboard 2>/dev/null");
+    copied = childprocess::Output("timeout 5 xclip -o -selection clipboard 2>/dev/null");
     if (copied == "abY\xc3\xa4\xc3\xb6") break;
     childprocess::SleepSeconds(0.1);
   }

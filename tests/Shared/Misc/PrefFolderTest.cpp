@@ -4,6 +4,7 @@
 // test removes what it made there.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -272,6 +273,12 @@ int FlockToolAnswer(const std::string& file) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// One byte from a child process, waited for 30 s at most.
+bool ReadFromChild(int fd, char* byte) {
+  struct pollfd ready = {fd, POLLIN, 0};
+  return poll(&ready, 1, 30000) > 0 && read(fd, byte, 1) == 1;
+}
+
 // A process of its own that takes the lock of a data folder it has not
 // locked before, tells `to_parent` its answer, then runs `then`.
 pid_t LockInAnotherProcess(int to_parent, const std::function<void()>& then) {
@@ -301,9 +308,9 @@ TEST_F(PrefFolderTest, OneProcessAtATimeHoldsTheDataFolder) {
     dup2(to_parent[1], 3);
     execl("/bin/sh", "sh", "-c", "printf x >&3; sleep 30", static_cast<char*>(nullptr));
   });
-  ASSERT_EQ(read(to_parent[0], &answer, 1), 1);
+  ASSERT_TRUE(ReadFromChild(to_parent[0], &answer));
   EXPECT_EQ(answer, PF_LOCK_TAKEN);
-  ASSERT_EQ(read(to_parent[0], &answer, 1), 1);  // the started program runs
+  ASSERT_TRUE(ReadFromChild(to_parent[0], &answer));  // the started program runs
   EXPECT_EQ(FlockToolAnswer(lock), 0) << "the started program keeps the lock";
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
@@ -314,12 +321,13 @@ TEST_F(PrefFolderTest, OneProcessAtATimeHoldsTheDataFolder) {
     char go;
     if (read(to_child[0], &go, 1) != 1) _exit(3);
   });
-  ASSERT_EQ(read(to_parent[0], &answer, 1), 1);
+  ASSERT_TRUE(ReadFromChild(to_parent[0], &answer));
   EXPECT_EQ(answer, PF_LOCK_TAKEN);
   EXPECT_EQ(PrefFolderLockMainFolder("Quobe.lock"), PF_LOCK_HELD_ELSEWHERE);
   EXPECT_EQ(FlockToolAnswer(lock), 7);
   ASSERT_EQ(write(to_child[1], "x", 1), 1);
-  waitpid(holder, nullptr, 0);
+  int status = 0;
+  EXPECT_TRUE(testsupport::WaitForChild(holder, 30, &status, "the holder of the lock"));
   EXPECT_EQ(FlockToolAnswer(lock), 0);
   EXPECT_EQ(PrefFolderLockMainFolder("Quobe.lock"), PF_LOCK_TAKEN);
   EXPECT_EQ(PrefFolderLockMainFolder("Quobe.lock"), PF_LOCK_TAKEN) << "the holder asking again";
@@ -357,7 +365,7 @@ TEST_F(PrefFolderTest, ADataFolderThatCannotBeWrittenIsFoundSo) {
     _exit(writable * 10 + PrefFolderIsMainFolderReadOnly());
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  testsupport::WaitForChild(pid, 30, &status, "the check as another user");
   chmod(Main().c_str(), 0755);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "writable * 10 + read-only";

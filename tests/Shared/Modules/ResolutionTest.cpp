@@ -6,6 +6,7 @@
 // leaves and reports), and the weekly version check through its hook.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -506,7 +507,9 @@ TEST_F(ResolutionTest, AFailedSaveKeepsWhatIsInTheFilesPlaceAndReports) {
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Resolution.dat"}) << "no temporary file left behind";
 }
 
-// Runs `body` in a child process and returns what it wrote to the pipe.
+// Runs `body` in a child process and returns what it wrote to the pipe
+// (a few lines, which the pipe holds until the child has ended). A child
+// still running after 30 s is killed.
 std::string InChild(const std::function<void(int fd)>& body) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
@@ -518,13 +521,15 @@ std::string InChild(const std::function<void(int fd)>& body) {
     _exit(0);
   }
   close(fds[1]);
+  int status = 0;
+  const bool ended = testsupport::WaitForChild(pid, 30, &status, "the child of InChild");
   std::string out;
   char buf[512];
+  struct pollfd ready = {fds[0], POLLIN, 0};
   ssize_t n;
-  while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
+  while (poll(&ready, 1, 0) > 0 && (n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
   close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  if (!ended) out += "[child killed]";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "[child ended badly]";
   return out;
 }

@@ -281,7 +281,8 @@ class SelfSignedServer {
   ~SelfSignedServer() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
+      int status = 0;
+      testsupport::WaitForChild(pid_, 10, &status, "openssl s_server");
     }
   }
   std::string Base() const { return "https://127.0.0.1:" + port_; }
