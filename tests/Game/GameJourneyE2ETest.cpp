@@ -104,6 +104,16 @@ class GameJourney : public gametest::JourneyFixture {
     ASSERT_TRUE(back) << "MENU did not lead back to the set-up screen";
   }
 
+  // The returning player's title menu, ARCADE, then START: play.
+  void StartArcadeFromTheTitleMenu() {
+    StartAtTitleMenu();
+    ClickCentre(kArcadeButton);
+    ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
+    childprocess::SleepSeconds(1);
+    ClickCentre(kStartButton);
+    ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  }
+
   // The question and the note answered after games: a build with a score
   // server asks at a player's first high score whether scores go online by
   // themselves (No; then the note on SUBMIT: OK); one without asks nothing.
@@ -163,17 +173,7 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
   // The next start shows the dialog, whose Start (Alt+S) goes on; the
   // player is taken over again, and the set-up screen's local table lists
   // the score.
-  Start();
-  const std::string dialog =
-      childprocess::Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
-                           " --name '^Quobe! - Settings$' | head -n 1");
-  ASSERT_FALSE(dialog.empty()) << "the start after the kill shows no start-up dialog\n"
-                               << testsupport::ReadFile(output);
-  childprocess::SleepSeconds(0.3);
-  ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+s").c_str()), 0);
-  FindWindow();
-  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90)) << testsupport::ReadFile(log);
-  childprocess::SleepSeconds(1.5);
+  ASSERT_NO_FATAL_FAILURE(StartAfterAKill());
   ClickCentre(kArcadeButton);
   ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
   ASSERT_TRUE(WaitFor([this] { return At(kFirstScoreRow).spread > 15; }, 10))
@@ -197,12 +197,7 @@ TEST_F(GameJourney, AnArcadeGamesScoreIsInTheLocalTableAndOutlivesAKill) {
 // centre; the turret stays turned right, and the ball launched next flies
 // to the right.
 TEST_F(GameJourney, InAWindowTheTurretTurnedPastTheRightEdgeLaunchesToTheRight) {
-  StartAtTitleMenu();
-  ClickCentre(kArcadeButton);
-  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
-  childprocess::SleepSeconds(1);
-  ClickCentre(kStartButton);
-  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  ASSERT_NO_FATAL_FAILURE(StartArcadeFromTheTitleMenu());
   childprocess::SleepSeconds(2);
 
   // From the centre, 34 steps of 10 pixels: the 32nd leaves the window,
@@ -258,12 +253,7 @@ TEST_F(GameJourney, InAWindowTheTurretTurnedPastTheRightEdgeLaunchesToTheRight) 
 // it: the game goes on, and once the window is back at its size the field
 // is drawn and the program ends normally.
 TEST_F(GameJourney, AWindowMadeVerySmallDuringAGameKeepsTheGameGoing) {
-  StartAtTitleMenu();
-  ClickCentre(kArcadeButton);
-  ASSERT_TRUE(WaitFor([this] { return OnSetUpScreen(); }, 30)) << "ARCADE did not lead to the set-up screen";
-  childprocess::SleepSeconds(1);
-  ClickCentre(kStartButton);
-  ASSERT_TRUE(WaitFor([this] { return Playing(); }, 30)) << "START did not leave the menus";
+  ASSERT_NO_FATAL_FAILURE(StartArcadeFromTheTitleMenu());
   childprocess::SleepSeconds(1);
 
   const std::string w = std::to_string(window);

@@ -199,18 +199,7 @@ TEST_F(GamePause, GamesKeptForLaterAreTakenUpAgainInTheSameRunAndInANewOne) {
   // The next run: the start-up dialog of a run that ended abnormally, left
   // with Start (Alt+S); the player is loaded without a choice, and the game
   // is there to be taken up again.
-  Start();
-  const std::string dialog =
-      childprocess::Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
-                           " --name '^Quobe! - Settings$' | head -n 1");
-  ASSERT_FALSE(dialog.empty()) << "the start after the kill shows no start-up dialog\n"
-                               << testsupport::ReadFile(output);
-  childprocess::SleepSeconds(0.3);
-  ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+s").c_str()), 0);
-  FindWindow();
-  ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90))
-      << "the player was not loaded by itself after the kill: " << testsupport::ReadFile(log);
-  childprocess::SleepSeconds(1.5);
+  ASSERT_NO_FATAL_FAILURE(StartAfterAKill());
   ASSERT_NO_FATAL_FAILURE(TakeUpAgain(kStrategicButton, "k"));
 
   EndAndCheckLog();

@@ -307,6 +307,25 @@ class JourneyFixture : public ::testing::Test {
     childprocess::SleepSeconds(1.5);
   }
 
+  // The start after a run that ended abnormally: the start-up dialog shows,
+  // and its Start (Alt+S) goes on to the title menu of the player taken
+  // over without a choice.
+  void StartAfterAKill() {
+    Start();
+    const std::string dialog =
+        childprocess::Output("timeout 60 xdotool search --sync --onlyvisible --pid " + std::to_string(child.Pid()) +
+                             " --name '^Quobe! - Settings$' | head -n 1");
+    ASSERT_FALSE(dialog.empty()) << "the start after the kill shows no start-up dialog\n"
+                                 << testsupport::ReadFile(output);
+    childprocess::SleepSeconds(0.3);
+    ASSERT_EQ(system(("xdotool windowfocus --sync " + dialog + " key alt+s").c_str()), 0);
+    FindWindow();
+    ASSERT_TRUE(WaitFor([this] { return OnTitleMenu(); }, 90))
+        << "the player was not taken over after the kill: " << testsupport::ReadFile(log);
+    // The menus' fade-in ends.
+    childprocess::SleepSeconds(1.5);
+  }
+
   // Ends the program the normal way (its settings are saved at exit):
   // SIGTERM, and status 0.
   void Stop() {
