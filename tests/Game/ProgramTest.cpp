@@ -47,11 +47,8 @@
 #include "Levels.h"
 #include "MWin.h"
 #include "MWinButton.h"
-#include "MWinCollection.h"
-#include "MWinDesktop.h"
 #include "MWinFonts.h"
 #include "MWinTextures.h"
-#include "MWinWindow.h"
 #include "Main.h"
 #include "MainCC.h"
 #include "Platform.h"
@@ -63,6 +60,7 @@
 #include "ScoresHooks.h"
 #include "ScoresMain.h"
 #include "ScoresTestSupport.h"
+#include "ScreenControls.h"
 #include "ProgramRestart.h"
 #include "Puzzles.h"
 #include "Quobe.h"
@@ -255,11 +253,15 @@ class GameProgram : public ::testing::Test {
       eng_main_program->RenderCB();
     }
   }
+  // Frames until `done` holds (true), or `most` frames (false).
+  static bool FramesUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most && !done(); i++) TickAndDraw(1);
+    return done();
+  }
   // The menus faded in, with their effects off: a screen that is not used
   // draws the same frame again and again.
   static void StillMenus() {
-    for (int i = 0; i < 300 && g_menus_fading; i++) TickAndDraw(1);
-    ASSERT_EQ(g_menus_fading, 0);
+    ASSERT_TRUE(FramesUntil([] { return !g_menus_fading; }, 300));
     options.menu_effects = 0;
     effects.StopMenuEffects();
   }
@@ -1204,36 +1206,16 @@ TEST_F(GameProgram, TheScoreBoxNotesAnUnknownCountryOfTheServerOnce) {
 // the folder kept takes the place of what the exit wrote.
 class KeptAfterAKill : public GameProgram {
  protected:
-  // A control of the screen shown, found by its ID.
-  static MWinButton* Btn(const char* id) {
-    MWinDesktop* desktop = mwin.GetDesktop();
-    for (MWinCollection* c = desktop ? desktop->GetFirstCollection() : nullptr; c; c = c->GetNext()) {
-      MWinWindow* w = c->GetWindowFromID("MainWin", 0);
-      if (w && w->GetButtonFromID(id, 0)) return w->GetButtonFromID(id, 0);
-    }
-    return nullptr;
-  }
+  static MWinButton* Btn(const char* id) { return gametest::ScreenControl(id); }
   // A click on the control: its screen's behaviour takes it as from the
   // toolkit.
   static void Press(const char* id) {
     MWinButton* button = Btn(id);
     ASSERT_TRUE(button && button->GetWindow() && button->GetWindow()->GetController(0))
         << id << " is not on " << EngGetFourCharIDAsString(screens.GetCurrentScreen());
-    MWinEntry entry(&mwin);
-    MWinButtonCallbackInfo info = {};
-    button->FillCallbackInfo(&info);
-    EXPECT_EQ(button->GetWindow()->GetController(0)->ButtonsCallback(button, &info), 1) << id;
+    EXPECT_EQ(gametest::PressControl(button), 1) << id;
   }
-  static std::string PopupText() {
-    if (!mwin.PopupIsOn()) return "";
-    _MWinPopupState* p = mwin.GetPopupState();
-    return p->message_button && p->message_button->GetTextP() ? p->message_button->GetTextP() : "";
-  }
-  // Frames until `done` holds (true), or `most` frames (false).
-  static bool FramesUntil(const std::function<bool()>& done, int most) {
-    for (int i = 0; i < most && !done(); i++) TickAndDraw(1);
-    return done();
-  }
+  static std::string PopupText() { return gametest::PopupMessage(); }
   static bool Shows(euint id) { return EngToolkitIsOn(&mwin) && !g_menus_fading && screens.GetCurrentScreen() == id; }
   // The screen shown once the menus' fades are over.
   static bool ShowsSoon(euint id) {
@@ -1372,12 +1354,7 @@ TEST_F(KeptAfterAKill, TheNextStartOffersWhatThePlayerWasTold) {
          ASSERT_TRUE(ShowsSoon(USER_LOAD_SCREEN_ID));
          ASSERT_TRUE(Btn("Panel")->PanelSetPos(0, 0, 0));
          Press("Delete");
-         ASSERT_TRUE(mwin.PopupIsOn());
-         _MWinPopupState* popup = mwin.GetPopupState();
-         MWinEntry entry(&mwin);
-         MWinButtonCallbackInfo info = {};
-         popup->ok_button->FillCallbackInfo(&info);
-         MWinPopupOkCallback(&mwin, &info, 0, 0, &mwin);  // Yes
+         ASSERT_TRUE(gametest::AnswerShownPopup(1));  // Yes
          ASSERT_FALSE(GameGetUser()->DoesUserFileExist(kPlayer));
        },
        NAMES_NO_PLAYER},

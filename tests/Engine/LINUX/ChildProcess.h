@@ -104,15 +104,11 @@ class Child {
   // The exit status (0 to 255), 128 + signal when killed by one, or -1 when
   // it did not end within `seconds` (it is then killed).
   int Wait(double seconds) {
-    double end = Now() + seconds;
-    while (Running()) {
-      if (Now() >= end) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return -1;
-      }
-      SleepSeconds(0.02);
+    if (pid_ > 0) {
+      int status = 0;
+      finished_ = testsupport::WaitForChild(pid_, seconds, &status, "the program under test");
+      if (finished_) status_ = status;
+      pid_ = -1;
     }
     if (!finished_) return -1;
     if (WIFEXITED(status_)) return WEXITSTATUS(status_);

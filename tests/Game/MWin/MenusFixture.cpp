@@ -20,6 +20,7 @@
 #include "QuobeMWin.h"
 #include "QuietSounds.h"
 #include "QuobeScreens.h"
+#include "ScreenControls.h"
 #include "Resolution.h"
 #include "User.h"
 #include "UserInfo.h"
@@ -97,25 +98,9 @@ void MenusTest::EndMenus() {
 
 euint MenusTest::Screen() { return screens.GetCurrentScreen(); }
 
-MWinButton* MenusTest::Btn(const char* id) {
-  MWinDesktop* desktop = mwin.GetDesktop();
-  MWinCollection* c = desktop ? desktop->GetFirstCollection() : nullptr;
-  for (; c; c = c->GetNext()) {
-    MWinWindow* w = c->GetWindowFromID("MainWin", 0);
-    if (w && w->GetButtonFromID(id, 0)) return w->GetButtonFromID(id, 0);
-  }
-  return nullptr;
-}
+MWinButton* MenusTest::Btn(const char* id) { return gametest::ScreenControl(id); }
 
-char MenusTest::Press(MWinButton* button) {
-  if (!button || !button->GetWindow()) return 0;
-  MWinCollectionController* controller = button->GetWindow()->GetController(0);
-  if (!controller) return 0;
-  MWinEntry entry(&mwin);
-  MWinButtonCallbackInfo info = {};
-  button->FillCallbackInfo(&info);
-  return controller->ButtonsCallback(button, &info);
-}
+char MenusTest::Press(MWinButton* button) { return gametest::PressControl(button); }
 
 void MenusTest::Tick(int n) {
   for (int i = 0; i < n; i++) screens.Tick();
@@ -127,24 +112,7 @@ std::string MenusTest::PopupText() {
   if (!mwin.PopupIsOn()) return "";
   _MWinPopupState* p = mwin.GetPopupState();
   std::string title = p->window ? p->window->GetTitleText() : "";
-  std::string text = p->message_button && p->message_button->GetTextP() ? p->message_button->GetTextP() : "";
-  return title + "|" + text;
+  return title + "|" + gametest::PopupMessage();
 }
 
-void MenusTest::AnswerPopup(int answer) {
-  ASSERT_TRUE(mwin.PopupIsOn());
-  _MWinPopupState* p = mwin.GetPopupState();
-  MWinButton* b = answer == 1 ? p->ok_button : answer == 2 ? p->no_button : p->cancel_button;
-  ASSERT_NE(b, nullptr);
-  // The popup's buttons answer through the toolkit's own callbacks.
-  MWinEntry entry(&mwin);
-  MWinButtonCallbackInfo info = {};
-  b->FillCallbackInfo(&info);
-  if (answer == 1) {
-    MWinPopupOkCallback(&mwin, &info, 0, 0, &mwin);
-  } else if (answer == 2) {
-    MWinPopupNoCallback(&mwin, &info, 0, 0, &mwin);
-  } else {
-    MWinPopupCancelCallback(&mwin, &info, 0, 0, &mwin);
-  }
-}
+void MenusTest::AnswerPopup(int answer) { ASSERT_TRUE(gametest::AnswerShownPopup(answer)); }
